@@ -1,0 +1,15 @@
+// scene_shaders.h — GLSL bodies for the 3D pass (version line added by gl_shader.h).
+#pragma once
+
+namespace tw::render::shaders {
+
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kGroundVertex;
+extern const char* const kGroundFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+
+}  // namespace tw::render::shaders

@@ -1,0 +1,66 @@
+#include "app/run_options.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/game_setup.h"
+
+bool parseRunOptions(int argc, char** argv, RunOptions& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--data-dir") {
+            const char* v = value("--data-dir");
+            if (!v) return false;
+            out.dataDir = v;
+        } else if (arg == "--content") {
+            const char* v = value("--content");
+            if (!v) return false;
+            out.contentDir = v;
+        } else if (arg == "--scenario") {
+            const char* v = value("--scenario");
+            if (!v) return false;
+            out.scenario = v;
+        } else if (arg == "--screenshot-dir") {
+            const char* v = value("--screenshot-dir");
+            if (!v) return false;
+            out.screenshotDir = v;
+        } else if (arg == "--autoplay") {
+            const char* v = value("--autoplay");
+            if (!v) return false;
+            out.autoplay = v;
+        } else if (arg == "--size") {
+            const char* v = value("--size");
+            if (!v) return false;
+            int w = 0, h = 0;
+            if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 160 || h < 120) {
+                error = "--size wants WIDTHxHEIGHT, e.g. 1280x720";
+                return false;
+            }
+            out.width = w;
+            out.height = h;
+        } else if (arg == "--help" || arg == "-h") {
+            error = "";
+            return false;
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    if (out.contentDir.empty()) out.contentDir = defaultContentDir();
+    if (out.dataDir.empty()) out.dataDir = defaultDataDir();
+    return true;
+}
+
+const char* usageText() {
+    return "usage: trackworks [--headless] [--data-dir DIR] [--content DIR] [--scenario FILE]\n"
+           "                  [--autoplay LEVEL|all] [--screenshot-dir DIR] [--size WxH]\n";
+}

@@ -1,0 +1,282 @@
+#include "app/scenario_runner.h"
+
+#include <cctype>
+#include <cmath>
+#include <sstream>
+
+#include "platform/content/registry.h"
+#include "platform/core/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/hold_button.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace {
+
+bool parseNumber(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string fmt(double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+}
+
+// Objects named NAME (or at path NAME) in hierarchy order; active ones first.
+std::vector<Object*> objectsNamed(Scene& scene, const std::string& name) {
+    std::vector<Object*> active, inactive;
+    if (name.find('/') != std::string::npos) {
+        if (Object* o = scene.findAny(name)) (o->activeInHierarchy() ? active : inactive).push_back(o);
+    } else {
+        scene.forEachObject([&](Object& o) {
+            if (o.name == name) (o.activeInHierarchy() ? active : inactive).push_back(&o);
+        });
+    }
+    active.insert(active.end(), inactive.begin(), inactive.end());
+    return active;
+}
+
+template <class T>
+T* firstWidget(Scene& scene, const std::string& name, bool needLive) {
+    for (Object* o : objectsNamed(scene, name))
+        if (T* w = o->getComponent<T>(); w && (!needLive || w->isActiveAndEnabled())) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> ScenarioRunner::tokenize(const std::string& line) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size()) break;
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"') word += line[i++];
+            ++i;  // closing quote
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word += line[i++];
+        }
+        out.push_back(word);
+    }
+    return out;
+}
+
+bool ScenarioRunner::run(std::istream& in, std::string& failure) {
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string what = execute(tokenize(line));
+        if (!what.empty()) {
+            failure = "FAIL line " + std::to_string(number) + ": " + what;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ScenarioRunner::advance(long frames) {
+    for (long i = 0; i < frames; ++i) {
+        if (!hooks_.stepFrame()) {
+            return engine_.fatalError().empty() ? "the game stopped" : engine_.fatalError();
+        }
+    }
+    return {};
+}
+
+std::string ScenarioRunner::execute(const std::vector<std::string>& w) {
+    const std::string& cmd = w[0];
+    auto need = [&](size_t n) { return w.size() >= n + 1; };
+    Scene* scene = engine_.activeScene();
+    if (!scene && cmd != "set-pref" && cmd != "wait" && cmd != "frames") return "no scene is loaded";
+
+    if (cmd == "wait" && need(1)) {
+        double s;
+        if (!parseNumber(w[1], s) || s < 0) return "wait wants seconds";
+        return advance(std::lround(s * 60.0));
+    }
+    if (cmd == "frames" && need(1)) {
+        double n;
+        if (!parseNumber(w[1], n) || n < 0) return "frames wants a count";
+        return advance(static_cast<long>(n));
+    }
+    if (cmd == "click" && need(1)) {
+        for (Object* o : objectsNamed(*scene, w[1]))
+            if (auto* b = o->getComponent<Button>(); b && b->interactable && b->isActiveAndEnabled()) {
+                b->click();
+                return {};
+            }
+        for (Button* b : scene->componentsOfType<Button>())
+            if (b->interactable && b->onClick.argument == OpArg::Kind::String && b->onClick.text == w[1]) {
+                b->click();
+                return {};
+            }
+        return "no active, interactable button " + w[1];
+    }
+    if ((cmd == "hold" || cmd == "release") && need(1)) {
+        HoldButton* h = firstWidget<HoldButton>(*scene, w[1], cmd == "hold");
+        if (!h) return "no active hold button " + w[1];
+        if (cmd == "hold") {
+            if (!h->interactable) return "hold button " + w[1] + " is not interactable";
+            h->press();
+        } else {
+            h->release();
+        }
+        return {};
+    }
+    if (cmd == "slide" && need(2)) {
+        Slider* s = firstWidget<Slider>(*scene, w[1], true);
+        double v;
+        if (!s) return "no active slider " + w[1];
+        if (!s->interactable) return "slider " + w[1] + " is not interactable";
+        if (!parseNumber(w[2], v)) return "slide wants a value";
+        s->setValue(static_cast<float>(v));
+        return {};
+    }
+    if (cmd == "invoke" && need(1)) {
+        const size_t dot = w[1].find('.');
+        if (dot == std::string::npos) return "invoke wants Class.Operation";
+        const std::string cls = w[1].substr(0, dot), opName = w[1].substr(dot + 1);
+        Behaviour* target = nullptr;
+        scene->forEachObject([&](Object& o) {
+            for (auto& c : o.components())
+                if (c->className() == cls && (!target || (!target->isActiveAndEnabled() && c->isActiveAndEnabled())))
+                    target = c.get();
+        });
+        if (!target) return "no component " + cls;
+        const OpInfo* op = target->classInfo()->operation(opName);
+        if (!op) return cls + " has no operation " + opName;
+        OpArg arg;
+        const std::string a = need(2) ? w[2] : "";
+        if (op->argument == OpArg::Kind::String) arg = OpArg::ofString(a);
+        if (op->argument == OpArg::Kind::Object) {
+            auto objs = objectsNamed(*scene, a);
+            if (objs.empty()) return "no object " + a;
+            arg = OpArg::ofObject(objs.front());
+        }
+        if (op->argument == OpArg::Kind::Float) {
+            double v;
+            if (!parseNumber(a, v)) return opName + " wants a number";
+            arg = OpArg::ofFloat(static_cast<float>(v));
+        }
+        op->call(*target, arg);
+        return {};
+    }
+    if (cmd == "enter" && need(2)) {
+        auto objs = objectsNamed(*scene, w[1]);
+        auto zones = objectsNamed(*scene, w[2]);
+        if (objs.empty()) return "no object " + w[1];
+        if (zones.empty()) return "no zone " + w[2];
+        if (!hooks_.enterZone) return "enter needs the physics world";
+        if (!hooks_.enterZone(*objs.front(), *zones.front())) return w[1] + " cannot be placed in " + w[2];
+        return {};
+    }
+    if (cmd == "set-pref" && need(2)) {
+        double v;
+        if (!parseNumber(w[2], v)) return "set-pref wants a whole number";
+        engine_.prefs().setInt(w[1], static_cast<int32_t>(v));
+        return {};
+    }
+    if (cmd == "screenshot" && need(1)) {
+        if (hooks_.screenshot) hooks_.screenshot(w[1]);
+        return {};
+    }
+    if (cmd == "expect" && need(1)) return expect(w);
+    return "unknown command: " + cmd;
+}
+
+std::string ScenarioRunner::expect(const std::vector<std::string>& w) {
+    const std::string& what = w[1];
+    auto need = [&](size_t n) { return w.size() >= n + 2; };
+    Scene& scene = *engine_.activeScene();
+    if ((what == "active" || what == "inactive") && need(1)) {
+        bool any = false;
+        for (Object* o : objectsNamed(scene, w[2])) any = any || o->activeInHierarchy();
+        if (objectsNamed(scene, w[2]).empty() && what == "active") return "no object " + w[2];
+        if (what == "active" && !any) return w[2] + " is inactive";
+        if (what == "inactive" && any) return w[2] + " is active";
+        return {};
+    }
+    if (what == "text" && need(2)) {
+        Text* t = firstWidget<Text>(scene, w[2], false);
+        if (!t) return "no text " + w[2];
+        if (t->text != w[3]) return w[2] + " reads \"" + t->text + "\", not \"" + w[3] + "\"";
+        return {};
+    }
+    if (what == "pref" && need(2)) {
+        double v;
+        if (!parseNumber(w[3], v)) return "expect pref wants a number";
+        if (!engine_.prefs().hasKey(w[2])) return "no stored key " + w[2];
+        const int32_t got = engine_.prefs().getInt(w[2]);
+        if (got != static_cast<int32_t>(v)) return w[2] + " is " + std::to_string(got) + ", not " + w[3];
+        return {};
+    }
+    if (what == "no-pref" && need(1)) {
+        if (engine_.prefs().hasKey(w[2])) return "stored key " + w[2] + " exists";
+        return {};
+    }
+    if (what == "scene" && need(1)) {
+        if (scene.name() != w[2]) return "the scene is " + scene.name() + ", not " + w[2];
+        return {};
+    }
+    if (what == "timescale" && need(1)) {
+        double v;
+        if (!parseNumber(w[2], v)) return "expect timescale wants a number";
+        if (std::abs(engine_.time().timeScale - v) > 1e-6) return "time scale is " + fmt(engine_.time().timeScale);
+        return {};
+    }
+    if (what == "audio-paused" && need(1)) {
+        const bool want = w[2] == "true";
+        if (engine_.services().audio.paused != want) return std::string("audio is ") + (want ? "playing" : "paused");
+        return {};
+    }
+    if (what == "slider" && need(2)) {
+        Slider* s = firstWidget<Slider>(scene, w[2], false);
+        double v, tol = 1e-4;
+        if (!s) return "no slider " + w[2];
+        if (!parseNumber(w[3], v) || (need(3) && !parseNumber(w[4], tol))) return "expect slider wants numbers";
+        if (std::abs(s->value() - v) > tol) return w[2] + " is " + fmt(s->value()) + ", not " + w[3];
+        return {};
+    }
+    if (what == "interactable" && need(2)) {
+        Widget* found = nullptr;
+        for (Object* o : objectsNamed(scene, w[2]))
+            for (auto& c : o->components())
+                if (auto* wd = dynamic_cast<Widget*>(c.get()); wd && wd->handlesPointer() && !found) found = wd;
+        if (!found) return "no control " + w[2];
+        if (found->interactable != (w[3] == "true")) return w[2] + " interactable is " + (found->interactable ? "true" : "false");
+        return {};
+    }
+    if (what == "ads" && need(2)) {
+        double n;
+        if (!parseNumber(w[3], n)) return "expect ads wants a count";
+        const int got = engine_.services().ads->count(w[2]);
+        if (got != static_cast<int>(n)) return "\"" + w[2] + "\" was asked " + std::to_string(got) + " times, not " + w[3];
+        return {};
+    }
+    if (what == "log" && need(1)) {
+        const int got = engine_.log().count(w[2]);
+        if (need(2)) {
+            double n;
+            if (!parseNumber(w[3], n)) return "expect log wants a count";
+            if (got != static_cast<int>(n)) return "\"" + w[2] + "\" was logged " + std::to_string(got) + " times, not " + w[3];
+        } else if (got == 0) {
+            return "\"" + w[2] + "\" was never logged";
+        }
+        return {};
+    }
+    return "unknown expectation: " + what;
+}

@@ -1,0 +1,234 @@
+#include "level/game_manager.h"
+
+#include <cmath>
+
+#include "level/level_table.h"
+#include "platform/content/registry.h"
+#include "platform/core/engine.h"
+#include "platform/media/spline_follower.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "shell/menu.h"
+#include "shell/progress.h"
+
+Ref<GameManager> GameManager::instance;
+
+namespace {
+constexpr int kTrainLevel = 10;   // level 11
+constexpr int kScrewLevel = 9;    // level 10
+constexpr int kLastModeOneIndex = 11;  // level 12
+constexpr float kHornSeconds = 7.0f;
+
+void show(const Ref<Object>& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+std::string twoDigits(int n) {
+    // The pattern "0 0": two digits with a space between them.
+    return std::to_string(n / 10) + " " + std::to_string(n % 10);
+}
+}  // namespace
+
+std::string GameManager::formatCountdown(int minutes, int seconds) {
+    return twoDigits(minutes) + " : " + twoDigits(seconds);
+}
+
+void GameManager::start() {
+    Services& s = engine().services();
+    s.app.targetFrameRate = 60;
+    engine().time().timeScale = 1.0f;
+    s.audio.paused = false;
+    if (!instance) instance.reset(this);
+
+    levelnum = engine().prefs().getInt(progress::kLevelNo) - 1;
+    if (!progress::isPlayableLevel(levelnum + 1)) {
+        engine().log().error("GameManager: stored level " + std::to_string(levelnum + 1) +
+                             " is not a level; back to the menu");
+        engine().scenes().loadScene("MainMenu");
+        return;
+    }
+    if (levelnum == 0) {
+        show(CutScene, true);
+        show(CutScene_Skip_Btn, true);
+    } else if (levelnum >= 1 && levelnum <= kLastModeOneIndex) {
+        showMessage();
+        if (levelnum == kTrainLevel) show(Envir2, true);
+    }
+    s.app.screenNeverSleeps = true;
+}
+
+void GameManager::showMessage() {
+    show(CutScene, false);
+    show(CutScene_Skip_Btn, false);
+    if (mes && levelnum >= 0 && levelnum < static_cast<int>(message.size())) mes->text = message[levelnum];
+    show(Message, true);
+}
+
+void GameManager::activateLevelRoot() {
+    if (levelnum < 0 || levelnum >= static_cast<int>(Levels.size()) || !Levels[levelnum]) {
+        engine().log().error("GameManager: no level root for level " + std::to_string(levelnum + 1));
+        return;
+    }
+    Levels[levelnum]->setActive(true);
+}
+
+void GameManager::playOnFoot(bool onFoot) {
+    show(charCanvas, onFoot);
+    show(controlsBtns, !onFoot);
+}
+
+void GameManager::gotIt() {
+    if (auto c = modeOneCountdown(levelnum)) {
+        m_startingMinutes = c->minutes;
+        m_seconds = c->seconds;
+    }
+    m_leftTime = static_cast<float>(m_startingMinutes * 60 + m_seconds);
+    m_startTimer = true;
+    show(Pause_btn, true);
+    if (levelnum < 0 || levelnum > kLastModeOneIndex) return;
+
+    if (levelnum == 0) {
+        activateLevelRoot();
+        playOnFoot(true);
+        show(Left_Joy, true);
+        show(Right_Joy, true);
+        show(Message, false);
+    } else if (levelnum == 8) {
+        show(Message, false);
+        activateLevelRoot();
+        playOnFoot(true);
+        show(Left_Joy, true);
+        show(Right_Joy, true);
+    } else if (levelnum == kTrainLevel) {
+        show(Message, false);
+        activateLevelRoot();
+        startSequence(loadLevel_11());
+    } else {
+        show(Message, false);
+        activateLevelRoot();
+        playOnFoot(false);
+    }
+}
+
+void GameManager::update() {
+    if (levelnum == kTrainLevel && TrainSpeed) {
+        for (const auto* t : {&train1, &train2, &train3})
+            if (*t) (*t)->speed = TrainSpeed->value();
+    }
+    if (!m_startTimer || !(m_leftTime > 0.0f)) return;
+    m_leftTime -= engine().time().deltaTime;
+    m_startingMinutes = static_cast<int32_t>(std::floor(m_leftTime / 60.0f));
+    m_seconds = static_cast<int32_t>(std::floor(std::fmod(m_leftTime, 60.0f)));
+    if (m_leftTime > 0.0f) {
+        if (m_timerLabel) m_timerLabel->text = formatCountdown(m_startingMinutes, m_seconds);
+    } else {
+        if (m_timerLabel) m_timerLabel->text = "0 0 : 0 0";
+        m_startTimer = false;
+    }
+}
+
+Sequence GameManager::loadLevel_11() {
+    show(audioHorn, true);
+    show(controlsBtns, false);
+    show(train1Cam, false);
+    show(train1LiveCam, true);
+    co_await wait(kHornSeconds);
+    show(audioHorn, false);
+    show(audioTrain, true);
+    show(train1Cam, true);
+    show(train1LiveCam, false);
+    show(slider, true);
+    for (const auto* t : {&train1, &train2, &train3})
+        if (*t) (*t)->setEnabled(true);
+}
+
+void GameManager::Win() {
+    progress::unlockAfterWin(engine().prefs(), Menu::levelnum);
+    show(Win_Panel, true);
+    show(charCanvas, false);
+    show(controlsBtns, true);
+    engine().services().audio.paused = true;
+    if (levelnum == kScrewLevel) show(Screw_btn, false);
+    engine().time().timeScale = 0.0f;
+}
+
+void GameManager::Fail() {
+    show(Fail_Panel, true);
+    show(charCanvas, false);
+    show(controlsBtns, true);
+    engine().services().audio.paused = true;
+    engine().time().timeScale = 0.0f;
+}
+
+void GameManager::Cutscene_Off() {
+    showMessage();
+    show(CutScene_Instruction_Panel, false);
+}
+
+void GameManager::GM_Function(const std::string& btn) {
+    if (btn == "Menu") {
+        engine().scenes().loadScene("MainMenu");
+    } else if (btn == "Pause") {
+        show(Pause_Panel, true);
+        engine().services().audio.paused = true;
+        if (onFootLevel()) playOnFoot(false);
+        engine().time().timeScale = 0.0f;
+    } else if (btn == "Resume") {
+        show(Pause_Panel, false);
+        engine().services().audio.paused = false;
+        if (onFootLevel()) playOnFoot(true);
+        engine().time().timeScale = 1.0f;
+    } else if (btn == "Restart") {
+        engine().scenes().loadScene("GamePlay");
+    } else if (btn == "Next") {
+        engine().prefs().setInt(progress::kIsNext, 1);
+        engine().prefs().save();
+        engine().scenes().loadScene("MainMenu");
+    } else if (btn == "Skip") {
+        showMessage();
+    } else if (btn == "Skip_CutScene") {
+        showMessage();
+        show(CutScene_Instruction_Panel, false);
+    } else if (btn == "Got_It") {
+        gotIt();
+    }
+}
+
+REGISTER_COMPONENT(GameManager) {
+    c.field("levelnum", &GameManager::levelnum)
+        .field("Levels", &GameManager::Levels)
+        .field("CutScene", &GameManager::CutScene)
+        .field("CutScene_Skip_Btn", &GameManager::CutScene_Skip_Btn)
+        .field("CutScene_Instruction_Panel", &GameManager::CutScene_Instruction_Panel)
+        .field("Message", &GameManager::Message)
+        .field("mes", &GameManager::mes)
+        .field("message", &GameManager::message)
+        .field("Win_Panel", &GameManager::Win_Panel)
+        .field("Fail_Panel", &GameManager::Fail_Panel)
+        .field("Pause_Panel", &GameManager::Pause_Panel)
+        .field("Pause_btn", &GameManager::Pause_btn)
+        .field("Skip_btn_overall", &GameManager::Skip_btn_overall)
+        .field("charCanvas", &GameManager::charCanvas)
+        .field("controlsBtns", &GameManager::controlsBtns)
+        .field("Left_Joy", &GameManager::Left_Joy)
+        .field("Right_Joy", &GameManager::Right_Joy)
+        .field("Envir2", &GameManager::Envir2)
+        .field("Screw_btn", &GameManager::Screw_btn)
+        .field("Drill_Controll_F_icon", &GameManager::Drill_Controll_F_icon)
+        .field("m_timerLabel", &GameManager::m_timerLabel)
+        .field("m_startingMinutes", &GameManager::m_startingMinutes)
+        .field("m_seconds", &GameManager::m_seconds)
+        .field("train1", &GameManager::train1)
+        .field("train2", &GameManager::train2)
+        .field("train3", &GameManager::train3)
+        .field("TrainSpeed", &GameManager::TrainSpeed)
+        .field("audioHorn", &GameManager::audioHorn)
+        .field("audioTrain", &GameManager::audioTrain)
+        .field("train1Cam", &GameManager::train1Cam)
+        .field("train1LiveCam", &GameManager::train1LiveCam)
+        .field("slider", &GameManager::slider);
+    c.op("Win", &GameManager::Win)
+        .op("Fail", &GameManager::Fail)
+        .op("GM_Function", &GameManager::GM_Function)
+        .op("Cutscene_Off", &GameManager::Cutscene_Off);
+}

@@ -1,0 +1,285 @@
+#include "platform/content/scene_loader.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/content/registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxPrefabDepth = 8;
+constexpr const char* kPrefabMark = "__prefab_root";
+
+const std::vector<std::string> kObjectKeys = {"name",     "tag",        "active",   "position", "rotation", "scale",
+                                              "prefab",   "components", "children", "override", kPrefabMark};
+
+// Merges `over` into `base`: plain keys replace, components merge by type, children append.
+void mergeObject(json& base, const json& over) {
+    for (auto& [key, value] : over.items()) {
+        if (key == "prefab" || key == "override") continue;
+        if (key == "components") {
+            json& list = base["components"];
+            if (!list.is_array()) list = json::array();
+            for (const json& comp : value) {
+                bool merged = false;
+                for (json& existing : list)
+                    if (existing.value("type", "") == comp.value("type", "")) {
+                        existing.update(comp);
+                        merged = true;
+                        break;
+                    }
+                if (!merged) list.push_back(comp);
+            }
+        } else if (key == "children") {
+            json& list = base["children"];
+            if (!list.is_array()) list = json::array();
+            for (const json& c : value) list.push_back(c);
+        } else {
+            base[key] = value;
+        }
+    }
+}
+
+json* childByPath(json& entry, const std::string& path) {
+    json* cur = &entry;
+    std::stringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        json* next = nullptr;
+        if (cur->contains("children"))
+            for (json& c : (*cur)["children"])
+                if (c.value("name", "") == part) {
+                    next = &c;
+                    break;
+                }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return cur;
+}
+
+struct Pending {
+    Behaviour* component;
+    Object* object;
+    Object* prefabRoot;
+    const json* spec;
+};
+
+class PathResolver : public RefResolver {
+public:
+    PathResolver(const Scene& scene, Object* self, Object* prefabRoot)
+        : scene_(scene), self_(self), prefabRoot_(prefabRoot) {}
+    Object* resolve(const std::string& path, std::string& error) const override {
+        Object* found = nullptr;
+        if (path == "~" || path.rfind("~/", 0) == 0) {
+            Object* base = prefabRoot_ ? prefabRoot_ : &self_->root();
+            found = path == "~" ? base : base->findChild(path.substr(2));
+        } else if (path == "." || path.rfind("./", 0) == 0) {
+            found = path == "." ? self_ : self_->findChild(path.substr(2));
+        } else {
+            found = scene_.findAny(path);
+        }
+        if (!found) error = "no object at path \"" + path + "\"";
+        return found;
+    }
+
+private:
+    const Scene& scene_;
+    Object* self_;
+    Object* prefabRoot_;
+};
+
+std::string readVec3(const json& spec, const char* key, glm::vec3& out) {
+    if (!spec.contains(key)) return {};
+    const json& v = spec[key];
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+        return "expected an array of 3 numbers";
+    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    return {};
+}
+
+class Builder {
+public:
+    Builder(Scene& scene, const std::string& file) : scene_(scene), file_(file) {}
+
+    bool build(const json& spec, Object* parent, Object* prefabRoot, std::string& error) {
+        const std::string where = (parent ? parent->path() + "/" : "") + spec.value("name", "?");
+        auto fail = [&](const std::string& field, const std::string& what) {
+            error = file_ + ": " + where + ": " + field + ": " + what;
+            return false;
+        };
+        if (!spec.is_object()) return fail("(object)", "expected an object entry");
+        for (auto& [key, _] : spec.items()) {
+            bool known = false;
+            for (const auto& k : kObjectKeys) known = known || key == k;
+            if (!known) return fail(key, "unknown key of an object");
+        }
+        if (!spec.contains("name") || !spec["name"].is_string()) return fail("name", "every object needs a name");
+        Object& o = scene_.createObject(spec["name"].get<std::string>(), parent);
+        if (spec.value(kPrefabMark, false)) prefabRoot = &o;
+        if (spec.contains("tag")) {
+            if (!spec["tag"].is_string()) return fail("tag", "expected a string");
+            o.tag = spec["tag"].get<std::string>();
+        }
+        if (spec.contains("active")) {
+            if (!spec["active"].is_boolean()) return fail("active", "expected true or false");
+            o.setActive(spec["active"].get<bool>());
+        }
+        glm::vec3 euler{0.0f};
+        if (auto e = readVec3(spec, "position", o.transform().localPosition); !e.empty()) return fail("position", e);
+        if (auto e = readVec3(spec, "rotation", euler); !e.empty()) return fail("rotation", e);
+        if (auto e = readVec3(spec, "scale", o.transform().localScale); !e.empty()) return fail("scale", e);
+        o.transform().setLocalEulerAngles(euler);
+
+        if (spec.contains("components")) {
+            if (!spec["components"].is_array()) return fail("components", "expected an array");
+            for (const json& c : spec["components"]) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    return fail("components", "each component needs a \"type\"");
+                const std::string type = c["type"].get<std::string>();
+                const ClassInfo* info = Registry::instance().find(type);
+                if (!info) return fail(type, "unknown component");
+                std::unique_ptr<Behaviour> made = info->create();
+                Behaviour& made_ref = *made;
+                Behaviour& b = o.attach(std::move(made), typeid(made_ref));
+                pending_.push_back({&b, &o, prefabRoot, &c});
+            }
+        }
+        if (spec.contains("children")) {
+            if (!spec["children"].is_array()) return fail("children", "expected an array");
+            for (const json& child : spec["children"])
+                if (!build(child, &o, prefabRoot, error)) return false;
+        }
+        return true;
+    }
+
+    bool bindFields(std::string& error) {
+        for (const Pending& p : pending_) {
+            const ClassInfo* info = p.component->classInfo();
+            PathResolver resolver(scene_, p.object, p.prefabRoot);
+            for (auto& [key, value] : p.spec->items()) {
+                if (key == "type") continue;
+                if (key == "enabled") {
+                    if (!value.is_boolean()) return fail(error, *p.object, info->name + "." + key, "expected true or false");
+                    p.component->setEnabled(value.get<bool>());
+                    continue;
+                }
+                const FieldInfo* f = info->field(key);
+                if (!f) return fail(error, *p.object, info->name + "." + key, "unknown field");
+                if (std::string e = f->set(*p.component, value, resolver); !e.empty())
+                    return fail(error, *p.object, info->name + "." + key, e);
+            }
+        }
+        return true;
+    }
+
+private:
+    bool fail(std::string& error, Object& o, const std::string& field, const std::string& what) {
+        error = file_ + ": " + o.path() + ": " + field + ": " + what;
+        return false;
+    }
+    Scene& scene_;
+    std::string file_;
+    std::vector<Pending> pending_;
+};
+
+}  // namespace
+
+bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth) const {
+    if (!entry.is_object()) return true;
+    if (entry.contains("children") && entry["children"].is_array())
+        for (json& c : entry["children"])
+            if (!expandPrefabs(c, error, depth)) return false;
+    if (!entry.contains("prefab")) return true;
+    const std::string where = entry.value("name", "?");
+    if (depth >= kMaxPrefabDepth) {
+        error = where + ": prefab: prefabs nest too deep (a prefab that includes itself?)";
+        return false;
+    }
+    if (!entry["prefab"].is_string()) {
+        error = where + ": prefab: expected a prefab name";
+        return false;
+    }
+    const std::string name = entry["prefab"].get<std::string>();
+    const fs::path rel = fs::path(name + ".json").lexically_normal();
+    if (rel.is_absolute() || rel.empty() || *rel.begin() == "..") {
+        error = where + ": prefab: \"" + name + "\" is not a name inside the prefab folder";
+        return false;
+    }
+    std::ifstream in(contentDir_ / "prefabs" / rel);
+    if (!in) {
+        error = where + ": prefab: no prefab \"" + name + "\"";
+        return false;
+    }
+    json base = json::parse(in, nullptr, false);
+    if (base.is_discarded() || !base.is_object()) {
+        error = where + ": prefab: prefabs/" + rel.string() + " is not valid JSON";
+        return false;
+    }
+    if (!expandPrefabs(base, error, depth + 1)) return false;
+    mergeObject(base, entry);
+    if (entry.contains("override")) {
+        if (!entry["override"].is_object()) {
+            error = where + ": override: expected an object of paths";
+            return false;
+        }
+        for (auto& [path, partial] : entry["override"].items()) {
+            json* target = childByPath(base, path);
+            if (!target) {
+                error = where + ": override: the prefab has no object at \"" + path + "\"";
+                return false;
+            }
+            json expanded = partial;
+            if (!expandPrefabs(expanded, error, depth + 1)) return false;
+            mergeObject(*target, expanded);
+        }
+    }
+    base.erase("prefab");
+    base[kPrefabMark] = true;
+    entry = std::move(base);
+    return true;
+}
+
+std::unique_ptr<Scene> SceneLoader::loadFile(Engine& engine, const std::string& sceneName, int buildIndex,
+                                             const fs::path& file, std::string& error) const {
+    std::ifstream in(file);
+    const std::string label = file.filename().string();
+    if (!in) {
+        error = label + ": (file): (read): cannot open " + file.string();
+        return nullptr;
+    }
+    json doc = json::parse(in, nullptr, false);
+    if (doc.is_discarded()) {
+        error = label + ": (file): (parse): not valid JSON";
+        return nullptr;
+    }
+    return loadJson(engine, sceneName, buildIndex, doc, label, error);
+}
+
+std::unique_ptr<Scene> SceneLoader::loadJson(Engine& engine, const std::string& sceneName, int buildIndex,
+                                             const json& docIn, const std::string& label, std::string& error) const {
+    if (!docIn.is_object() || !docIn.contains("objects") || !docIn["objects"].is_array()) {
+        error = label + ": (file): objects: expected {\"objects\": [...]}";
+        return nullptr;
+    }
+    json doc = docIn;
+    for (json& entry : doc["objects"]) {
+        std::string e;
+        if (!expandPrefabs(entry, e)) {
+            error = label + ": " + e;
+            return nullptr;
+        }
+    }
+    auto scene = std::make_unique<Scene>(engine, sceneName, buildIndex);
+    Builder builder(*scene, label);
+    for (const json& entry : doc["objects"])
+        if (!builder.build(entry, nullptr, nullptr, error)) return nullptr;
+    if (!builder.bindFields(error)) return nullptr;
+    return scene;
+}

@@ -1,0 +1,35 @@
+// scene_loader.h — builds a scene from a JSON content file, expanding prefabs and binding fields.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+class Engine;
+class Scene;
+
+// Scene files: {"objects": [object...]}. An object:
+//   {"name", "tag", "active", "position", "rotation" (Euler degrees), "scale",
+//    "prefab": "ui/button" (content/prefabs/ui/button.json, then overridden by this entry),
+//    "components": [{"type": "Menu", "<field>": value...}], "children": [object...],
+//    "override": {"Child/Path": {partial object}}}
+// Object references are paths from a scene root ("Canvas/Menu_Panel"); inside a prefab,
+// "~/A/B" starts at the prefab's own root and "~" is that root.
+// Any fault fails the whole load with one line: "file: object path: field: what is wrong".
+class SceneLoader {
+public:
+    explicit SceneLoader(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+
+    std::unique_ptr<Scene> loadFile(Engine& engine, const std::string& sceneName, int buildIndex,
+                                    const std::filesystem::path& file, std::string& error) const;
+    std::unique_ptr<Scene> loadJson(Engine& engine, const std::string& sceneName, int buildIndex,
+                                    const nlohmann::json& doc, const std::string& fileLabel, std::string& error) const;
+
+    // Expands prefab references in an object entry (exposed for tests and tools).
+    bool expandPrefabs(nlohmann::json& entry, std::string& error, int depth = 0) const;
+
+    const std::filesystem::path& contentDir() const { return contentDir_; }
+
+private:
+    std::filesystem::path contentDir_;
+};

@@ -1,0 +1,37 @@
+#include "platform/core/behaviour.h"
+
+#include "platform/content/registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+
+Transform& Behaviour::transform() const { return object_->transform(); }
+Scene& Behaviour::scene() const { return object_->scene(); }
+Engine& Behaviour::engine() const { return object_->scene().engine(); }
+
+const std::string& Behaviour::className() const {
+    static const std::string unnamed = "(unregistered)";
+    return classInfo_ ? classInfo_->name : unnamed;
+}
+
+void Behaviour::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (object_ && object_->scene().isSetUp()) object_->scene().syncComponent(*this);
+}
+
+void Behaviour::startSequence(Sequence seq) {
+    // An inactive component cannot run a sequence (it would end at once anyway).
+    if (!object_->activeInHierarchy()) return;
+    scene().sequences().start(*this, std::move(seq), engine().time().time);
+}
+
+void Behaviour::stopAllSequences() { scene().sequences().endOwnedBy(this); }
+
+void Behaviour::invokeLater(const std::string& operation, float seconds) {
+    scene().scheduleCall(*this, operation, engine().time().time + seconds);
+}
+
+void Behaviour::cancelInvoke(const std::string& operation) { scene().cancelCalls(*this, operation); }
+
+bool Behaviour::isInvoking(const std::string& operation) const { return scene().hasCall(*this, operation); }

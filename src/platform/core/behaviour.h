@@ -1,0 +1,72 @@
+// behaviour.h — the base of every component: lifecycle callbacks, physics reports, timed work.
+#pragma once
+#include <string>
+
+#include "platform/core/ref.h"
+#include "platform/core/sequence.h"
+
+class Object;
+class Transform;
+class Scene;
+class Engine;
+class Collider;
+struct ClassInfo;
+
+class Behaviour {
+public:
+    virtual ~Behaviour() = default;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    Engine& engine() const;
+    Lifetime& lifetime() { return lifetime_; }
+
+    // The registered class (name, fields, operations); null for unregistered classes.
+    const ClassInfo* classInfo() const { return classInfo_; }
+    const std::string& className() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled, on an object active in the hierarchy, and its onEnable() has run.
+    bool isActiveAndEnabled() const { return live_; }
+
+    // Lifecycle, called by the scene in this order (see the engine contract).
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Physics reports, after each fixed step; `other` is the collider on the other side.
+    virtual void onTriggerEnter(Collider& other) { (void)other; }
+    virtual void onTriggerStay(Collider& other) { (void)other; }
+    virtual void onTriggerExit(Collider& other) { (void)other; }
+    virtual void onCollisionEnter(Collider& other) { (void)other; }
+
+    // Runs `seq` at once up to its first wait; it then resumes in game time until it ends,
+    // its object is deactivated or destroyed, or the scene unloads.
+    void startSequence(Sequence seq);
+    void stopAllSequences();
+    // Calls the registered operation `operation` (no argument) after `seconds` of game time.
+    // Deactivation does not cancel it; destroying the object does.
+    void invokeLater(const std::string& operation, float seconds);
+    void cancelInvoke(const std::string& operation);
+    bool isInvoking(const std::string& operation) const;
+
+protected:
+    static WaitSeconds wait(float seconds) { return {seconds}; }
+
+private:
+    friend class Object;
+    friend class Scene;
+    Object* object_ = nullptr;
+    const ClassInfo* classInfo_ = nullptr;
+    Lifetime lifetime_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;     // onEnable() ran without a matching onDisable()
+    bool started_ = false;
+};

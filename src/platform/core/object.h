@@ -1,0 +1,92 @@
+// object.h — a scene object: name, tag, active flag, transform, children and components.
+#pragma once
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+
+class Scene;
+
+class Object {
+public:
+    Object(Scene& scene, std::string name);
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    std::string name;
+    std::string tag;
+
+    Scene& scene() const { return scene_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Lifetime& lifetime() { return lifetime_; }
+
+    bool activeSelf() const { return active_; }
+    // Active when it and all its ancestors are active.
+    bool activeInHierarchy() const;
+    void setActive(bool on);
+    bool compareTag(const std::string& t) const { return tag == t; }
+
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    Object* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    Object& root();
+    void setParent(Object* newParent, bool keepWorldPose = false);
+    // Finds a descendant by a path of names, "A/B/C", relative to this object.
+    Object* findChild(const std::string& path) const;
+    std::string path() const;  // "Root/Child/This"
+    bool isDescendantOf(const Object& other) const;
+
+    // Removes the object and its children at the end of the frame.
+    void destroy();
+    bool destroyPending() const { return destroyPending_; }
+
+    const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+    Behaviour* getComponent(const std::string& className) const;
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (auto* t = getComponent<T>()) return t;
+        for (Object* c : children_) {
+            if (!includeInactive && !c->activeSelf()) continue;
+            if (auto* t = c->getComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        attach(std::move(owned), typeid(T));
+        return ref;
+    }
+    // Adds a component made by the registry (scene loading).
+    Behaviour& attach(std::unique_ptr<Behaviour> component, const std::type_info& type);
+
+private:
+    friend class Scene;
+    Scene& scene_;
+    Transform transform_;
+    Lifetime lifetime_;
+    bool active_ = true;
+    bool destroyPending_ = false;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    std::vector<std::unique_ptr<Behaviour>> components_;
+};

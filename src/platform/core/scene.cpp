@@ -1,0 +1,245 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+
+#include "platform/content/registry.h"
+#include "platform/core/engine.h"
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() { unload(); }
+
+Object& Scene::createObject(const std::string& objectName, Object* parent) {
+    objects_.push_back(std::make_unique<Object>(*this, objectName));
+    Object& o = *objects_.back();
+    o.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(&o);
+    if (setUp_) syncActivation(o);
+    return o;
+}
+
+void Scene::forEachObject(const std::function<void(Object&)>& fn) const {
+    std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        fn(*o);
+        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+    }
+}
+
+Object* Scene::findAny(const std::string& nameOrPath) const {
+    const size_t slash = nameOrPath.find('/');
+    if (slash != std::string::npos) {
+        const std::string head = nameOrPath.substr(0, slash);
+        for (Object* r : roots_)
+            if (r->name == head)
+                if (Object* o = r->findChild(nameOrPath.substr(slash + 1))) return o;
+        return nullptr;
+    }
+    Object* found = nullptr;
+    forEachObject([&](Object& o) {
+        if (!found && o.name == nameOrPath) found = &o;
+    });
+    return found;
+}
+
+Object* Scene::find(const std::string& nameOrPath) const {
+    if (nameOrPath.find('/') != std::string::npos) {
+        Object* o = findAny(nameOrPath);
+        return o && o->activeInHierarchy() ? o : nullptr;
+    }
+    Object* found = nullptr;
+    forEachObject([&](Object& o) {
+        if (!found && o.name == nameOrPath && o.activeInHierarchy()) found = &o;
+    });
+    return found;
+}
+
+Object* Scene::findWithTag(const std::string& tag) const {
+    auto all = findAllWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Object*> Scene::findAllWithTag(const std::string& tag) const {
+    std::vector<Object*> out;
+    forEachObject([&](Object& o) {
+        if (o.tag == tag && o.activeInHierarchy()) out.push_back(&o);
+    });
+    return out;
+}
+
+void Scene::syncComponent(Behaviour& b) {
+    Object& o = b.object();
+    if (!o.lifetime().alive()) return;
+    if (o.activeInHierarchy() && !b.awoken_) {
+        b.awoken_ = true;
+        b.awake();
+    }
+    const bool want = b.enabled_ && o.activeInHierarchy();
+    if (want && !b.live_) {
+        b.live_ = true;
+        b.onEnable();
+    } else if (!want && b.live_) {
+        b.live_ = false;
+        b.onDisable();
+    }
+    if (!o.activeInHierarchy()) sequences_.endOwnedBy(&b);
+}
+
+void Scene::syncActivation(Object& root) {
+    std::vector<Object*> subtree;
+    std::vector<Object*> stack{&root};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        subtree.push_back(o);
+        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+    }
+    for (Object* o : subtree)
+        for (size_t i = 0; i < o->components_.size(); ++i) syncComponent(*o->components_[i]);
+}
+
+void Scene::setUp() {
+    setUp_ = true;
+    const std::vector<Object*> roots = roots_;
+    for (Object* r : roots) syncActivation(*r);
+}
+
+void Scene::collectLive(std::vector<Behaviour*>& out) const {
+    out.clear();
+    forEachObject([&](Object& o) {
+        if (!o.activeInHierarchy()) return;
+        for (auto& c : o.components_)
+            if (c->live_) out.push_back(c.get());
+    });
+}
+
+void Scene::startPending() {
+    std::vector<Behaviour*> live;
+    collectLive(live);
+    for (Behaviour* b : live) {
+        if (!b->live_ || b->started_) continue;
+        b->started_ = true;
+        b->start();
+    }
+}
+
+void Scene::updatePass() {
+    startPending();
+    std::vector<Behaviour*> live;
+    collectLive(live);  // components enabled during the pass wait for the next frame
+    for (Behaviour* b : live)
+        if (b->live_ && b->started_) b->update();
+}
+
+void Scene::lateUpdatePass() {
+    std::vector<Behaviour*> live;
+    collectLive(live);
+    for (Behaviour* b : live)
+        if (b->live_ && b->started_) b->lateUpdate();
+}
+
+void Scene::destroyObject(Object& target) {
+    std::vector<Object*> subtree;
+    std::vector<Object*> stack{&target};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        subtree.push_back(o);
+        stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+    }
+    for (Object* o : subtree)
+        for (auto& c : o->components_) {
+            if (c->live_) {
+                c->live_ = false;
+                c->onDisable();
+            }
+            if (c->awoken_) c->onDestroy();
+            sequences_.endOwnedBy(c.get());
+            c->lifetime_.end();
+        }
+    for (Object* o : subtree) o->lifetime_.end();
+    auto& siblings = target.parent_ ? target.parent_->children_ : roots_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &target), siblings.end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<Object>& o) { return !o->lifetime_.alive(); }),
+                   objects_.end());
+}
+
+void Scene::applyDestroys() {
+    while (!destroyQueue_.empty()) {
+        std::vector<Object*> queue;
+        queue.swap(destroyQueue_);
+        for (Object* o : queue) {
+            const bool stillHere = std::any_of(objects_.begin(), objects_.end(),
+                                               [o](const std::unique_ptr<Object>& p) { return p.get() == o; });
+            if (stillHere) destroyObject(*o);
+        }
+    }
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const DelayedCall& c) { return c.life.expired(); }),
+                 calls_.end());
+}
+
+void Scene::scheduleCall(Behaviour& owner, const std::string& operation, double dueAt) {
+    calls_.push_back({&owner, owner.lifetime().watch(), operation, dueAt, callOrder_++});
+}
+
+void Scene::cancelCalls(const Behaviour& owner, const std::string& operation) {
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                                [&](const DelayedCall& c) { return c.owner == &owner && c.operation == operation; }),
+                 calls_.end());
+}
+
+bool Scene::hasCall(const Behaviour& owner, const std::string& operation) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const DelayedCall& c) {
+        return c.owner == &owner && c.operation == operation && !c.life.expired();
+    });
+}
+
+void Scene::runDueCalls(double now) {
+    constexpr double slack = 1e-6;
+    std::vector<DelayedCall> due;
+    for (auto it = calls_.begin(); it != calls_.end();) {
+        if (it->dueAt <= now + slack) {
+            due.push_back(std::move(*it));
+            it = calls_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+        return a.dueAt != b.dueAt ? a.dueAt < b.dueAt : a.order < b.order;
+    });
+    for (DelayedCall& c : due) {
+        if (c.life.expired()) continue;
+        if (!Registry::instance().invoke(*c.owner, c.operation, OpArg{}))
+            engine_.log().error(c.owner->className() + ": no operation \"" + c.operation + "\" to call later");
+    }
+}
+
+void Scene::unload() {
+    if (objects_.empty() && !setUp_) return;
+    setUp_ = false;  // callbacks below must not wake anything up again
+    forEachObject([&](Object& o) {
+        for (auto& c : o.components_)
+            if (c->live_) {
+                c->live_ = false;
+                c->onDisable();
+            }
+    });
+    forEachObject([&](Object& o) {
+        for (auto& c : o.components_)
+            if (c->awoken_) c->onDestroy();
+    });
+    sequences_.clear();
+    calls_.clear();
+    for (auto& o : objects_) {
+        for (auto& c : o->components_) c->lifetime_.end();
+        o->lifetime_.end();
+    }
+    roots_.clear();
+    destroyQueue_.clear();
+    objects_.clear();
+}

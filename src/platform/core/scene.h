@@ -1,0 +1,91 @@
+// scene.h — one loaded scene: owns its objects, runs their lifecycle, sequences and delayed calls.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/sequence.h"
+
+class Engine;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name, int buildIndex = -1);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    Engine& engine() const { return engine_; }
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+
+    Object& createObject(const std::string& name, Object* parent = nullptr);
+    const std::vector<Object*>& roots() const { return roots_; }
+
+    // Active objects only, in hierarchy order. A name may be a path "A/B/C" from a root.
+    Object* find(const std::string& nameOrPath) const;
+    Object* findWithTag(const std::string& tag) const;
+    std::vector<Object*> findAllWithTag(const std::string& tag) const;
+    // Any object, active or not (scene binding and tools).
+    Object* findAny(const std::string& nameOrPath) const;
+    // Calls fn for every object in hierarchy order (depth first, children in order).
+    void forEachObject(const std::function<void(Object&)>& fn) const;
+    template <class T>
+    std::vector<T*> componentsOfType(bool activeOnly = true) const {
+        std::vector<T*> out;
+        forEachObject([&](Object& o) {
+            if (activeOnly && !o.activeInHierarchy()) return;
+            for (auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        });
+        return out;
+    }
+
+    // Lifecycle passes, driven by the engine.
+    void setUp();        // awake() + onEnable() for everything active in the hierarchy
+    void startPending(); // start() for enabled components that have not started
+    void updatePass();
+    void lateUpdatePass();
+    void applyDestroys();
+    bool isSetUp() const { return setUp_; }
+
+    // Brings the components under `root` in line with their active/enabled state.
+    void syncActivation(Object& root);
+    void syncComponent(Behaviour& b);
+
+    SequenceRunner& sequences() { return sequences_; }
+    void scheduleCall(Behaviour& owner, const std::string& operation, double dueAt);
+    void cancelCalls(const Behaviour& owner, const std::string& operation);
+    bool hasCall(const Behaviour& owner, const std::string& operation) const;
+    void runDueCalls(double now);
+    size_t pendingCalls() const { return calls_.size(); }
+
+    void queueDestroy(Object& o) { destroyQueue_.push_back(&o); }
+    // Ends every object: onDisable/onDestroy, lifetimes dropped, sequences and calls gone.
+    void unload();
+
+private:
+    struct DelayedCall {
+        Behaviour* owner;
+        std::weak_ptr<char> life;
+        std::string operation;
+        double dueAt;
+        long order;
+    };
+    void collectLive(std::vector<Behaviour*>& out) const;
+    void destroyObject(Object& o);
+
+    Engine& engine_;
+    std::string name_;
+    int buildIndex_;
+    bool setUp_ = false;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Object*> roots_;
+    std::vector<Object*> destroyQueue_;
+    SequenceRunner sequences_;
+    std::vector<DelayedCall> calls_;
+    long callOrder_ = 0;
+    friend class Object;
+};

@@ -1,0 +1,52 @@
+// transform.h — an object's place in its parent: local position, rotation and scale, and the world view of them.
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+class Object;
+
+// Rotations compose about z, then x, then y (so Euler (x, y, z) means: roll about z first,
+// then pitch about x, then yaw about y). Euler angles read back lie in [0, 360).
+glm::quat quatFromEuler(const glm::vec3& degrees);
+glm::vec3 eulerFromQuat(const glm::quat& q);
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner_(owner) {}
+
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+
+    Object& object() const { return owner_; }
+    Transform* parent() const;
+
+    glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation); }
+    void setLocalEulerAngles(const glm::vec3& degrees) { localRotation = quatFromEuler(degrees); }
+
+    glm::mat4 localMatrix() const;
+    glm::mat4 worldMatrix() const;
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    void setPosition(const glm::vec3& world);
+    void setRotation(const glm::quat& world);
+    void setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromEuler(degrees)); }
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+    void translate(const glm::vec3& worldDelta) { setPosition(position() + worldDelta); }
+    void translateLocal(const glm::vec3& delta) { localPosition += localRotation * delta; }
+    // Rotates about the object's own axes by Euler degrees (z, then x, then y).
+    void rotateLocal(const glm::vec3& degrees) { localRotation = localRotation * quatFromEuler(degrees); }
+    // Turns the object so that its forward axis points at a world point.
+    void lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = {0, 1, 0});
+
+private:
+    Object& owner_;
+};
+
+glm::vec3 moveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep);
+float angleBetween(const glm::vec3& a, const glm::vec3& b);  // degrees, 0..180

@@ -1,0 +1,25 @@
+// spline_follower.h — moves its object along a path of points at a settable speed (trains, cutscenes).
+#pragma once
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+
+// Runs on the frame loop: distance grows by speed × game frame time while enabled.
+class SplineFollower : public Behaviour {
+public:
+    std::vector<Ref<Object>> points;  // the path's control points, in order (their world positions)
+    float speed = 0.0f;               // metres per game second along the path
+    float distance = 0.0f;            // metres travelled from the first point
+    bool loop = false;                // wrap around at the end instead of stopping
+    bool faceForward = true;          // turn the object along the path
+
+    void update() override;
+    float length() const;
+    glm::vec3 pointAt(float d) const;  // world position at distance d along the path
+    bool atEnd() const { return !loop && distance >= length(); }
+
+private:
+    void place();
+};

@@ -1,0 +1,31 @@
+// widget.h — the base of on-screen controls: a layout rect in the 1920×1080 reference canvas.
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/core/behaviour.h"
+
+class Widget : public Behaviour {
+public:
+    static constexpr float kCanvasWidth = 1920.0f;
+    static constexpr float kCanvasHeight = 1080.0f;
+
+    glm::vec4 rect{0.0f, 0.0f, 200.0f, 100.0f};  // x, y (top-left), width, height; canvas pixels
+    bool raycastTarget = true;                    // takes pointer hits (and hides what is under it)
+    bool interactable = true;
+
+    bool contains(glm::vec2 p) const {
+        return p.x >= rect.x && p.y >= rect.y && p.x < rect.x + rect.z && p.y < rect.y + rect.w;
+    }
+    glm::vec2 centre() const { return {rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f}; }
+
+    // Pointer handling; a widget that handles pointers returns true from handlesPointer().
+    virtual bool handlesPointer() const { return false; }
+    virtual void pointerDown(glm::vec2 p) { (void)p; }
+    virtual void pointerDrag(glm::vec2 p) { (void)p; }
+    virtual void pointerUp(glm::vec2 p, bool inside) { (void)p, (void)inside; }
+    virtual void pointerCancel() {}
+    bool pressed() const { return pressed_; }
+
+protected:
+    bool pressed_ = false;  // a pointer is down on this widget
+};

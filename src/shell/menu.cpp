@@ -1,0 +1,151 @@
+#include "shell/menu.h"
+
+#include "platform/content/registry.h"
+#include "platform/core/engine.h"
+#include "shell/progress.h"
+
+int32_t Menu::levelnum = 0;
+
+namespace {
+constexpr int kGamePlayScene = 2;
+constexpr float kAdWaitSeconds = 3.0f;
+constexpr float kLoadingSeconds = 3.0f;
+
+void show(const Ref<Object>& o, bool on) {
+    if (o) o->setActive(on);
+}
+}  // namespace
+
+void Menu::awake() {
+    // Set-up step: before any object of the menu starts.
+    Services& s = engine().services();
+    s.app.targetFrameRate = 60;
+    engine().time().timeScale = 1.0f;
+    s.audio.paused = false;
+    progress::writeMenuDefaults(s.prefs, LevelsArray);
+}
+
+void Menu::start() {
+    engine().time().timeScale = 1.0f;
+    nextLevelHandOff();
+    AdService& ads = *engine().services().ads;
+    ads.showBannerTopLeft();
+    ads.showBannerTopRight();
+    engine().services().app.screenNeverSleeps = true;
+}
+
+void Menu::nextLevelHandOff() {
+    Prefs& prefs = engine().prefs();
+    if (prefs.getInt(progress::kIsNext) != 1) return;
+    const int next = prefs.getInt(progress::kLevelNo) + 1;
+    prefs.setInt(progress::kLevelNo, next);
+    if (!progress::isPlayableLevel(next)) {
+        // Past the last level (or a stored number that names none): let the player choose.
+        show(Menu_Panel, false);
+        show(Mode_Selection, true);
+    } else if (temp) {
+        temp->name = std::to_string(next);
+        Level_selection(temp.get());
+    }
+    prefs.setInt(progress::kIsNext, 0);
+}
+
+void Menu::Level_selection(Object* obj) {
+    int n = 0;
+    if (!obj || !progress::parseLevelName(obj->name, n)) {
+        engine().log().error("Menu: \"" + (obj ? obj->name : std::string("(none)")) + "\" is not a level number");
+        return;
+    }
+    levelnum = n;
+    engine().prefs().setInt(progress::kLevelNo, n);
+    show(Level_Selection, false);
+    show(Level_Selection_2, false);
+    show(Loading_Ads_Wait, true);
+    startSequence(Loading_Activity());
+    AdService& ads = *engine().services().ads;
+    ads.hideBannerTopLeft();
+    ads.hideBannerTopRight();
+}
+
+void Menu::Menu_Function(const std::string& btn) {
+    AdService& ads = *engine().services().ads;
+    if (btn == "Play") {
+        show(Menu_Panel, false);
+        show(Loading_Ads_Wait, true);
+        startSequence(Loading_Panel_Start());
+        ads.hideBannerTopLeft();
+        ads.hideBannerTopRight();
+    } else if (btn == "One") {
+        show(Level_Selection, true);
+        show(Mode_Selection, false);
+    } else if (btn == "Two") {
+        show(Level_Selection_2, true);
+        show(Mode_Selection, false);
+    } else if (btn == "BackToLevel") {
+        show(Menu_Panel, true);
+        show(Level_Selection, false);
+        show(Level_Selection_2, false);
+    } else if (btn == "BackToMenu") {
+        show(Menu_Panel, true);
+        show(Mode_Selection, false);
+    } else if (btn == "Sound") {
+        if (count == 0) {
+            engine().services().audio.paused = true;
+            count += 1;
+        } else {
+            engine().services().audio.paused = false;
+            count = 0;
+        }
+    } else if (btn == "More") {
+        openPage(TRACKWORKS_URL_MORE);
+    } else if (btn == "Privacy") {
+        openPage(TRACKWORKS_URL_PRIVACY);
+    } else if (btn == "RateUs") {
+        openPage(TRACKWORKS_URL_RATE);
+    } else if (btn == "Link") {
+        openPage(TRACKWORKS_URL_LINK);
+    } else if (btn == "Exit") {
+        show(Exit_Panel, true);
+    } else if (btn == "Yes") {
+        engine().services().app.quit();
+    } else if (btn == "No") {
+        show(Exit_Panel, false);
+        show(Menu_Panel, true);
+    }
+}
+
+void Menu::openPage(const char* address) { engine().services().urls->open(address); }
+
+Sequence Menu::Loading_Panel_Start() {
+    co_await wait(kAdWaitSeconds);
+    show(Loading_Ads_Wait, false);
+    show(Loading_One, true);
+    show(Menu_Panel, false);
+    co_await wait(kLoadingSeconds);
+    show(Loading_Ads_Wait, false);
+    show(Loading_One, false);
+    show(Mode_Selection, true);
+}
+
+Sequence Menu::Loading_Activity() {
+    co_await wait(kAdWaitSeconds);
+    show(Loading_Ads_Wait, false);
+    show(Loading, true);
+    co_await wait(kLoadingSeconds);
+    engine().scenes().loadScene(kGamePlayScene);
+}
+
+REGISTER_COMPONENT(Menu) {
+    c.field("Menu_Panel", &Menu::Menu_Panel)
+        .field("Level_Selection", &Menu::Level_Selection)
+        .field("Loading", &Menu::Loading)
+        .field("Mode_Selection", &Menu::Mode_Selection)
+        .field("Level_Selection_2", &Menu::Level_Selection_2)
+        .field("Loading_Ads_Wait", &Menu::Loading_Ads_Wait)
+        .field("Loading_One", &Menu::Loading_One)
+        .field("Exit_Panel", &Menu::Exit_Panel)
+        .field("count", &Menu::count)
+        .field("temp", &Menu::temp)
+        .field("LevelsArray", &Menu::LevelsArray);
+    c.op("Menu_Function", &Menu::Menu_Function).op("Level_selection", &Menu::Level_selection);
+}

@@ -143,13 +143,17 @@ MeshData makeWedge(glm::vec3 size) {
 MeshData makePrimitive(PrimitiveKind kind) {
     switch (kind) {
         case PrimitiveKind::Box: return makeBox(glm::vec3{1});
-        case PrimitiveKind::Cylinder: return makeCylinder(0.5f, 2.0f, 24);
+        case PrimitiveKind::Cylinder: return makeCylinder(0.5f, 1.0f, 24);
         case PrimitiveKind::Sphere: return makeSphere(0.5f, 24, 12);
         case PrimitiveKind::Capsule: return makeCapsule(0.5f, 2.0f, 24, 6);
         case PrimitiveKind::Plane: return makePlane(1.0f, 1.0f);
         case PrimitiveKind::Wedge: return makeWedge(glm::vec3{1});
     }
     return {};
+}
+
+glm::vec3 primitiveExtent(PrimitiveKind kind) {
+    return kind == PrimitiveKind::Capsule ? glm::vec3{1, 2, 1} : glm::vec3{1};
 }
 
 bool primitiveKindFromName(std::string_view name, PrimitiveKind& out) {

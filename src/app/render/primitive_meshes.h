@@ -26,12 +26,15 @@ struct MeshData {
 // Sizes in object space, centred on the origin, y up:
 //   Box       1 × 1 × 1
 //   Sphere    diameter 1
-//   Cylinder  diameter 1, height 2 (axis y)
-//   Capsule   diameter 1, height 2 including the caps (axis y)
+//   Cylinder  diameter 1, height 1 (axis y)
+//   Capsule   diameter 1, height 2 including the caps (axis y): the body-like proportion,
+//             since stretching a shorter capsule would squash its round ends
 //   Plane     1 × 1 in x and z at y = 0, facing +y
 //   Wedge     1 × 1 × 1 ramp: full height at z = -0.5, zero height at z = +0.5
-// Cylinder and capsule are two tall so a scale of 1 gives the familiar pillar and body shapes.
 MeshData makePrimitive(PrimitiveKind kind);
+// The extent of makePrimitive(kind) (a plane counts as 1 thick): a renderer asked for a
+// mesh `size` in metres scales the unit mesh by size / primitiveExtent(kind).
+glm::vec3 primitiveExtent(PrimitiveKind kind);
 
 // Lower-level generators; `segments` is the number of facets around the axis.
 MeshData makeBox(glm::vec3 size);

@@ -25,7 +25,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 const Shape kShapes[] = {
     {"box", PrimitiveKind::Box, {1, 1, 1}, 1.0f, 1e-5f},
     {"sphere", PrimitiveKind::Sphere, {1, 1, 1}, kPi / 6.0f, 0.05f},
-    {"cylinder", PrimitiveKind::Cylinder, {1, 2, 1}, kPi * 0.25f * 2.0f, 0.02f},
+    {"cylinder", PrimitiveKind::Cylinder, {1, 1, 1}, kPi * 0.25f, 0.02f},
     {"capsule", PrimitiveKind::Capsule, {1, 2, 1}, kPi * 0.25f * 1.0f + kPi / 6.0f, 0.05f},
     {"wedge", PrimitiveKind::Wedge, {1, 1, 1}, 0.5f, 1e-5f},
     {"plane", PrimitiveKind::Plane, {1, 0, 1}, 0.0f, 0.0f},
@@ -48,6 +48,9 @@ TEST(PrimitiveMeshes, EveryShapeIsWellFormedSizedAndWoundOutwards) {
         }
         for (int a = 0; a < 3; ++a) {
             EXPECT_NEAR(hi[a] - lo[a], shape.size[a], 1e-4f) << "axis " << a;
+            if (shape.size[a] > 0) {
+                EXPECT_FLOAT_EQ(primitiveExtent(shape.kind)[a], shape.size[a]) << "axis " << a;
+            }
             EXPECT_NEAR(hi[a] + lo[a], 0.0f, 1e-4f) << "centred on axis " << a;
         }
 

@@ -1,0 +1,93 @@
+#include "desktop_services.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "platform/services/log.h"
+
+extern char** environ;
+
+DesktopConsentTool::DesktopConsentTool(std::filesystem::path dataDir, Log* log)
+    : file_(std::move(dataDir) / "consent.txt"), log_(log) {
+    std::ifstream in(file_);
+    std::string word;
+    if (in >> word) {
+        if (word == "allow") answer_ = true;
+        if (word == "deny") answer_ = false;
+    }
+}
+
+void DesktopConsentTool::loadAndShowFormIfRequired(Done done) {
+    ConsentTool::loadAndShowFormIfRequired([](std::optional<std::string>) {});  // keeps the base's bookkeeping
+    if (answer_) {
+        done(std::nullopt);
+        return;
+    }
+    pending_ = std::move(done);
+    formVisible_ = true;
+}
+
+void DesktopConsentTool::askIfUnanswered() {
+    if (!answer_) formVisible_ = true;
+}
+
+void DesktopConsentTool::answer(bool allowAds) {
+    answer_ = allowAds;
+    formVisible_ = false;
+    // Written beside, then renamed over, so a crash never leaves half a file.
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    auto temp = file_;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << (allowAds ? "allow" : "deny") << "\n";
+    }
+    std::filesystem::rename(temp, file_, ec);
+    if (ec && log_) log_->error("consent: could not save the answer: " + ec.message());
+    if (auto done = std::move(pending_)) {
+        pending_ = nullptr;
+        done(std::nullopt);
+    }
+}
+
+void DesktopAnalytics::logEvent(const std::string& name) {
+    Analytics::logEvent(name);
+    std::error_code ec;
+    if (std::filesystem::file_size(file_, ec) > kMaxFileBytes && !ec) {
+        auto old = file_;
+        old += ".1";
+        std::filesystem::rename(file_, old, ec);
+    }
+    std::ofstream out(file_, std::ios::app);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch()).count();
+    out << seconds << '\t' << name << '\n';
+}
+
+void DesktopUrlOpener::open(const std::string& address) {
+    UrlOpener::open(address);
+    // Only web and mail addresses: anything else could make the opener run a local file.
+    const bool web = address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0 ||
+                     address.rfind("mailto:", 0) == 0;
+    if (!web) {
+        if (log_) log_->error("url: not opening " + address);
+        return;
+    }
+    const char* program = std::getenv("TRACKWORKS_URL_OPENER");
+    std::string opener = program && *program ? program : "xdg-open";
+    std::string arg = address;
+    char* argv[] = {opener.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        if (log_) log_->error("url: could not start " + opener);
+        return;
+    }
+    // Reaped in the background so no zombie is left behind.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}

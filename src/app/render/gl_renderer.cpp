@@ -241,6 +241,8 @@ void GlRenderer::drawMeshes(const FrameDesc& frame, const glm::mat4& viewProj, g
 
     size_t split = 0;
     while (split < batches_.size() && batches_[split].first < firstTransparent) ++split;
+    // A left-handed scene is drawn through a view that flips z, which turns every winding round.
+    viewMirrored_ = glm::determinant(glm::mat3(frame.camera.view)) < 0;
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
     drawBatches(0, split);
@@ -278,7 +280,7 @@ void GlRenderer::drawBatches(size_t from, size_t to) {
             gl::Enable(GL_CULL_FACE);
             gl::CullFace(GL_BACK);
         }
-        gl::FrontFace(b.mirrored ? GL_CW : GL_CCW);
+        gl::FrontFace(b.mirrored != viewMirrored_ ? GL_CW : GL_CCW);
         gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
         stats_.instances += static_cast<int>(b.count);

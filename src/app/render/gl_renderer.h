@@ -121,6 +121,7 @@ private:
     std::vector<size_t> order_;
     std::vector<float> particleData_;
     RenderStats stats_;
+    bool viewMirrored_ = false;  // this frame's view matrix has a negative determinant
 };
 
 }  // namespace tw::render

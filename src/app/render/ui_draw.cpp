@@ -141,6 +141,12 @@ void UiPainter::drawImage(const Rect& canvas, glm::vec4 tint, float rounding) {
     list_->AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, packColour(tint), rounding * mapping_.scale);
 }
 
+void UiPainter::drawWindowFill(glm::vec4 colour) {
+    if (!list_) return;
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    list_->AddRectFilled({0, 0}, size, packColour(colour));
+}
+
 void UiPainter::drawButton(const Rect& canvas, std::string_view label, bool interactable, bool pressed,
                            const ButtonStyle& style) {
     if (!list_) return;

@@ -51,6 +51,8 @@ public:
 
     void drawPanelRect(const Rect& canvas, glm::vec4 fill, float rounding = 28.0f);
     void drawImage(const Rect& canvas, glm::vec4 tint, float rounding = 0.0f);
+    // Covers the whole window, bars included (modal cards dim everything).
+    void drawWindowFill(glm::vec4 colour);
     void drawButton(const Rect& canvas, std::string_view label, bool interactable, bool pressed,
                     const ButtonStyle& style = {});
     // A round push-and-hold pad; `held` while a finger is on it.

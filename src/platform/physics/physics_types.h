@@ -26,6 +26,7 @@ struct ColliderId {
 struct Pose {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool operator==(const Pose&) const = default;
 };
 
 // `local` expressed in `parent`'s frame, turned into the frame `parent` lives in.
@@ -50,6 +51,7 @@ struct Shape {
     static Shape sphere(float radius);
     static Shape capsule(float radius, float height, int axis = 1);
     static Shape convexHull(std::vector<glm::vec3> points);
+    bool operator==(const Shape&) const = default;
 };
 
 struct BodySettings {

@@ -71,6 +71,7 @@ struct PhysicsWorld::Impl {
         float mass = 1.0f;
         bool kinematic = false;
         bool gravity = true;
+        bool frozen = false;
         std::unique_ptr<btCompoundShape> compound;  // the enabled solid colliders
         std::unique_ptr<btRigidBody> rb;
         std::vector<ColliderId> colliders;          // attached, in attach order
@@ -358,6 +359,19 @@ void PhysicsWorld::setMass(BodyId id, float kg) {
 float PhysicsWorld::mass(BodyId id) const {
     const Impl::Body* b = impl_->body(id);
     return b ? b->mass : 0.0f;
+}
+
+void PhysicsWorld::setFreezeRotation(BodyId id, bool frozen) {
+    Impl::Body* b = impl_->body(id);
+    if (!b) return;
+    b->frozen = frozen;
+    b->rb->setAngularFactor(frozen ? 0.0f : 1.0f);
+    if (frozen) b->rb->setAngularVelocity(btVector3(0, 0, 0));
+}
+
+bool PhysicsWorld::rotationFrozen(BodyId id) const {
+    const Impl::Body* b = impl_->body(id);
+    return b && b->frozen;
 }
 
 Pose PhysicsWorld::bodyPose(BodyId id) const {

@@ -50,6 +50,9 @@ public:
     bool usesGravity(BodyId id) const;
     void setMass(BodyId id, float kg);
     float mass(BodyId id) const;
+    // A frozen body is never turned by forces or contacts (characters, driven machines).
+    void setFreezeRotation(BodyId id, bool frozen);
+    bool rotationFrozen(BodyId id) const;
 
     // A kinematic body moves to its set pose during the next step, pushing dynamic bodies
     // on the way (unless `teleport`); a dynamic body is placed there at once.

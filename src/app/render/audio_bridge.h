@@ -1,0 +1,38 @@
+// audio_bridge.h — keeps the mixer's voices in step with the scene's audio sources, once a frame.
+#pragma once
+
+#include <map>
+
+#include "audio_mixer.h"
+#include "platform/core/ref.h"
+
+class AudioSource;
+class Scene;
+class Log;
+
+namespace tw::render {
+
+class AudioBridge {
+public:
+    AudioBridge(Mixer& mixer, const ClipLibrary& clips, Log* log = nullptr) : mixer_(mixer), clips_(clips), log_(log) {}
+
+    // Starts, restarts, updates and stops voices to match the sources; `paused` is the
+    // global audio pause. Sources that vanished (destroyed, scene unloaded) fall silent.
+    void sync(Scene* scene, bool paused);
+    void stopAll();
+    size_t tracked() const { return tracks_.size(); }
+
+private:
+    struct Track {
+        Ref<AudioSource> source;
+        VoiceId voice = 0;
+        int plays = 0;  // the source's play count the voice was started for
+    };
+    Mixer& mixer_;
+    const ClipLibrary& clips_;
+    Log* log_;
+    std::map<const AudioSource*, Track> tracks_;
+    std::map<std::string, bool> warnedMissing_;
+};
+
+}  // namespace tw::render

@@ -1,0 +1,253 @@
+#include "desktop_frontend.h"
+
+#include <fstream>
+
+#include "desktop_services.h"
+#include "gl_loader.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/hold_button.h"
+#include "platform/ui/slider.h"
+#include "scene_ui_draw.h"
+#include "screenshot.h"
+
+namespace tw::render {
+namespace {
+
+// Tries desktop GL 3.3 core first; GL ES 3.0 runs the same shaders on machines without it.
+SDL_GLContext createContext(SDL_Window* window, ShaderDialect& dialect) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    if (SDL_GLContext c = SDL_GL_CreateContext(window)) {
+        dialect = ShaderDialect::Desktop330;
+        return c;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    dialect = ShaderDialect::Es300;
+    return SDL_GL_CreateContext(window);
+}
+
+}  // namespace
+
+DesktopFrontEnd::~DesktopFrontEnd() {
+    audioDevice_.close();  // the audio thread stops before the mixer goes
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        renderer_.shutdown();
+        if (ui_) {
+            ImGui::SetCurrentContext(ui_->context());
+            uiRenderer_.shutdown();
+        }
+        SDL_GL_DeleteContext(context_);
+    }
+    ui_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+double DesktopFrontEnd::realNow() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool DesktopFrontEnd::open(const FrontEndOptions& options, std::string* error) {
+    options_ = options;
+    clockStart_ = SDL_GetPerformanceCounter();
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // kept, and filtered out by the router
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse stays the mouse
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Trackworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+        if (error) *error = std::string("window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+    context_ = createContext(window_, dialect_);
+    if (!context_) {
+        if (error) *error = std::string("OpenGL 3.3 / ES 3.0 context: ") + SDL_GetError();
+        return false;
+    }
+    if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);  // vsync where the driver has it
+    if (!gl::load(error)) return false;
+    if (!renderer_.init(dialect_, error)) return false;
+
+    ui_ = std::make_unique<UiPainter>();
+    ui_->loadFonts(UiPainter::systemFontCandidates());
+    ImGui::SetCurrentContext(ui_->context());
+    if (!uiRenderer_.init(dialect_, error)) return false;
+
+    std::vector<std::string> problems;
+    clips_.loadFolder((options.contentDir / "sounds").string(), &problems);
+    for (const std::string& p : problems) engine_.log().line("audio: " + p);
+    std::string audioError;
+    if (!audioDevice_.open(mixer_, &audioError)) engine_.log().line("audio: no sound device (" + audioError + ")");
+
+    overlay_ = std::make_unique<ServiceOverlay>(*engine_.services().ads, consent_);
+    return true;
+}
+
+void DesktopFrontEnd::setConsentTool(DesktopConsentTool* consent) {
+    consent_ = consent;
+    overlay_ = std::make_unique<ServiceOverlay>(*engine_.services().ads, consent_);
+}
+
+glm::vec2 DesktopFrontEnd::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void DesktopFrontEnd::toggleFullscreen() {
+    const bool on = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void DesktopFrontEnd::focusLost() {
+    // Every held control lets go, and a running level pauses through its own Pause button's
+    // command (the controller decides what pausing means).
+    pointers_.releaseAll(engine_.ui());
+    keys_.releaseAll();
+    Scene* scene = engine_.activeScene();
+    if (!scene) return;
+    if (Object* o = scene->find("Pause_btn"))
+        if (auto* b = o->getComponent<Button>(); b && b->isActiveAndEnabled()) b->onClick.invoke();
+}
+
+void DesktopFrontEnd::handleKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode code = key.keysym.sym;
+    if (key.type == SDL_KEYUP) {
+        keys_.keyUp(code);
+        return;
+    }
+    if (code == SDLK_F11 && !key.repeat) return toggleFullscreen();
+    if (code == SDLK_F12 && !key.repeat) {
+        auto file = options_.dataDir / ("screenshot-" + std::to_string(++screenshotsTaken_) + ".png");
+        std::string error;
+        if (screenshot(file, &error)) engine_.log().line("screenshot: " + file.string());
+        else engine_.log().error("screenshot: " + error);
+        return;
+    }
+    if (overlay_ && overlay_->modal()) {
+        // Only the card's own way out: Escape or Enter once it may close.
+        if ((code == SDLK_ESCAPE || code == SDLK_RETURN) && !key.repeat) overlay_->closeInterstitial(engine_.time().realTime);
+        return;
+    }
+    if (Scene* scene = engine_.activeScene()) keys_.keyDown(code, key.repeat != 0, *scene);
+}
+
+bool DesktopFrontEnd::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                closeRequested_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    focusLost();
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                handleKey(e.key);
+                break;
+            default:
+                pointers_.handle(e, windowSize(), engine_.ui(), overlay_.get(), engine_.time().realTime);
+                break;
+        }
+    }
+    return !closeRequested_;
+}
+
+void DesktopFrontEnd::renderFrame(Scene* scene) {
+    SDL_GL_MakeCurrent(window_, context_);
+    int fbw = 0, fbh = 0;
+    SDL_GL_GetDrawableSize(window_, &fbw, &fbh);
+    const glm::vec2 win = windowSize();
+    if (fbw <= 0 || fbh <= 0 || win.x <= 0 || win.y <= 0) return;  // minimised
+
+    FrameDesc frame;
+    collectScene(scene, static_cast<float>(fbw) / static_cast<float>(fbh), snapshot_);
+    frame.camera = snapshot_.camera;
+    frame.items = snapshot_.items;
+    frame.particles = snapshot_.particles;
+    frame.viewportWidth = fbw;
+    frame.viewportHeight = fbh;
+    renderer_.draw(frame);
+
+    const double now = realNow();
+    ui_->beginFrame(win.x, win.y, static_cast<float>(std::max(1e-3, now - lastDrawAt_)));
+    if (scene) drawSceneWidgets(*scene, *ui_);
+    if (overlay_) overlay_->draw(*ui_, engine_.time().realTime);
+    uiRenderer_.render(ui_->endFrame(), fbw, fbh);
+}
+
+void DesktopFrontEnd::draw(Scene& scene) {
+    const double now = realNow();
+    // The overlay runs on the engine's real clock: wall time when playing, 1/60 s a frame when scripted.
+    if (overlay_) overlay_->update(engine_.time().realTime);
+    audio_.sync(&scene, engine_.services().audio.paused);
+    renderFrame(&scene);
+    lastDrawAt_ = now;
+    SDL_GL_SwapWindow(window_);
+    if (!options_.uiDumpFile.empty() && framesDrawn_ % 10 == 0) writeUiDump(scene);
+    ++framesDrawn_;
+}
+
+void DesktopFrontEnd::sceneUnloaded() { audio_.stopAll(); }
+
+bool DesktopFrontEnd::screenshot(const std::filesystem::path& file, std::string* error) {
+    renderFrame(engine_.activeScene());
+    int fbw = 0, fbh = 0;
+    SDL_GL_GetDrawableSize(window_, &fbw, &fbh);
+    return savePng(file.string(), readFramebuffer(fbw, fbh), error);
+}
+
+void DesktopFrontEnd::writeUiDump(Scene& scene) {
+    // One line per active control: kind, name, centre and size in window points, interactable.
+    const glm::vec2 win = windowSize();
+    const CanvasMapping m = CanvasMapping::forWindow(win.x, win.y);
+    auto temp = options_.uiDumpFile;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << "scene " << scene.name() << " frame " << framesDrawn_ << " modal " << (overlay_ && overlay_->modal())
+            << "\n";
+        scene.forEachObject([&](Object& o) {
+            if (!o.activeInHierarchy()) return;
+            for (const auto& c : o.components()) {
+                const auto* w = dynamic_cast<const Widget*>(c.get());
+                if (!w || !w->isActiveAndEnabled() || !w->handlesPointer()) continue;
+                const char* kind = dynamic_cast<const Button*>(w)       ? "button"
+                                   : dynamic_cast<const HoldButton*>(w) ? "hold"
+                                   : dynamic_cast<const Slider*>(w)     ? "slider"
+                                                                        : "widget";
+                Rect r = m.toWindow(Rect{w->rect.x, w->rect.y, w->rect.z, w->rect.w});
+                out << kind << '\t' << o.path() << '\t' << static_cast<int>(r.x + r.w / 2) << '\t'
+                    << static_cast<int>(r.y + r.h / 2) << '\t' << static_cast<int>(r.w) << '\t' << static_cast<int>(r.h)
+                    << '\t' << (w->interactable ? 1 : 0) << '\n';
+            }
+        });
+        if (overlay_ && overlay_->interstitialShown()) {
+            Rect r = m.toWindow(ServiceOverlay::kCardClose);
+            out << "button\tAd/Close\t" << static_cast<int>(r.x + r.w / 2) << '\t' << static_cast<int>(r.y + r.h / 2)
+                << '\t' << static_cast<int>(r.w) << '\t' << static_cast<int>(r.h) << '\t'
+                << (overlay_->interstitialClosable(engine_.time().realTime) ? 1 : 0) << '\n';
+        }
+        if (consent_ && consent_->formVisible()) {
+            Rect r = m.toWindow(ServiceOverlay::kConsentAllow);
+            out << "button\tConsent/Allow\t" << static_cast<int>(r.x + r.w / 2) << '\t' << static_cast<int>(r.y + r.h / 2)
+                << '\t' << static_cast<int>(r.w) << '\t' << static_cast<int>(r.h) << "\t1\n";
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, options_.uiDumpFile, ec);
+}
+
+}  // namespace tw::render

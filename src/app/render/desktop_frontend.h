@@ -1,0 +1,94 @@
+// desktop_frontend.h — the game in a window: draws the scene and its UI, routes mouse, touch and
+// keys to the UI layer, plays audio sources, shows house ads, and takes screenshots.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "audio_bridge.h"
+#include "audio_mixer.h"
+#include "gl_renderer.h"
+#include "imgui_gl_renderer.h"
+#include "key_controls.h"
+#include "platform/core/engine.h"
+#include "pointer_router.h"
+#include "scene_view.h"
+#include "service_overlay.h"
+#include "ui_draw.h"
+
+class DesktopConsentTool;
+
+namespace tw::render {
+
+struct FrontEndOptions {
+    int width = 1280, height = 720;    // window size in points
+    bool fullscreen = false;
+    std::filesystem::path contentDir;  // sounds come from contentDir/sounds
+    std::filesystem::path dataDir;     // F12 screenshots go here
+    std::filesystem::path uiDumpFile;  // when set, the active widgets' window rects (for e2e input)
+};
+
+// An engine system: the engine calls draw() at its draw step, once a frame.
+class DesktopFrontEnd : public EngineSystem {
+public:
+    explicit DesktopFrontEnd(Engine& engine) : engine_(engine) {}
+    ~DesktopFrontEnd() override;
+
+    // Opens the window (GL 3.3 core, else ES 3.0), the UI painter and the audio device.
+    // Needs SDL_Init(VIDEO | AUDIO | EVENTS). Audio failing only leaves the game silent.
+    bool open(const FrontEndOptions& options, std::string* error);
+    void setConsentTool(DesktopConsentTool* consent);
+
+    // Handles every pending SDL event; returns false once the window was asked to close.
+    bool pollEvents();
+    bool closeRequested() const { return closeRequested_; }
+
+    void draw(Scene& scene) override;
+    void sceneUnloaded() override;
+
+    // Draws the current state again and saves it (the scenario's `screenshot NAME`).
+    bool screenshot(const std::filesystem::path& file, std::string* error);
+    void toggleFullscreen();
+    SDL_Window* window() const { return window_; }
+    double realNow() const;  // real seconds since the front end opened
+
+    ServiceOverlay* overlay() { return overlay_.get(); }
+    const RenderStats& renderStats() const { return renderer_.stats(); }
+    // Draws the frame for the scene without presenting it (benchmarks, screenshots).
+    void renderFrame(Scene* scene);
+
+private:
+    void focusLost();
+    void handleKey(const SDL_KeyboardEvent& key);
+    void writeUiDump(Scene& scene);
+    glm::vec2 windowSize() const;
+
+    Engine& engine_;
+    FrontEndOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    ShaderDialect dialect_ = ShaderDialect::Desktop330;
+    GlRenderer renderer_;
+    std::unique_ptr<UiPainter> ui_;
+    ImGuiGlRenderer uiRenderer_;
+    Mixer mixer_;
+    ClipLibrary clips_;
+    AudioDevice audioDevice_;
+    AudioBridge audio_{mixer_, clips_, &engine_.log()};
+    std::unique_ptr<ServiceOverlay> overlay_;
+    DesktopConsentTool* consent_ = nullptr;
+    PointerRouter pointers_;
+    KeyControls keys_;
+    SceneSnapshot snapshot_;
+    std::uint64_t clockStart_ = 0;
+    double lastDrawAt_ = 0;
+    bool closeRequested_ = false;
+    int screenshotsTaken_ = 0;
+    long framesDrawn_ = 0;
+};
+
+}  // namespace tw::render

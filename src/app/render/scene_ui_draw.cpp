@@ -1,0 +1,68 @@
+#include "scene_ui_draw.h"
+
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/hold_button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "ui_draw.h"
+
+namespace tw::render {
+namespace {
+
+Rect toRect(const glm::vec4& r) { return {r.x, r.y, r.z, r.w}; }
+
+// A button takes its colour from an Image on the same object, as a styled button would.
+ButtonStyle styleFor(const Object& o) {
+    ButtonStyle style;
+    if (const Image* image = o.getComponent<Image>(); image && image->enabled()) {
+        style.fill = image->color;
+        if (image->cornerRadius > 0) style.rounding = image->cornerRadius;
+    }
+    float luminance = 0.3f * style.fill.r + 0.59f * style.fill.g + 0.11f * style.fill.b;
+    if (luminance > 0.75f) style.label = {0.12f, 0.14f, 0.18f, 1.0f};  // dark text on light buttons
+    return style;
+}
+
+HAlign alignFrom(const std::string& a) {
+    if (a == "left") return HAlign::Left;
+    if (a == "right") return HAlign::Right;
+    return HAlign::Centre;
+}
+
+}  // namespace
+
+void drawSceneWidgets(Scene& scene, UiPainter& ui) {
+    scene.forEachObject([&](Object& o) {
+        if (!o.activeInHierarchy()) return;
+        const bool isControl = o.getComponent<Button>() || o.getComponent<HoldButton>();
+        for (const auto& c : o.components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* b = dynamic_cast<const Button*>(c.get())) {
+                ui.drawButton(toRect(b->rect), b->label, b->interactable, b->pressed(), styleFor(o));
+            } else if (auto* h = dynamic_cast<const HoldButton*>(c.get())) {
+                ui.drawHoldButton(toRect(h->rect), h->label, h->interactable, h->held(), styleFor(o));
+            } else if (auto* s = dynamic_cast<const Slider*>(c.get())) {
+                ui.drawSlider(toRect(s->rect), s->normalizedValue(), s->interactable, s->pressed());
+            } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
+                TextStyle style;
+                style.size = t->fontSize;
+                style.colour = t->color;
+                style.h = alignFrom(t->align);
+                ui.drawText(toRect(t->rect), t->text, style);
+            } else if (auto* i = dynamic_cast<const Image*>(c.get())) {
+                if (isControl) continue;  // drawn as the control's face
+                if (i->color.a <= 0.0f) continue;
+                // Large images are panels: rounded with a soft edge; small ones are plain shapes.
+                if (i->rect.z >= 400 && i->rect.w >= 300 && i->color.a < 0.999f)
+                    ui.drawPanelRect(toRect(i->rect), i->color, i->cornerRadius > 0 ? i->cornerRadius : 28.0f);
+                else
+                    ui.drawImage(toRect(i->rect), i->color, i->cornerRadius);
+            }
+        }
+    });
+}
+
+}  // namespace tw::render

@@ -1,0 +1,127 @@
+#include "service_overlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "desktop_services.h"
+#include "platform/services/ad_service.h"
+#include "ui_draw.h"
+
+namespace tw::render {
+namespace {
+
+const glm::vec4 kAdBlue{0.10f, 0.36f, 0.78f, 0.96f};
+const glm::vec4 kAdYellow{0.99f, 0.78f, 0.12f, 1.0f};
+
+void drawBanner(UiPainter& ui, const Rect& r, const char* line) {
+    ui.drawImage(r, kAdBlue, 0);
+    ui.drawImage({r.x + 14, r.y + 14, 72, 72}, kAdYellow, 16);
+    TextStyle tag;
+    tag.size = 26;
+    tag.colour = {0.1f, 0.1f, 0.1f, 1};
+    tag.shadow = false;
+    ui.drawText({r.x + 14, r.y + 14, 72, 72}, "AD", tag);
+    TextStyle text;
+    text.size = 34;
+    text.h = HAlign::Left;
+    ui.drawText({r.x + 104, r.y + 8, r.w - 120, r.h - 16}, line, text);
+}
+
+}  // namespace
+
+void ServiceOverlay::update(double realNow) {
+    const int asked = ads_.interstitialsAsked();
+    if (asked > interstitialsSeen_) {
+        interstitialsSeen_ = asked;
+        if (cardShownAt_ < 0) cardShownAt_ = realNow;  // a second ask while one is up shows one card
+    }
+    if (autoClose_) closeInterstitial(realNow);
+}
+
+bool ServiceOverlay::modal() const { return interstitialShown() || (consent_ && consent_->formVisible()); }
+
+bool ServiceOverlay::interstitialClosable(double realNow) const {
+    return interstitialShown() && realNow - cardShownAt_ >= kInterstitialCloseDelay;
+}
+
+bool ServiceOverlay::closeInterstitial(double realNow) {
+    if (!interstitialClosable(realNow)) return false;
+    cardShownAt_ = -1;
+    return true;
+}
+
+bool ServiceOverlay::pointerDown(int pointer, glm::vec2 canvas, double realNow) {
+    (void)realNow;
+    const bool onBanner = (ads_.topLeftShown() && kBannerTopLeft.contains(canvas)) ||
+                          (ads_.topRightShown() && kBannerTopRight.contains(canvas));
+    if (!modal() && !onBanner) return false;
+    pointers_.insert(pointer);
+    return true;
+}
+
+void ServiceOverlay::pointerUp(int pointer, glm::vec2 canvas, double realNow) {
+    if (!pointers_.erase(pointer)) return;
+    if (consent_ && consent_->formVisible()) {
+        if (kConsentAllow.contains(canvas)) consent_->answer(true);
+        else if (kConsentDeny.contains(canvas)) consent_->answer(false);
+        return;
+    }
+    if (interstitialShown() && kCardClose.contains(canvas)) closeInterstitial(realNow);
+}
+
+void ServiceOverlay::draw(UiPainter& ui, double realNow) const {
+    if (ads_.topLeftShown()) drawBanner(ui, kBannerTopLeft, "Trackworks Pro: bigger cranes!");
+    if (ads_.topRightShown()) drawBanner(ui, kBannerTopRight, "Try our new rail yard game");
+
+    if (interstitialShown()) {
+        ui.drawWindowFill({0.02f, 0.05f, 0.12f, 0.92f});
+        ui.drawPanelRect({160, 60, 1600, 960}, {0.10f, 0.36f, 0.78f, 1.0f}, 40);
+        // A little train on a bridge, from plain shapes: the house ad's picture.
+        ui.drawImage({300, 640, 1320, 40}, {0.45f, 0.30f, 0.18f, 1}, 6);
+        for (float x = 360; x < 1600; x += 240) ui.drawImage({x, 680, 40, 220}, {0.55f, 0.55f, 0.6f, 1}, 4);
+        ui.drawImage({520, 460, 520, 180}, {0.85f, 0.15f, 0.12f, 1}, 24);
+        ui.drawImage({1060, 500, 300, 140}, {0.95f, 0.70f, 0.10f, 1}, 20);
+        ui.drawImage({560, 490, 120, 80}, {0.75f, 0.9f, 1.0f, 1}, 10);
+        ui.drawImage({720, 490, 120, 80}, {0.75f, 0.9f, 1.0f, 1}, 10);
+        TextStyle title;
+        title.size = 110;
+        ui.drawText({200, 120, 1520, 150}, "TRACKWORKS: RAIL RUSH", title);
+        TextStyle sub;
+        sub.size = 56;
+        sub.colour = {1, 0.9f, 0.5f, 1};
+        ui.drawText({200, 280, 1520, 100}, "Build the line. Run the trains. Free to play!", sub);
+        const bool closable = interstitialClosable(realNow);
+        std::string label = "Close";
+        if (!closable) {
+            int left = static_cast<int>(std::ceil(kInterstitialCloseDelay - (realNow - cardShownAt_)));
+            label = "Close in " + std::to_string(std::max(left, 1));
+        }
+        ButtonStyle close;
+        close.fill = {0.15f, 0.15f, 0.18f, 1};
+        close.labelSize = 44;
+        ui.drawButton(kCardClose, label, closable, false, close);
+    }
+
+    if (consent_ && consent_->formVisible()) {
+        ui.drawWindowFill({0, 0, 0, 0.6f});
+        ui.drawPanelRect({440, 220, 1040, 640}, {0.13f, 0.17f, 0.26f, 0.98f}, 36);
+        TextStyle title;
+        title.size = 64;
+        ui.drawText({500, 250, 920, 100}, "Your privacy", title);
+        TextStyle body;
+        body.size = 40;
+        body.colour = {0.9f, 0.92f, 0.96f, 1};
+        ui.drawText({500, 360, 920, 300},
+                    "Trackworks shows ads for the studio's own games. May we use your choices in the game to "
+                    "pick which ones? Nothing leaves this computer.",
+                    body);
+        ButtonStyle allow;
+        allow.fill = {0.20f, 0.70f, 0.30f, 1};
+        ui.drawButton(kConsentAllow, "Allow", true, false, allow);
+        ButtonStyle deny;
+        deny.fill = {0.55f, 0.58f, 0.62f, 1};
+        ui.drawButton(kConsentDeny, "Don't allow", true, false, deny);
+    }
+}
+
+}  // namespace tw::render

@@ -1,0 +1,56 @@
+// service_overlay.h — house ads (banner strips, the interstitial card) and the consent dialog,
+// drawn over the game and taking the pointers that land on them. Runs on real time.
+#pragma once
+
+#include <set>
+
+#include "canvas_mapping.h"
+
+class AdService;
+class DesktopConsentTool;
+
+namespace tw::render {
+
+class UiPainter;
+
+class ServiceOverlay {
+public:
+    static constexpr double kInterstitialCloseDelay = 2.0;  // real seconds before the card can close
+
+    // Canvas rects of the overlay's parts.
+    static constexpr Rect kBannerTopLeft{0, 0, 640, 100};
+    static constexpr Rect kBannerTopRight{1280, 0, 640, 100};
+    static constexpr Rect kCardClose{1560, 70, 290, 110};
+    static constexpr Rect kConsentAllow{1000, 690, 380, 120};
+    static constexpr Rect kConsentDeny{540, 690, 380, 120};
+
+    ServiceOverlay(AdService& ads, DesktopConsentTool* consent) : ads_(ads), consent_(consent) {}
+
+    // Unattended runs (scenarios, the autopilot): the card closes itself once it may.
+    void setAutoClose(bool on) { autoClose_ = on; }
+
+    // Picks up new interstitial requests; call once a frame with the real clock.
+    void update(double realNow);
+    void draw(UiPainter& ui, double realNow) const;
+
+    // A card or dialog is up: the game below gets no pointers or keys.
+    bool modal() const;
+    bool interstitialShown() const { return cardShownAt_ >= 0; }
+    bool interstitialClosable(double realNow) const;
+    bool closeInterstitial(double realNow);  // false while it may not close yet
+
+    // Returns true when the overlay takes this pointer (it then also gets its up).
+    bool pointerDown(int pointer, glm::vec2 canvas, double realNow);
+    void pointerUp(int pointer, glm::vec2 canvas, double realNow);
+    bool owns(int pointer) const { return pointers_.count(pointer) > 0; }
+
+private:
+    AdService& ads_;
+    DesktopConsentTool* consent_;
+    int interstitialsSeen_ = 0;
+    double cardShownAt_ = -1;  // real time the card went up; < 0 when none is shown
+    std::set<int> pointers_;   // pointers that went down on the overlay
+    bool autoClose_ = false;
+};
+
+}  // namespace tw::render

@@ -1,0 +1,27 @@
+// body_motion.h — how the drive layer moves a machine or a walker: through its rigid body when
+// it has one, else through its transform; a kinematic (frozen) body is never pushed.
+#pragma once
+#include <glm/glm.hpp>
+
+class Object;
+
+namespace drive {
+
+// Yaw in degrees of a forward direction (0 looks along +z, 90 along +x).
+float yawOf(const glm::vec3& forward);
+glm::vec3 forwardOfYaw(float yawDegrees);
+
+// True when the object carries a rigid body that a task step has made kinematic.
+bool bodyFrozen(const Object& o);
+// True when the object carries a rigid body that physics moves (not kinematic).
+bool bodyDynamic(const Object& o);
+
+// Drives a dynamic body: horizontal velocity (m/s; the vertical part is left to gravity)
+// and an upright pose turned to `yawDegrees`. Without a body the transform is moved by
+// velocity × dt. Does nothing to a frozen body.
+void driveBody(Object& o, const glm::vec3& horizontalVelocity, float yawDegrees, float dt);
+
+// Moves a walker that is carried by its transform (a kinematic or missing body follows it).
+void walkTransform(Object& o, const glm::vec3& horizontalVelocity, float yawDegrees, float dt);
+
+}  // namespace drive

@@ -1,0 +1,73 @@
+#include "drive/drive_input.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "drive/character_controller.h"
+#include "drive/joystick.h"
+#include "drive/vehicle_controller.h"
+#include "platform/content/registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+
+namespace {
+std::string lower(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+float axisOf(bool minus, bool plus) { return (plus ? 1.0f : 0.0f) - (minus ? 1.0f : 0.0f); }
+}  // namespace
+
+bool DriveInput::key(const std::string& name, bool down) {
+    const std::string k = lower(name);
+    if (k == "up" || k == "w") keyUp_ = down;
+    else if (k == "down" || k == "s") keyDown_ = down;
+    else if (k == "left" || k == "a") keyLeft_ = down;
+    else if (k == "right" || k == "d") keyRight_ = down;
+    else return false;
+    return true;
+}
+
+void DriveInput::releaseAll() {
+    left_ = right_ = brake_ = accelerate_ = false;
+    keyUp_ = keyDown_ = keyLeft_ = keyRight_ = false;
+}
+
+void DriveInput::update() {
+    Scene& s = scene();
+    const bool go = accelerate_ || keyUp_, stop = brake_ || keyDown_;
+    const float steer = axisOf(left_ || keyLeft_, right_ || keyRight_);
+    VehicleController* machine = VehicleController::current(s);
+    for (VehicleController* v : s.componentsOfType<VehicleController>()) {
+        const bool inUse = v == machine;  // a parked machine gets no input
+        v->throttle = inUse && go ? 1.0f : 0.0f;
+        v->brake = inUse && stop ? 1.0f : 0.0f;
+        v->steer = inUse ? steer : 0.0f;
+    }
+    if (CharacterController* walker = CharacterController::current(s)) {
+        const glm::vec2 stick = Left_Joy ? Left_Joy->axis() : glm::vec2(0.0f);
+        const float turnStick = Right_Joy ? Right_Joy->axis().x : 0.0f;
+        walker->move = glm::vec2(stick.x, std::clamp(stick.y + axisOf(keyDown_, keyUp_), -1.0f, 1.0f));
+        walker->turn = std::clamp(turnStick + axisOf(keyLeft_, keyRight_), -1.0f, 1.0f);
+    }
+}
+
+DriveInput* DriveInput::find(Scene& scene) {
+    auto all = scene.componentsOfType<DriveInput>();
+    return all.empty() ? nullptr : all.front();
+}
+
+bool driveKey(Engine& engine, const std::string& keyName, bool down) {
+    Scene* s = engine.activeScene();
+    DriveInput* input = s ? DriveInput::find(*s) : nullptr;
+    return input && input->key(keyName, down);
+}
+
+REGISTER_COMPONENT(DriveInput) {
+    c.field("Left_Joy", &DriveInput::Left_Joy).field("Right_Joy", &DriveInput::Right_Joy);
+    c.op("Left_Down", &DriveInput::Left_Down).op("Left_Up", &DriveInput::Left_Up);
+    c.op("Right_Down", &DriveInput::Right_Down).op("Right_Up", &DriveInput::Right_Up);
+    c.op("Brake_Down", &DriveInput::Brake_Down).op("Brake_Up", &DriveInput::Brake_Up);
+    c.op("Accelerate_Down", &DriveInput::Accelerate_Down).op("Accelerate_Up", &DriveInput::Accelerate_Up);
+    c.op("releaseAll", &DriveInput::releaseAll);
+}

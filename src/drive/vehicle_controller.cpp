@@ -1,0 +1,57 @@
+#include "drive/vehicle_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "drive/body_motion.h"
+#include "drive/enable_order.h"
+#include "platform/content/registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+
+float VehicleController::heading() const { return drive::yawOf(transform().forward()); }
+
+void VehicleController::onEnable() { enabledOrder_ = drive::nextEnableOrder(); }
+
+void VehicleController::update() {
+    const float dt = engine().time().deltaTime;
+    // A frozen machine (a task step holds it) keeps no speed to lurch off with later.
+    if (drive::bodyFrozen(object())) {
+        speed_ = 0.0f;
+        return;
+    }
+    if (dt <= 0.0f) return;
+    const float t = std::clamp(throttle, 0.0f, 1.0f), b = std::clamp(brake, 0.0f, 1.0f);
+    if (t > 0.0f && speed_ < 0.0f) {
+        speed_ = std::min(0.0f, speed_ + brakeDecel * t * dt);  // stop reversing first
+    } else if (t > 0.0f) {
+        speed_ += acceleration * t * dt;
+    } else if (b > 0.0f && speed_ > 0.0f) {
+        speed_ = std::max(0.0f, speed_ - brakeDecel * b * dt);
+    } else if (b > 0.0f) {
+        speed_ -= reverseAccel * b * dt;
+    } else {
+        const float drop = coastDecel * dt;
+        speed_ = std::abs(speed_) <= drop ? 0.0f : speed_ - std::copysign(drop, speed_);
+    }
+    speed_ = std::clamp(speed_, -maxReverse, maxSpeed);
+
+    // Steering turns the machine only while it rolls, and the wheel's sense flips in reverse.
+    const float grip = turnSpeed > 0.0f ? std::min(std::abs(speed_) / turnSpeed, 1.0f) : 1.0f;
+    const float yaw = heading() + std::clamp(steer, -1.0f, 1.0f) * turnRate * grip * (speed_ < 0 ? -1.0f : 1.0f) * dt;
+    drive::driveBody(object(), drive::forwardOfYaw(yaw) * speed_, yaw, dt);
+}
+
+VehicleController* VehicleController::current(Scene& scene) { return drive::latestPlayer<VehicleController>(scene); }
+
+REGISTER_COMPONENT(VehicleController) {
+    c.field("maxSpeed", &VehicleController::maxSpeed)
+        .field("maxReverse", &VehicleController::maxReverse)
+        .field("acceleration", &VehicleController::acceleration)
+        .field("brakeDecel", &VehicleController::brakeDecel)
+        .field("reverseAccel", &VehicleController::reverseAccel)
+        .field("coastDecel", &VehicleController::coastDecel)
+        .field("turnRate", &VehicleController::turnRate)
+        .field("turnSpeed", &VehicleController::turnSpeed)
+        .field("player", &VehicleController::player);
+}

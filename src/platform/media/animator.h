@@ -1,0 +1,78 @@
+// animator.h — a small animation state machine: bool and float parameters that pose child objects.
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/content/field_codec.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+
+// Where one part should be when its state is fully on. Scene form:
+//   {"path": "Arm/Hand", "position": [0, 1, 0], "rotation": [30, 0, 0]}
+// A pose without "position" (or "rotation") leaves that of the part as it rests.
+struct AnimatorPose {
+    std::string path;            // child object path from the animator's object; "" or "." is itself
+    glm::vec3 position{0.0f};    // local position target, metres
+    glm::vec3 rotation{0.0f};    // local Euler target, degrees
+    bool hasPosition = false;
+    bool hasRotation = false;
+};
+
+// The poses one parameter drives. A bool parameter turns the state fully on or off; a float
+// parameter blends from the rest pose (value `from`) to the poses (value `to`).
+struct AnimatorState {
+    std::string parameter;       // e.g. "Sit", "Hand"
+    float from = 0.0f;
+    float to = 1.0f;
+    std::vector<AnimatorPose> poses;
+};
+
+// Runs on the frame loop: parts move toward their targets by game time, so at time scale 0
+// they hold still. Rest poses are read from the scene when the animator first wakes.
+class Animator : public Behaviour {
+public:
+    std::vector<AnimatorState> states;  // later states blend over earlier ones
+    float moveSpeed = 2.0f;    // metres per game second; 0 or less: jump to the target
+    float turnSpeed = 180.0f;  // degrees per game second; 0 or less: jump to the target
+
+    void setBool(const std::string& name, bool value) { bools_[name] = value; }
+    bool getBool(const std::string& name) const;
+    void setFloat(const std::string& name, float value) { floats_[name] = value; }
+    float getFloat(const std::string& name) const;
+    // How far the state of `parameter` is on, 0..1 (0 when no parameter of that name is set).
+    float weight(const AnimatorState& state) const;
+
+    void awake() override;
+    void update() override;
+    // Puts every part at its target at once.
+    void snap();
+
+private:
+    struct Part {
+        std::string path;
+        Ref<Object> object;
+        glm::vec3 restPosition{0.0f};
+        glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    void bindParts();
+    void target(const Part& part, glm::vec3& position, glm::quat& rotation) const;
+    void step(float dt);
+
+    std::unordered_map<std::string, bool> bools_;
+    std::unordered_map<std::string, float> floats_;
+    std::vector<Part> parts_;  // one per distinct pose path
+    bool bound_ = false;
+};
+
+template <>
+struct FieldCodec<AnimatorPose> {
+    static std::string read(const nlohmann::json& j, AnimatorPose& v, const RefResolver& r);
+};
+
+template <>
+struct FieldCodec<AnimatorState> {
+    static std::string read(const nlohmann::json& j, AnimatorState& v, const RefResolver& r);
+};

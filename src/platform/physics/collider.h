@@ -1,0 +1,69 @@
+// collider.h — the collider components: box, sphere, capsule and mesh (as a convex hull).
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/behaviour.h"
+#include "platform/physics/physics_types.h"
+
+class PhysicsSystem;
+class RigidBody;
+
+// A collider belongs to the nearest RigidBody on its object or an ancestor; without one it
+// is static and follows its Transform. Disabling the component (or deactivating the
+// object) takes it out of the world: its pairs end with an exit at the next step.
+// Sizes are in the object's frame and grow with the object's scale.
+class Collider : public Behaviour {
+public:
+    bool isTrigger = false;     // reports overlaps, never pushes
+    glm::vec3 center{0.0f};     // offset from the object's origin, in its frame
+
+    RigidBody* attachedRigidBody() const;
+    // World position of the collider's centre.
+    glm::vec3 worldCenter() const;
+    // The shape for an object whose scale in the world is `scale`, centred on `center`.
+    virtual physics::Shape shapeFor(const glm::vec3& scale) const = 0;
+
+    // The Bullet collider once the physics system has created it.
+    physics::ColliderId physicsId() const { return id_; }
+
+    void awake() override;
+    void onDestroy() override;
+
+private:
+    friend class PhysicsSystem;
+    PhysicsSystem* system_ = nullptr;
+    physics::ColliderId id_;
+};
+
+class BoxCollider final : public Collider {
+public:
+    glm::vec3 size{1.0f};  // full edge lengths, metres
+    physics::Shape shapeFor(const glm::vec3& scale) const override;
+};
+
+class SphereCollider final : public Collider {
+public:
+    float radius = 0.5f;  // metres; the largest scale axis stretches it
+    physics::Shape shapeFor(const glm::vec3& scale) const override;
+};
+
+class CapsuleCollider final : public Collider {
+public:
+    float radius = 0.5f;  // metres
+    float height = 2.0f;  // end to end including the caps, metres
+    int direction = 1;    // long axis: 0 x, 1 y, 2 z
+    physics::Shape shapeFor(const glm::vec3& scale) const override;
+};
+
+// The convex hull of a primitive mesh (by default the one its MeshRenderer draws, at the
+// renderer's size) or of an explicit points list.
+class MeshCollider final : public Collider {
+public:
+    std::string mesh;               // primitive name; empty: the MeshRenderer's mesh, else a box
+    glm::vec3 size{0.0f};           // metres; zero: the MeshRenderer's size, else 1
+    std::vector<glm::vec3> points;  // when given, the hull of these (object frame) instead
+    physics::Shape shapeFor(const glm::vec3& scale) const override;
+};

@@ -1,0 +1,77 @@
+// physics_system.h — the scene's physics: keeps Bullet in line with the components, steps it, delivers reports.
+#pragma once
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
+
+class Collider;
+class Object;
+class RigidBody;
+
+// Runs on the fixed-step clock. Each step, in this order:
+//   1. sync: bodies take their components' settings; kinematic bodies and static colliders
+//      move to their Transforms; a dynamic body whose Transform was moved by game code
+//      jumps there; colliders join the nearest ancestor's body and take size and flags
+//   2. one Bullet step of 0.02 s game time
+//   3. dynamic bodies write their poses back to their Transforms
+//   4. reports, in this order: trigger exits, trigger enters, trigger stays, collision
+//      enters; each list in collider creation order. For a pair (A, B), A's side hears
+//      first, then B's. A side is the components of the collider's object, then those of
+//      its rigid body's object (if that is another object); each is told the other collider.
+//      Only enabled components of active objects hear. Enters, stays and collision enters
+//      are dropped when either collider was disabled or deactivated earlier in the same
+//      delivery (a tile switched off on its first entry never counts twice); exits always go.
+// A collider or body that is destroyed leaves the world at once and its pairs end without
+// an exit (nothing would be left to name); one deactivated or disabled reports its exits.
+class PhysicsSystem final : public EngineSystem {
+public:
+    // The engine's physics system, installed on first use.
+    static PhysicsSystem& of(Engine& engine);
+
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    void sceneLoaded(Scene& scene) override;
+    void sceneUnloaded() override;
+    void fixedStep(Scene& scene, float dt) override;
+
+    physics::PhysicsWorld& world() { return *world_; }
+
+    // Brings the world in line with the components now (placement and tests).
+    void sync();
+    // The next sync moves the bodies under `root` straight to their Transforms, at rest,
+    // instead of sweeping kinematic ones there.
+    void teleport(Object& root);
+    Collider* colliderFor(physics::ColliderId id) const;
+
+    // Component hooks.
+    void add(Collider& c);
+    void remove(Collider& c);
+    void add(RigidBody& rb);
+    void remove(RigidBody& rb);
+    void applySettings(RigidBody& rb);  // kinematic, gravity, mass, rotation lock, now
+
+private:
+    struct BodyRec;
+    struct ColliderRec;
+    enum class Report { Exit, Enter, Stay, CollisionEnter };
+
+    void reset();
+    void syncBody(BodyRec& r);
+    void syncCollider(ColliderRec& r);
+    void writeBack();
+    void deliver(const physics::StepReports& reports);
+    void deliver(Report kind, physics::ColliderPair pair);
+    void tell(Report kind, ColliderRec& self, Collider& other);
+
+    std::unique_ptr<physics::PhysicsWorld> world_;
+    std::vector<std::unique_ptr<BodyRec>> bodies_;          // in order of arrival
+    std::vector<std::unique_ptr<ColliderRec>> colliders_;   // in order of arrival
+    std::unordered_map<const RigidBody*, BodyRec*> bodyOf_;
+    std::unordered_map<const Collider*, ColliderRec*> colliderOf_;
+    std::unordered_map<const Object*, BodyRec*> bodyAt_;    // objects with a live body, per sync
+    std::vector<ColliderRec*> byId_;                        // world collider id -> record
+};

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_world.h"
+
+namespace {
+
+// Records every callback with its object's name, e.g. "A.awake".
+struct Recorder : Behaviour {
+    explicit Recorder(std::vector<std::string>& log) : log_(log) {}
+    void awake() override { note("awake"); }
+    void onEnable() override { note("enable"); }
+    void start() override { note("start"); }
+    void update() override { note("update"); }
+    void lateUpdate() override { note("late"); }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+    void note(const char* what) { log_.push_back(object().name + "." + what); }
+    std::vector<std::string>& log_;
+};
+
+std::vector<std::string> without(const std::vector<std::string>& log, const std::string& suffix) {
+    std::vector<std::string> out;
+    for (auto& l : log)
+        if (l.size() < suffix.size() || l.compare(l.size() - suffix.size(), suffix.size(), suffix) != 0) out.push_back(l);
+    return out;
+}
+
+}  // namespace
+
+TEST(Lifecycle, SetUpWakesEverythingActiveThenStartsThenRunsFrames) {
+    std::vector<std::string> log;
+    TestWorld world([&](Scene& s) {
+        Object& a = s.createObject("A");
+        a.addComponent<Recorder>(log);
+        Object& b = s.createObject("B", &a);
+        b.addComponent<Recorder>(log);
+        Object& hidden = s.createObject("Hidden");
+        hidden.setActive(false);
+        hidden.addComponent<Recorder>(log);
+    });
+    EXPECT_EQ(log, (std::vector<std::string>{"A.awake", "A.enable", "B.awake", "B.enable", "A.start", "B.start"}));
+    log.clear();
+    world.frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"A.update", "B.update", "A.late", "B.late"}));
+}
+
+TEST(Lifecycle, AnObjectActivatedLaterWakesAtOnceAndStartsBeforeItsNextUpdate) {
+    std::vector<std::string> log;
+    Object* hidden = nullptr;
+    TestWorld world([&](Scene& s) {
+        hidden = &s.createObject("Hidden");
+        hidden->setActive(false);
+        hidden->addComponent<Recorder>(log);
+    });
+    EXPECT_TRUE(log.empty());
+    hidden->setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"Hidden.awake", "Hidden.enable"}));
+    world.frames(1);
+    EXPECT_EQ(without(log, ".late"),
+              (std::vector<std::string>{"Hidden.awake", "Hidden.enable", "Hidden.start", "Hidden.update"}));
+    log.clear();
+    hidden->setActive(false);
+    hidden->setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"Hidden.disable", "Hidden.enable"}));  // awake and start only once
+}
+
+TEST(Lifecycle, DeactivatingAParentDisablesItsDescendantsAndHidesThemFromFind) {
+    std::vector<std::string> log;
+    Object *parent = nullptr, *child = nullptr;
+    TestWorld world([&](Scene& s) {
+        parent = &s.createObject("Parent");
+        child = &s.createObject("Child", parent);
+        child->tag = "Marker";
+        child->addComponent<Recorder>(log);
+    });
+    ASSERT_EQ(world.scene().find("Child"), child);
+    ASSERT_EQ(world.scene().findWithTag("Marker"), child);
+    log.clear();
+    parent->setActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"Child.disable"}));
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_EQ(world.scene().find("Child"), nullptr);
+    EXPECT_EQ(world.scene().find("Parent/Child"), nullptr);
+    EXPECT_EQ(world.scene().findWithTag("Marker"), nullptr);
+    EXPECT_EQ(world.scene().findAny("Parent/Child"), child);
+}
+
+TEST(Lifecycle, DestroyHappensAtTheEndOfTheFrameAndEmptiesRefs) {
+    std::vector<std::string> log;
+    Object* doomed = nullptr;
+    struct Killer : Behaviour {
+        Object* target = nullptr;
+        void update() override {
+            if (target) target->destroy();
+            target = nullptr;
+        }
+    };
+    Killer* killer = nullptr;
+    TestWorld world([&](Scene& s) {
+        doomed = &s.createObject("Doomed");
+        doomed->addComponent<Recorder>(log);
+        s.createObject("Child", doomed).addComponent<Recorder>(log);
+        killer = &s.createObject("Killer").addComponent<Killer>();
+    });
+    Ref<Object> ref(doomed);
+    Ref<Recorder> compRef(doomed->getComponent<Recorder>());
+    killer->target = doomed;
+    log.clear();
+    world.frames(1);
+    // It still updated and late-updated in the frame it was destroyed in.
+    EXPECT_EQ(log, (std::vector<std::string>{"Doomed.update", "Child.update", "Doomed.late", "Child.late",
+                                             "Doomed.disable", "Doomed.destroy", "Child.disable", "Child.destroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(compRef);
+    EXPECT_EQ(world.scene().findAny("Doomed"), nullptr);
+}
+
+TEST(Lifecycle, AComponentAddedAtRunTimeWakesAtOnce) {
+    std::vector<std::string> log;
+    TestWorld world([&](Scene& s) { s.createObject("Late"); });
+    world.scene().findAny("Late")->addComponent<Recorder>(log);
+    EXPECT_EQ(log, (std::vector<std::string>{"Late.awake", "Late.enable"}));
+    world.frames(1);
+    EXPECT_EQ(log[2], "Late.start");
+}
+
+TEST(Lifecycle, DisablingAComponentSkipsItsUpdatesButKeepsItsObjectActive) {
+    std::vector<std::string> log;
+    Recorder* r = nullptr;
+    TestWorld world([&](Scene& s) { r = &s.createObject("A").addComponent<Recorder>(log); });
+    r->setEnabled(false);
+    log.clear();
+    world.frames(2);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(r->object().activeInHierarchy());
+    r->setEnabled(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"A.enable"}));
+}

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "test_world.h"
+
+namespace {
+void expectNear(glm::vec3 a, glm::vec3 b, float tol = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+}  // namespace
+
+TEST(Euler, ComposesAboutZThenXThenY) {
+    // Roll 90 about z takes +x to +y; then pitch 90 about x takes +y to +z; then yaw 90
+    // about y takes +z to +x. So +x ends where it began.
+    const glm::quat q = quatFromEuler({90, 90, 90});
+    expectNear(q * glm::vec3(1, 0, 0), {1, 0, 0});
+    // Only yaw: forward (+z) turns toward +x.
+    expectNear(quatFromEuler({0, 90, 0}) * glm::vec3(0, 0, 1), {1, 0, 0});
+    // Only pitch: forward tips down (toward -y).
+    expectNear(quatFromEuler({90, 0, 0}) * glm::vec3(0, 0, 1), {0, -1, 0});
+}
+
+TEST(Euler, ReadsBackInZeroTo360) {
+    struct Case {
+        glm::vec3 in, out;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}},         {{10, 20, 30}, {10, 20, 30}},  {{-10, 0, 0}, {350, 0, 0}},
+        {{0, -90, 0}, {0, 270, 0}},     {{0, 0, 370}, {0, 0, 10}},     {{30, 400, -45}, {30, 40, 315}},
+        {{0, 180, 0}, {0, 180, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);
+        const glm::vec3 e = eulerFromQuat(quatFromEuler(c.in));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(e[i], 0.0f);
+            EXPECT_LT(e[i], 360.0f);
+        }
+        expectNear(e, c.out, 0.01f);
+    }
+}
+
+TEST(TransformTest, WorldAndLocalFollowTheParent) {
+    TestWorld world([](Scene& s) {
+        Object& parent = s.createObject("Parent");
+        parent.transform().localPosition = {10, 0, 0};
+        parent.transform().setLocalEulerAngles({0, 90, 0});
+        Object& child = s.createObject("Child", &parent);
+        child.transform().localPosition = {0, 0, 5};
+    });
+    Object& child = *world.scene().find("Child");
+    expectNear(child.transform().position(), {15, 0, 0});
+    expectNear(child.transform().forward(), {1, 0, 0});
+    child.transform().setPosition({10, 3, 0});
+    expectNear(child.transform().localPosition, {0, 3, 0});
+    child.transform().setRotation(quatFromEuler({0, 0, 0}));
+    expectNear(child.transform().localEulerAngles(), {0, 270, 0}, 0.01f);
+
+    Object& parent = *world.scene().find("Parent");
+    child.setParent(nullptr, true);  // keeps its world pose
+    expectNear(child.transform().position(), {10, 3, 0});
+    EXPECT_EQ(child.parent(), nullptr);
+    EXPECT_TRUE(parent.children().empty());
+}
+
+TEST(TransformTest, MoveTowardsAndLookAt) {
+    expectNear(moveTowards({0, 0, 0}, {10, 0, 0}, 3), {3, 0, 0});
+    expectNear(moveTowards({0, 0, 0}, {1, 0, 0}, 3), {1, 0, 0});
+    EXPECT_NEAR(angleBetween({1, 0, 0}, {0, 0, 1}), 90.0f, 1e-4f);
+    TestWorld world([](Scene& s) { s.createObject("A"); });
+    Transform& t = world.scene().find("A")->transform();
+    t.lookAt({-5, 0, 0});
+    expectNear(t.forward(), {-1, 0, 0});
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/object.h"
+#include "platform/physics/rigid_body.h"
 
 namespace drive {
 
@@ -14,13 +15,13 @@ glm::vec3 forwardOfYaw(float yaw) {
 }
 
 bool bodyFrozen(const Object& o) {
-    (void)o;
-    return false;
+    const RigidBody* rb = o.getComponent<RigidBody>();
+    return rb && rb->isActiveAndEnabled() && rb->isKinematic;
 }
 
 bool bodyDynamic(const Object& o) {
-    (void)o;
-    return false;
+    const RigidBody* rb = o.getComponent<RigidBody>();
+    return rb && rb->isActiveAndEnabled() && !rb->isKinematic;
 }
 
 void walkTransform(Object& o, const glm::vec3& v, float yaw, float dt) {
@@ -31,7 +32,16 @@ void walkTransform(Object& o, const glm::vec3& v, float yaw, float dt) {
 
 void driveBody(Object& o, const glm::vec3& v, float yaw, float dt) {
     if (bodyFrozen(o)) return;
-    walkTransform(o, v, yaw, dt);
+    RigidBody* rb = o.getComponent<RigidBody>();
+    if (!rb || !rb->isActiveAndEnabled()) {
+        walkTransform(o, v, yaw, dt);
+        return;
+    }
+    // Physics moves it (so walls stop it); the drive layer owns its heading, kept upright.
+    const glm::quat upright = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
+    if (glm::abs(glm::dot(o.transform().rotation(), upright)) < 0.999999f) o.transform().setRotation(upright);
+    rb->setVelocity({v.x, rb->velocity().y, v.z});
+    rb->setAngularVelocity(glm::vec3(0.0f));
 }
 
 }  // namespace drive

@@ -41,7 +41,8 @@ float Animator::weight(const AnimatorState& state) const {
 void Animator::awake() { bindParts(); }
 
 void Animator::bindParts() {
-    if (bound_) return;
+    // An animator made in code may get its states after it wakes; bind once it has some.
+    if (bound_ || states.empty()) return;
     bound_ = true;
     for (const AnimatorState& s : states)
         for (const AnimatorPose& p : s.poses) {
@@ -70,6 +71,7 @@ void Animator::target(const Part& part, glm::vec3& position, glm::quat& rotation
 }
 
 void Animator::step(float dt) {
+    bindParts();
     for (const Part& part : parts_) {
         Object* o = part.object.get();
         if (!o) continue;
@@ -85,7 +87,6 @@ void Animator::step(float dt) {
 void Animator::update() { step(engine().time().deltaTime); }
 
 void Animator::snap() {
-    bindParts();
     step(-1.0f);  // a negative step means: all the way
 }
 

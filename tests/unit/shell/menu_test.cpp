@@ -56,7 +56,9 @@ TEST_F(MenuTest, NextLevelHandOff) {
         EXPECT_EQ(game.pref("IsNext"), 0);
         EXPECT_EQ(game.active("Loading_Ads_Wait"), c.loads);
         EXPECT_EQ(game.active("Mode_Selection"), !c.loads);
-        if (!c.loads) EXPECT_FALSE(game.active("Menu_Panel"));
+        if (!c.loads) {
+            EXPECT_FALSE(game.active("Menu_Panel"));
+        }
         if (c.loads) {
             EXPECT_EQ(Menu::levelnum, c.after);
             game.seconds(6);

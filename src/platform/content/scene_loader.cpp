@@ -68,7 +68,7 @@ struct Pending {
     Behaviour* component;
     Object* object;
     Object* prefabRoot;
-    const json* spec;
+    const json* desc;
 };
 
 class PathResolver : public RefResolver {
@@ -95,9 +95,9 @@ private:
     Object* prefabRoot_;
 };
 
-std::string readVec3(const json& spec, const char* key, glm::vec3& out) {
-    if (!spec.contains(key)) return {};
-    const json& v = spec[key];
+std::string readVec3(const json& desc, const char* key, glm::vec3& out) {
+    if (!desc.contains(key)) return {};
+    const json& v = desc[key];
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
         return "expected an array of 3 numbers";
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
@@ -108,38 +108,38 @@ class Builder {
 public:
     Builder(Scene& scene, const std::string& file) : scene_(scene), file_(file) {}
 
-    bool build(const json& spec, Object* parent, Object* prefabRoot, std::string& error) {
-        const std::string where = (parent ? parent->path() + "/" : "") + spec.value("name", "?");
+    bool build(const json& desc, Object* parent, Object* prefabRoot, std::string& error) {
+        const std::string where = (parent ? parent->path() + "/" : "") + desc.value("name", "?");
         auto fail = [&](const std::string& field, const std::string& what) {
             error = file_ + ": " + where + ": " + field + ": " + what;
             return false;
         };
-        if (!spec.is_object()) return fail("(object)", "expected an object entry");
-        for (auto& [key, _] : spec.items()) {
+        if (!desc.is_object()) return fail("(object)", "expected an object entry");
+        for (auto& [key, _] : desc.items()) {
             bool known = false;
             for (const auto& k : kObjectKeys) known = known || key == k;
             if (!known) return fail(key, "unknown key of an object");
         }
-        if (!spec.contains("name") || !spec["name"].is_string()) return fail("name", "every object needs a name");
-        Object& o = scene_.createObject(spec["name"].get<std::string>(), parent);
-        if (spec.value(kPrefabMark, false)) prefabRoot = &o;
-        if (spec.contains("tag")) {
-            if (!spec["tag"].is_string()) return fail("tag", "expected a string");
-            o.tag = spec["tag"].get<std::string>();
+        if (!desc.contains("name") || !desc["name"].is_string()) return fail("name", "every object needs a name");
+        Object& o = scene_.createObject(desc["name"].get<std::string>(), parent);
+        if (desc.value(kPrefabMark, false)) prefabRoot = &o;
+        if (desc.contains("tag")) {
+            if (!desc["tag"].is_string()) return fail("tag", "expected a string");
+            o.tag = desc["tag"].get<std::string>();
         }
-        if (spec.contains("active")) {
-            if (!spec["active"].is_boolean()) return fail("active", "expected true or false");
-            o.setActive(spec["active"].get<bool>());
+        if (desc.contains("active")) {
+            if (!desc["active"].is_boolean()) return fail("active", "expected true or false");
+            o.setActive(desc["active"].get<bool>());
         }
         glm::vec3 euler{0.0f};
-        if (auto e = readVec3(spec, "position", o.transform().localPosition); !e.empty()) return fail("position", e);
-        if (auto e = readVec3(spec, "rotation", euler); !e.empty()) return fail("rotation", e);
-        if (auto e = readVec3(spec, "scale", o.transform().localScale); !e.empty()) return fail("scale", e);
+        if (auto e = readVec3(desc, "position", o.transform().localPosition); !e.empty()) return fail("position", e);
+        if (auto e = readVec3(desc, "rotation", euler); !e.empty()) return fail("rotation", e);
+        if (auto e = readVec3(desc, "scale", o.transform().localScale); !e.empty()) return fail("scale", e);
         o.transform().setLocalEulerAngles(euler);
 
-        if (spec.contains("components")) {
-            if (!spec["components"].is_array()) return fail("components", "expected an array");
-            for (const json& c : spec["components"]) {
+        if (desc.contains("components")) {
+            if (!desc["components"].is_array()) return fail("components", "expected an array");
+            for (const json& c : desc["components"]) {
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                     return fail("components", "each component needs a \"type\"");
                 const std::string type = c["type"].get<std::string>();
@@ -151,9 +151,9 @@ public:
                 pending_.push_back({&b, &o, prefabRoot, &c});
             }
         }
-        if (spec.contains("children")) {
-            if (!spec["children"].is_array()) return fail("children", "expected an array");
-            for (const json& child : spec["children"])
+        if (desc.contains("children")) {
+            if (!desc["children"].is_array()) return fail("children", "expected an array");
+            for (const json& child : desc["children"])
                 if (!build(child, &o, prefabRoot, error)) return false;
         }
         return true;
@@ -163,7 +163,7 @@ public:
         for (const Pending& p : pending_) {
             const ClassInfo* info = p.component->classInfo();
             PathResolver resolver(scene_, p.object, p.prefabRoot);
-            for (auto& [key, value] : p.spec->items()) {
+            for (auto& [key, value] : p.desc->items()) {
                 if (key == "type") continue;
                 if (key == "enabled") {
                     if (!value.is_boolean()) return fail(error, *p.object, info->name + "." + key, "expected true or false");

@@ -27,41 +27,62 @@ glm::vec3 Collider::worldCenter() const {
     return glm::vec3(object().transform().worldMatrix() * glm::vec4(center, 1.0f));
 }
 
-physics::Shape BoxCollider::shapeFor(const glm::vec3& scale) const {
-    return physics::Shape::box(0.5f * size * glm::abs(scale));
+namespace {
+
+// Sets every field of `out` to its default for `type`, keeping the points' storage.
+void reset(physics::Shape& out, physics::ShapeType type) {
+    out.type = type;
+    out.halfExtents = glm::vec3(0.5f);
+    out.radius = 0.5f;
+    out.height = 2.0f;
+    out.axis = 1;
+    out.points.clear();
 }
 
-physics::Shape SphereCollider::shapeFor(const glm::vec3& scale) const {
-    glm::vec3 s = glm::abs(scale);
-    return physics::Shape::sphere(radius * std::max({s.x, s.y, s.z}));
+}  // namespace
+
+physics::Shape Collider::shapeFor(const glm::vec3& scale) const {
+    physics::Shape s;
+    writeShape(scale, s);
+    return s;
 }
 
-physics::Shape CapsuleCollider::shapeFor(const glm::vec3& scale) const {
-    const int axis = std::clamp(direction, 0, 2);
+void BoxCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const {
+    reset(out, physics::ShapeType::Box);
+    out.halfExtents = 0.5f * size * glm::abs(scale);
+}
+
+void SphereCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const {
+    reset(out, physics::ShapeType::Sphere);
     const glm::vec3 s = glm::abs(scale);
-    const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-    return physics::Shape::capsule(radius * across, height * s[axis], axis);
+    out.radius = radius * std::max({s.x, s.y, s.z});
 }
 
-physics::Shape MeshCollider::shapeFor(const glm::vec3& scale) const {
+void CapsuleCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const {
+    reset(out, physics::ShapeType::Capsule);
+    out.axis = std::clamp(direction, 0, 2);
+    const glm::vec3 s = glm::abs(scale);
+    out.radius = radius * std::max(s[(out.axis + 1) % 3], s[(out.axis + 2) % 3]);
+    out.height = height * s[out.axis];
+}
+
+void MeshCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const {
+    reset(out, physics::ShapeType::ConvexHull);
     if (!points.empty()) {
-        std::vector<glm::vec3> scaled = points;
-        for (glm::vec3& p : scaled) p *= scale;
-        return physics::Shape::convexHull(std::move(scaled));
+        for (const glm::vec3& p : points) out.points.push_back(p * scale);
+        return;
     }
-    std::string m = mesh;
+    const MeshRenderer* r = object().getComponent<MeshRenderer>();
+    const std::string* m = &mesh;
+    if (m->empty() && r) m = &r->mesh;
     glm::vec3 sz = size;
-    if (const MeshRenderer* r = object().getComponent<MeshRenderer>()) {
-        if (m.empty()) m = r->mesh;
-        if (sz == glm::vec3(0.0f)) sz = r->size;
-    }
-    std::vector<glm::vec3> hull = physics::primitiveHullPoints(m);
-    if (hull.empty()) {  // no mesh to follow: a unit box, as the renderer would draw
-        m = "box";
-        hull = physics::primitiveHullPoints(m);
-    }
+    if (sz == glm::vec3(0.0f) && r) sz = r->size;
     if (sz == glm::vec3(0.0f)) sz = glm::vec3(1.0f);
-    const glm::vec3 k = sz / physics::primitiveExtent(m) * scale;
-    for (glm::vec3& p : hull) p *= k;
-    return physics::Shape::convexHull(std::move(hull));
+    static const std::string box = "box";
+    if (!physics::primitiveHullPoints(*m, out.points)) {  // no mesh to follow: a box, as drawn
+        m = &box;
+        physics::primitiveHullPoints(*m, out.points);
+    }
+    const glm::vec3 k = sz / physics::primitiveExtent(*m) * scale;
+    for (glm::vec3& p : out.points) p *= k;
 }

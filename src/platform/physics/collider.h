@@ -24,7 +24,10 @@ public:
     // World position of the collider's centre.
     glm::vec3 worldCenter() const;
     // The shape for an object whose scale in the world is `scale`, centred on `center`.
-    virtual physics::Shape shapeFor(const glm::vec3& scale) const = 0;
+    physics::Shape shapeFor(const glm::vec3& scale) const;
+    // The same, written over `out` (every field), reusing its storage: the physics system
+    // asks each collider every step, so this path allocates nothing.
+    virtual void writeShape(const glm::vec3& scale, physics::Shape& out) const = 0;
 
     // The Bullet collider once the physics system has created it.
     physics::ColliderId physicsId() const { return id_; }
@@ -41,13 +44,13 @@ private:
 class BoxCollider final : public Collider {
 public:
     glm::vec3 size{1.0f};  // full edge lengths, metres
-    physics::Shape shapeFor(const glm::vec3& scale) const override;
+    void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
 };
 
 class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;  // metres; the largest scale axis stretches it
-    physics::Shape shapeFor(const glm::vec3& scale) const override;
+    void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
 };
 
 class CapsuleCollider final : public Collider {
@@ -55,7 +58,7 @@ public:
     float radius = 0.5f;  // metres
     float height = 2.0f;  // end to end including the caps, metres
     int direction = 1;    // long axis: 0 x, 1 y, 2 z
-    physics::Shape shapeFor(const glm::vec3& scale) const override;
+    void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
 };
 
 // The convex hull of a primitive mesh (by default the one its MeshRenderer draws, at the
@@ -65,5 +68,5 @@ public:
     std::string mesh;               // primitive name; empty: the MeshRenderer's mesh, else a box
     glm::vec3 size{0.0f};           // metres; zero: the MeshRenderer's size, else 1
     std::vector<glm::vec3> points;  // when given, the hull of these (object frame) instead
-    physics::Shape shapeFor(const glm::vec3& scale) const override;
+    void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
 };

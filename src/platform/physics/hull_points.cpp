@@ -1,6 +1,5 @@
 #include "platform/physics/hull_points.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -11,9 +10,12 @@ namespace {
 constexpr int kSegments = 12;  // facets around a round primitive's axis
 constexpr float kPi = 3.14159265358979f;
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
+// Case-blind comparison without building a lowered copy (this runs every step).
+bool is(const std::string& name, const char* word) {
+    size_t i = 0;
+    for (; word[i]; ++i)
+        if (i >= name.size() || std::tolower(static_cast<unsigned char>(name[i])) != word[i]) return false;
+    return i == name.size();
 }
 
 void ring(std::vector<glm::vec3>& out, float radius, float y) {
@@ -32,36 +34,51 @@ void dome(std::vector<glm::vec3>& out, float r, float cy, float dir) {
     out.push_back({0.0f, cy + dir * r, 0.0f});
 }
 
-}  // namespace
-
-std::vector<glm::vec3> primitiveHullPoints(const std::string& mesh) {
-    const std::string m = lower(mesh);
+std::vector<glm::vec3> makeCylinder() {
     std::vector<glm::vec3> p;
-    if (m == "box" || m == "cube") {
-        for (float x : {-0.5f, 0.5f})
-            for (float y : {-0.5f, 0.5f})
-                for (float z : {-0.5f, 0.5f}) p.push_back({x, y, z});
-    } else if (m == "cylinder") {
-        ring(p, 0.5f, -0.5f);
-        ring(p, 0.5f, 0.5f);
-    } else if (m == "sphere") {
-        dome(p, 0.5f, 0.0f, 1.0f);
-        dome(p, 0.5f, 0.0f, -1.0f);
-    } else if (m == "capsule") {
-        dome(p, 0.5f, 0.5f, 1.0f);
-        dome(p, 0.5f, -0.5f, -1.0f);
-    } else if (m == "plane" || m == "quad") {
-        p = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
-    } else if (m == "wedge") {
-        // Full height at z = -0.5, down to the floor at z = +0.5.
-        p = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
-             {0.5f, 0.5f, -0.5f},   {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}};
-    }
+    ring(p, 0.5f, -0.5f);
+    ring(p, 0.5f, 0.5f);
     return p;
 }
 
+std::vector<glm::vec3> makeRound(float halfGap) {  // sphere (gap 0) or capsule (gap 0.5)
+    std::vector<glm::vec3> p;
+    dome(p, 0.5f, halfGap, 1.0f);
+    dome(p, 0.5f, -halfGap, -1.0f);
+    return p;
+}
+
+const std::vector<glm::vec3>* table(const std::string& m) {
+    static const std::vector<glm::vec3> box = {{-0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, -0.5f},
+                                               {-0.5f, 0.5f, 0.5f},   {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f},
+                                               {0.5f, 0.5f, -0.5f},   {0.5f, 0.5f, 0.5f}};
+    static const std::vector<glm::vec3> cylinder = makeCylinder();
+    static const std::vector<glm::vec3> sphere = makeRound(0.0f);
+    static const std::vector<glm::vec3> capsule = makeRound(0.5f);
+    static const std::vector<glm::vec3> plane = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
+    // Full height at z = -0.5, down to the floor at z = +0.5.
+    static const std::vector<glm::vec3> wedge = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
+                                                 {0.5f, 0.5f, -0.5f},   {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}};
+    if (is(m, "box") || is(m, "cube")) return &box;
+    if (is(m, "cylinder")) return &cylinder;
+    if (is(m, "sphere")) return &sphere;
+    if (is(m, "capsule")) return &capsule;
+    if (is(m, "plane") || is(m, "quad")) return &plane;
+    if (is(m, "wedge")) return &wedge;
+    return nullptr;
+}
+
+}  // namespace
+
+bool primitiveHullPoints(const std::string& mesh, std::vector<glm::vec3>& out) {
+    const std::vector<glm::vec3>* t = table(mesh);
+    if (!t) return false;
+    out.insert(out.end(), t->begin(), t->end());
+    return true;
+}
+
 glm::vec3 primitiveExtent(const std::string& mesh) {
-    return lower(mesh) == "capsule" ? glm::vec3(1.0f, 2.0f, 1.0f) : glm::vec3(1.0f);
+    return is(mesh, "capsule") ? glm::vec3(1.0f, 2.0f, 1.0f) : glm::vec3(1.0f);
 }
 
 }  // namespace physics

@@ -20,6 +20,7 @@ struct PhysicsSystem::BodyRec {
     Pose lastPose;        // the Transform's pose as last applied or written back
     bool kinematic = false, gravity = true, frozen = false;
     float mass = 1.0f;    // settings as the world has them
+    glm::vec3 scale{1.0f};  // the object's scale in the world, this step
     bool teleport = false;
     bool dead = false;
 };
@@ -38,31 +39,27 @@ struct PhysicsSystem::ColliderRec {
 
 namespace {
 
-// Scale of an object in the world, axis by axis (rotations in between are ignored).
-glm::vec3 lossyScale(const Object& o) {
-    glm::vec3 s(1.0f);
-    for (const Object* p = &o; p; p = p->parent()) s *= p->transform().localScale;
-    return s;
+// An object's transform relative to an ancestor, composed from local transforms in one walk
+// up the parents. Relative to a body it holds no rounding noise from the body's motion, so
+// an unchanged collider compares equal step after step.
+struct Chain {
+    glm::mat4 matrix{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};  // axis by axis; rotations in between are ignored
+};
+
+Chain chain(const Object& o, const Object* stop = nullptr) {
+    Chain c;
+    for (const Object* p = &o; p && p != stop; p = p->parent()) {
+        const Transform& t = p->transform();
+        c.matrix = t.localMatrix() * c.matrix;
+        c.rotation = t.localRotation * c.rotation;
+        c.scale *= t.localScale;
+    }
+    return c;
 }
 
 Pose objectPose(const Object& o) { return {o.transform().position(), o.transform().rotation()}; }
-
-Pose worldPose(const Object& o, const glm::vec3& center) {
-    return {glm::vec3(o.transform().worldMatrix() * glm::vec4(center, 1.0f)), o.transform().rotation()};
-}
-
-// The collider's pose in the frame of its body's object. Built from local transforms only,
-// so a moving body adds no rounding noise that would look like a change.
-Pose poseInBody(const Object& o, const Object& body, const glm::vec3& center) {
-    glm::mat4 m(1.0f);
-    glm::quat r(1.0f, 0.0f, 0.0f, 0.0f);
-    for (const Object* p = &o; p && p != &body; p = p->parent()) {
-        m = p->transform().localMatrix() * m;
-        r = p->transform().localRotation * r;
-    }
-    m = glm::scale(glm::mat4(1.0f), lossyScale(body)) * m;
-    return {glm::vec3(m * glm::vec4(center, 1.0f)), r};
-}
 
 }  // namespace
 
@@ -222,6 +219,7 @@ void PhysicsSystem::syncBody(BodyRec& r) {
     }
     r.lastPose = pose;
     r.teleport = false;
+    r.scale = chain(o).scale;
     bodyAt_[&o] = &r;
 }
 
@@ -241,8 +239,15 @@ void PhysicsSystem::syncCollider(ColliderRec& r) {
             ownerObject = p;
         }
     const BodyId body = owner ? owner->id : BodyId{};
-    Pose pose = owner ? poseInBody(o, *ownerObject, c.center) : worldPose(o, c.center);
-    physics::Shape shape = c.shapeFor(lossyScale(o));
+    const Chain in = chain(o, ownerObject);  // to the body's object, or to the world
+    Pose pose{glm::vec3(in.matrix * glm::vec4(c.center, 1.0f)), in.rotation};
+    glm::vec3 scale = in.scale;
+    if (owner) {  // the body's pose carries no scale: apply the body object's own here
+        pose.position *= owner->scale;
+        scale *= owner->scale;
+    }
+    physics::Shape& shape = scratch_;
+    c.writeShape(scale, shape);
     if (!r.id) {
         physics::ColliderSettings s;
         s.shape = shape;
@@ -261,7 +266,7 @@ void PhysicsSystem::syncCollider(ColliderRec& r) {
         if (!r.enabled) world_->setEnabled(r.id, true);
     }
     r.pose = pose;
-    r.shape = std::move(shape);
+    if (!(shape == r.shape)) r.shape = shape;  // copies only on change
     r.trigger = c.isTrigger;
     r.enabled = true;
     r.bodyObject = ownerObject;

@@ -74,4 +74,5 @@ private:
     std::unordered_map<const Collider*, ColliderRec*> colliderOf_;
     std::unordered_map<const Object*, BodyRec*> bodyAt_;    // objects with a live body, per sync
     std::vector<ColliderRec*> byId_;                        // world collider id -> record
+    physics::Shape scratch_;                                // reused by every collider's sync
 };

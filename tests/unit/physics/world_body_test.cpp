@@ -10,11 +10,11 @@ namespace {
 
 constexpr float kG = 9.81f;
 
-class Bodies : public WorldTest {};
+class PhysicsBodies : public WorldTest {};
 
 }  // namespace
 
-TEST_F(Bodies, SphereFallsUnderGravity) {
+TEST_F(PhysicsBodies, SphereFallsUnderGravity) {
     BodyId b = body(at(0, 10, 0), false);
     collider(b, Shape::sphere(0.5f), {}, false);
     steps(50);  // one second
@@ -24,7 +24,7 @@ TEST_F(Bodies, SphereFallsUnderGravity) {
     EXPECT_NEAR(world.linearVelocity(b).y, -kG, 1e-3f);
 }
 
-TEST_F(Bodies, WithoutGravityOrWhenKinematicABodyKeepsItsPlace) {
+TEST_F(PhysicsBodies, WithoutGravityOrWhenKinematicABodyKeepsItsPlace) {
     BodyId floating = body(at(0, 5, 0), false, /*gravity*/ false);
     auto [held, unused] = kinematicBox(at(3, 5, 0));
     steps(25);
@@ -36,7 +36,7 @@ TEST_F(Bodies, WithoutGravityOrWhenKinematicABodyKeepsItsPlace) {
     EXPECT_LT(world.bodyPose(floating).position.y, 4.9f);
 }
 
-TEST_F(Bodies, VelocityMovesADynamicBodyButNotAKinematicOne) {
+TEST_F(PhysicsBodies, VelocityMovesADynamicBodyButNotAKinematicOne) {
     BodyId b = body(at(0, 0, 0), false, false);
     world.setLinearVelocity(b, {2, 0, 0});
     world.setAngularVelocity(b, {0, 1, 0});
@@ -50,7 +50,7 @@ TEST_F(Bodies, VelocityMovesADynamicBodyButNotAKinematicOne) {
     EXPECT_NEAR(world.bodyPose(k).position.x, 0.0f, 1e-5f);
 }
 
-TEST_F(Bodies, KinematicFollowsItsSetPoseAndPushesDynamicBodies) {
+TEST_F(PhysicsBodies, KinematicFollowsItsSetPoseAndPushesDynamicBodies) {
     auto [pusher, unused] = kinematicBox(at(-2, 0.5f, 0));
     collider({}, Shape::box({20, 0.5f, 20}), at(0, -0.5f, 0), false);  // ground
     BodyId crate = body(at(0, 0.5f, 0), false);
@@ -65,7 +65,7 @@ TEST_F(Bodies, KinematicFollowsItsSetPoseAndPushesDynamicBodies) {
     EXPECT_NEAR(world.linearVelocity(pusher).x, 2.0f, 1e-3f);
 }
 
-TEST_F(Bodies, SwitchingKinematicHoldsAndReleases) {
+TEST_F(PhysicsBodies, SwitchingKinematicHoldsAndReleases) {
     BodyId b = body(at(0, 10, 0), false);
     collider(b, Shape::box(glm::vec3(0.5f)), {}, false);
     steps(10);
@@ -83,7 +83,7 @@ TEST_F(Bodies, SwitchingKinematicHoldsAndReleases) {
     EXPECT_LT(world.bodyPose(b).position.y, heldAt - 1.0f);
 }
 
-TEST_F(Bodies, BodyAddedAtRunTimeFalls) {
+TEST_F(PhysicsBodies, BodyAddedAtRunTimeFalls) {
     ColliderId rock = collider({}, Shape::box(glm::vec3(0.5f)), at(0, 3, 0), false);
     steps(20);
     EXPECT_EQ(world.colliderWorldPose(rock).position.y, 3.0f);
@@ -95,7 +95,7 @@ TEST_F(Bodies, BodyAddedAtRunTimeFalls) {
     EXPECT_LT(world.colliderWorldPose(rock).position.y, 2.0f);
 }
 
-TEST_F(Bodies, DroppedBoxRestsOnTheGroundAndReportsOneCollision) {
+TEST_F(PhysicsBodies, DroppedBoxRestsOnTheGroundAndReportsOneCollision) {
     ColliderId ground = collider({}, Shape::box({10, 0.5f, 10}), at(0, -0.5f, 0), false);
     BodyId b = body(at(0, 2, 0), false);
     ColliderId box = collider(b, Shape::box(glm::vec3(0.5f)), {}, false);
@@ -106,7 +106,7 @@ TEST_F(Bodies, DroppedBoxRestsOnTheGroundAndReportsOneCollision) {
     EXPECT_TRUE(has(world.contactPairs(), box, ground));
 }
 
-TEST_F(Bodies, DestroyingABodyLeavesItsCollidersStaticInPlace) {
+TEST_F(PhysicsBodies, DestroyingABodyLeavesItsCollidersStaticInPlace) {
     BodyId b = body(at(0, 10, 0), false);
     ColliderId c = collider(b, Shape::sphere(0.5f), at(1, 0, 0), false);
     steps(10);
@@ -118,7 +118,7 @@ TEST_F(Bodies, DestroyingABodyLeavesItsCollidersStaticInPlace) {
     EXPECT_EQ(world.colliderWorldPose(c).position, before.position);
 }
 
-TEST_F(Bodies, StaleIdsAreHarmless) {
+TEST_F(PhysicsBodies, StaleIdsAreHarmless) {
     BodyId b = body(at(0, 0, 0), false);
     ColliderId c = collider(b, Shape::sphere(1), {}, false);
     world.destroyCollider(c);

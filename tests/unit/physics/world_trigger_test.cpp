@@ -6,7 +6,7 @@ using namespace physics::test;
 
 namespace {
 
-class Triggers : public WorldTest {};
+class PhysicsTriggers : public WorldTest {};
 
 enum class Side { Zone, StaticSolid, KinematicSolid, KinematicTrigger, DynamicSolid, DynamicTrigger };
 
@@ -19,7 +19,7 @@ struct PairCase {
 }  // namespace
 
 // Two unit boxes, one of each kind, overlapping; gravity off so nothing drifts apart.
-TEST_F(Triggers, WhichPairsReport) {
+TEST_F(PhysicsTriggers, WhichPairsReport) {
     const PairCase cases[] = {
         {"zone and kinematic body", Side::Zone, Side::KinematicSolid, true},
         {"zone and dynamic body", Side::Zone, Side::DynamicSolid, true},
@@ -55,7 +55,7 @@ TEST_F(Triggers, WhichPairsReport) {
     }
 }
 
-TEST_F(Triggers, KinematicBodyMovedThroughAZoneEntersStaysExits) {
+TEST_F(PhysicsTriggers, KinematicBodyMovedThroughAZoneEntersStaysExits) {
     ColliderId z = zone(at(0, 0, 0));
     auto [b, box] = kinematicBox(at(-5, 0, 0));
     std::vector<char> timeline;  // e, s, x or . per step
@@ -81,7 +81,7 @@ TEST_F(Triggers, KinematicBodyMovedThroughAZoneEntersStaysExits) {
     EXPECT_EQ(s.find_first_not_of('.', exit + 1), std::string::npos) << s;
 }
 
-TEST_F(Triggers, ParkedKinematicMachineKeepsStayingInAZone) {
+TEST_F(PhysicsTriggers, ParkedKinematicMachineKeepsStayingInAZone) {
     ColliderId z = zone(at(0, 0, 0), glm::vec3(3.0f));
     auto [b, box] = kinematicBox(at(0, 0, 0));  // fully inside
     world.step();
@@ -91,7 +91,7 @@ TEST_F(Triggers, ParkedKinematicMachineKeepsStayingInAZone) {
     (void)b;
 }
 
-TEST_F(Triggers, BodyWithTwoCollidersReportsOncePerColliderPair) {
+TEST_F(PhysicsTriggers, BodyWithTwoCollidersReportsOncePerColliderPair) {
     ColliderId z = zone(at(0, 0, 0), glm::vec3(2.0f));
     BodyId b = body(at(-10, 0, 0), true);
     ColliderId front = collider(b, Shape::box(glm::vec3(0.5f)), at(0.5f, 0, 0), false);
@@ -104,7 +104,7 @@ TEST_F(Triggers, BodyWithTwoCollidersReportsOncePerColliderPair) {
     EXPECT_EQ(world.lastReports().triggerStay.size(), 2u);
 }
 
-TEST_F(Triggers, ColliderOffsetInsideItsBodyDecidesTheOverlap) {
+TEST_F(PhysicsTriggers, ColliderOffsetInsideItsBodyDecidesTheOverlap) {
     ColliderId z = zone(at(5, 0, 0));
     BodyId b = body(at(0, 0, 0), true);
     ColliderId arm = collider(b, Shape::box(glm::vec3(0.5f)), at(5, 0, 0), false);  // reaches the zone
@@ -114,7 +114,7 @@ TEST_F(Triggers, ColliderOffsetInsideItsBodyDecidesTheOverlap) {
     EXPECT_TRUE(has(world.step().triggerExit, z, arm));
 }
 
-TEST_F(Triggers, PartsOfOneBodyNeverReportEachOther) {
+TEST_F(PhysicsTriggers, PartsOfOneBodyNeverReportEachOther) {
     BodyId b = body(at(0, 0, 0), true);
     collider(b, Shape::box(glm::vec3(1.0f)), {}, false);
     collider(b, Shape::sphere(0.5f), {}, true);
@@ -123,7 +123,7 @@ TEST_F(Triggers, PartsOfOneBodyNeverReportEachOther) {
     EXPECT_TRUE(world.step().empty());
 }
 
-TEST_F(Triggers, DisablingAColliderReportsExitAndSilencesIt) {
+TEST_F(PhysicsTriggers, DisablingAColliderReportsExitAndSilencesIt) {
     ColliderId z = zone(at(0, 0, 0));
     auto [b, box] = kinematicBox(at(0, 0, 0));
     world.step();
@@ -138,7 +138,7 @@ TEST_F(Triggers, DisablingAColliderReportsExitAndSilencesIt) {
     (void)b;
 }
 
-TEST_F(Triggers, DestroyingAColliderEndsItsPairsSilently) {
+TEST_F(PhysicsTriggers, DestroyingAColliderEndsItsPairsSilently) {
     ColliderId z = zone(at(0, 0, 0));
     auto [b, box] = kinematicBox(at(0, 0, 0));
     world.step();
@@ -149,7 +149,7 @@ TEST_F(Triggers, DestroyingAColliderEndsItsPairsSilently) {
     (void)b;
 }
 
-TEST_F(Triggers, SwitchingKinematicInsideAZoneKeepsThePair) {
+TEST_F(PhysicsTriggers, SwitchingKinematicInsideAZoneKeepsThePair) {
     ColliderId z = zone(at(0, 0, 0), glm::vec3(3.0f));
     BodyId b = body(at(0, 0, 0), false, false);
     ColliderId box = collider(b, Shape::box(glm::vec3(0.5f)), {}, false);
@@ -163,7 +163,7 @@ TEST_F(Triggers, SwitchingKinematicInsideAZoneKeepsThePair) {
     }
 }
 
-TEST_F(Triggers, MachineTriggerFindsStaticSolidsAndFollowsItsFallingBody) {
+TEST_F(PhysicsTriggers, MachineTriggerFindsStaticSolidsAndFollowsItsFallingBody) {
     // A dynamic body carries a trigger below it; it falls past a static solid ledge.
     ColliderId ledge = collider({}, Shape::box({0.5f, 0.5f, 0.5f}), at(3, 0, 0), false);
     BodyId b = body(at(0, 5, 0), false);
@@ -179,7 +179,7 @@ TEST_F(Triggers, MachineTriggerFindsStaticSolidsAndFollowsItsFallingBody) {
     EXPECT_TRUE(exited);
 }
 
-TEST_F(Triggers, SleepingBodyInAZoneStillStays) {
+TEST_F(PhysicsTriggers, SleepingBodyInAZoneStillStays) {
     collider({}, Shape::box({10, 0.5f, 10}), at(0, -0.5f, 0), false);
     ColliderId z = zone(at(0, 1, 0), glm::vec3(2.0f));
     BodyId b = body(at(0, 0.5f, 0), false);
@@ -188,7 +188,7 @@ TEST_F(Triggers, SleepingBodyInAZoneStillStays) {
     EXPECT_TRUE(has(world.step().triggerStay, z, box));
 }
 
-TEST_F(Triggers, EveryShapeKindIsSeenByAZone) {
+TEST_F(PhysicsTriggers, EveryShapeKindIsSeenByAZone) {
     const std::pair<const char*, Shape> shapes[] = {
         {"box", Shape::box({0.3f, 0.3f, 0.3f})},
         {"sphere", Shape::sphere(0.3f)},
@@ -215,7 +215,7 @@ TEST_F(Triggers, EveryShapeKindIsSeenByAZone) {
     }
 }
 
-TEST_F(Triggers, SolidPairsThatStartTouchingReportCollisionEnter) {
+TEST_F(PhysicsTriggers, SolidPairsThatStartTouchingReportCollisionEnter) {
     BodyId a = body(at(-3, 0, 0), false, false);
     ColliderId ca = collider(a, Shape::sphere(0.5f), {}, false);
     BodyId b = body(at(3, 0, 0), false, false);

@@ -1,0 +1,156 @@
+#include "platform/physics/world_impl.h"
+
+#include <algorithm>
+
+#include "platform/physics/bullet_convert.h"
+
+namespace physics {
+
+PhysicsWorld::Impl::Impl() {
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(btVector3(0, -9.81f, 0));
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Bullet's world walks its objects when it dies, so none may outlive their removal.
+    colliders.forEach([this](Collider& c) { removeObject(c); });
+    bodies.forEach([this](Body& b) {
+        if (b.rb->isInWorld()) world.removeRigidBody(b.rb.get());
+    });
+}
+
+Pose PhysicsWorld::Impl::worldPose(const Collider& c) const {
+    if (const Body* b = body(c.body)) return toPose(b->rb->getWorldTransform()) * c.pose;
+    return c.pose;
+}
+
+void PhysicsWorld::Impl::removeObject(Collider& c) {
+    if (!c.object) return;
+    world.removeCollisionObject(c.object.get());
+    c.object.reset();
+}
+
+void PhysicsWorld::Impl::placeObject(Collider& c) {
+    removeObject(c);
+    if (!ownsObject(c)) return;
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(c.btShape.get());
+    obj->setWorldTransform(toBt(worldPose(c)));
+    obj->setUserIndex(static_cast<int>(c.id.value));
+    obj->setUserIndex2(static_cast<int>(c.body.value));
+    int group = kStaticGroup;
+    if (c.trigger) {
+        int kind = c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        obj->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | kind);
+        // An awake trigger keeps its pairs checked even while the body inside sleeps.
+        obj->forceActivationState(DISABLE_DEACTIVATION);
+        group = c.body ? kBodyTriggerGroup : kFreeTriggerGroup;
+    } else {
+        obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    }
+    world.addCollisionObject(obj.get(), group, maskFor(group));
+    c.object = std::move(obj);
+}
+
+void PhysicsWorld::Impl::applyMass(Body& b) {
+    btRigidBody& rb = *b.rb;
+    if (b.kinematic) {
+        rb.setMassProps(0, btVector3(0, 0, 0));
+        rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        // Bullet skips sleeping kinematic bodies when it reads their motion.
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(b.mass, inertia);
+        rb.setMassProps(b.mass, inertia);
+        rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.forceActivationState(ACTIVE_TAG);
+        rb.setDeactivationTime(0);
+    }
+    rb.updateInertiaTensor();
+}
+
+void PhysicsWorld::Impl::applyGravity(Body& b) {
+    btRigidBody& rb = *b.rb;
+    if (b.gravity) {
+        rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(world.getGravity());
+    } else {
+        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::Impl::addBody(Body& b) {
+    int group = b.kinematic ? kKinematicGroup : kDynamicGroup;
+    int mask = b.children.empty() ? 0 : maskFor(group);  // nothing solid: nothing to touch
+    world.addRigidBody(b.rb.get(), group, mask);
+    applyGravity(b);  // after adding, which would impose the world's gravity
+}
+
+void PhysicsWorld::Impl::rebuild(Body& b) {
+    if (b.rb->isInWorld()) world.removeRigidBody(b.rb.get());
+    auto compound = std::make_unique<btCompoundShape>();
+    b.children.clear();
+    for (ColliderId cid : b.colliders) {
+        Collider& c = *collider(cid);
+        if (!inCompound(c)) continue;
+        compound->addChildShape(toBt(c.pose), c.btShape.get());
+        b.children.push_back(cid);
+    }
+    b.rb->setCollisionShape(compound.get());
+    b.compound = std::move(compound);
+    applyMass(b);
+    addBody(b);
+}
+
+void PhysicsWorld::Impl::refresh(Collider& c, bool wasChild) {
+    removeObject(c);
+    if (Body* b = body(c.body); b && (wasChild || inCompound(c))) rebuild(*b);
+    placeObject(c);
+}
+
+void PhysicsWorld::Impl::syncTriggers(Body& b) {
+    const btTransform& t = b.rb->getWorldTransform();
+    for (ColliderId cid : b.colliders) {
+        Collider& c = *collider(cid);
+        if (c.object) c.object->setWorldTransform(t * toBt(c.pose));
+    }
+}
+
+ColliderId PhysicsWorld::Impl::resolve(const btCollisionObject* o, int childIndex) const {
+    if (int id = o->getUserIndex(); id > 0) return ColliderId{static_cast<std::uint32_t>(id)};
+    const Body* b = body(BodyId{static_cast<std::uint32_t>(o->getUserIndex2())});
+    if (!b || childIndex < 0 || childIndex >= static_cast<int>(b->children.size())) return {};
+    return b->children[static_cast<size_t>(childIndex)];
+}
+
+void PhysicsWorld::Impl::gatherReports() {
+    std::vector<ColliderPair> triggerTouch, triggerNear, solidTouch, solidNear;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            ColliderId ia = resolve(m->getBody0(), pt.m_index0);
+            ColliderId ib = resolve(m->getBody1(), pt.m_index1);
+            const Collider* a = collider(ia);
+            const Collider* b = collider(ib);
+            if (!a || !b || ia == ib) continue;
+            bool touching = pt.getDistance() <= 0;
+            ColliderPair pair = makePair(ia, ib);
+            if (a->trigger || b->trigger) {
+                if (!a->body && !b->body) continue;  // zone meets zone: nobody moved in
+                (touching ? triggerTouch : triggerNear).push_back(pair);
+            } else {
+                (touching ? solidTouch : solidNear).push_back(pair);
+            }
+        }
+    }
+    PairTracker::Changes t = triggers.update(std::move(triggerTouch), std::move(triggerNear));
+    reports.triggerEnter = std::move(t.begun);
+    reports.triggerStay = std::move(t.kept);
+    reports.triggerExit = std::move(t.ended);
+    reports.collisionEnter = contacts.update(std::move(solidTouch), std::move(solidNear)).begun;
+}
+
+}  // namespace physics

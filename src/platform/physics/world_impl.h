@@ -1,0 +1,143 @@
+// world_impl.h — the Bullet side of PhysicsWorld: records, groups and masks, and the bookkeeping between them.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/physics_world.h"
+#include "platform/physics/trigger_reports.h"
+
+namespace physics {
+
+// Bullet's default filters never pair kinematic or static objects with each other, so a
+// kinematic machine parked in a static zone would go silent. We set groups and masks
+// ourselves; triggers get groups of their own.
+enum Group : int {
+    kDynamicGroup = 1 << 0,
+    kKinematicGroup = 1 << 1,
+    kStaticGroup = 1 << 2,       // solid colliders without a body
+    kBodyTriggerGroup = 1 << 3,  // triggers on a body, kinematic or dynamic
+    kFreeTriggerGroup = 1 << 4,  // triggers without a body
+};
+inline constexpr int kAllGroups = kDynamicGroup | kKinematicGroup | kStaticGroup | kBodyTriggerGroup | kFreeTriggerGroup;
+
+inline int maskFor(int group) {
+    switch (group) {
+    case kDynamicGroup: return kAllGroups;
+    case kKinematicGroup: return kDynamicGroup | kBodyTriggerGroup | kFreeTriggerGroup;
+    case kStaticGroup: return kDynamicGroup | kBodyTriggerGroup;
+    case kBodyTriggerGroup: return kAllGroups;
+    case kFreeTriggerGroup: return kDynamicGroup | kKinematicGroup | kBodyTriggerGroup;
+    default: return 0;
+    }
+}
+
+inline constexpr float kMinMass = 0.001f;         // kg
+inline constexpr float kAngularDamping = 0.05f;   // fraction of spin lost per second
+inline constexpr float kSleepLinear = 0.05f;      // m/s; Bullet's 0.8 would put a creeping machine to sleep
+inline constexpr float kSleepAngular = 0.05f;     // rad/s
+
+// Every Bullet object records its collider id (0 for a body's compound) and its body id.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+        if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+        // Parts of one body never pair: a machine's trigger always overlaps its own hull.
+        int bodyA = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex2();
+        int bodyB = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex2();
+        return bodyA == 0 || bodyA != bodyB;
+    }
+};
+
+// Records by id. Ids are dense and never reused, so a vector indexed by id gives O(1)
+// look-ups and walks in creation order (which keeps Bullet's work order deterministic).
+template <class T>
+class Slots {
+public:
+    T* find(std::uint32_t id) const { return id < items_.size() ? items_[id].get() : nullptr; }
+    void put(std::uint32_t id, std::unique_ptr<T> item) {
+        if (items_.size() <= id) items_.resize(id + 1);
+        items_[id] = std::move(item);
+    }
+    std::unique_ptr<T> take(std::uint32_t id) {
+        return id < items_.size() ? std::move(items_[id]) : nullptr;
+    }
+    template <class F>
+    void forEach(F&& f) {
+        for (auto& item : items_)
+            if (item) f(*item);
+    }
+
+private:
+    std::vector<std::unique_ptr<T>> items_;
+};
+
+struct PhysicsWorld::Impl {
+    struct Collider {
+        ColliderId id;
+        Shape shape;
+        Pose pose;                                  // in the body's frame, or world if no body
+        BodyId body;
+        bool trigger = false;
+        bool enabled = true;
+        std::unique_ptr<btCollisionShape> btShape;
+        std::unique_ptr<btCollisionObject> object;  // own Bullet object: triggers, and solids without a body
+    };
+    struct Body {
+        BodyId id;
+        float mass = 1.0f;
+        bool kinematic = false;
+        bool gravity = true;
+        bool frozen = false;
+        std::unique_ptr<btCompoundShape> compound;  // the enabled solid colliders
+        std::unique_ptr<btRigidBody> rb;
+        std::vector<ColliderId> colliders;          // attached, in attach order
+        std::vector<ColliderId> children;           // compound child index -> collider
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    Slots<Body> bodies;
+    Slots<Collider> colliders;
+    std::uint32_t nextBody = 1;
+    std::uint32_t nextCollider = 1;
+    PairTracker triggers;   // trigger pairs
+    PairTracker contacts;   // solid pairs
+    StepReports reports;
+    std::uint64_t steps = 0;
+
+    Impl();
+    ~Impl();
+    Body* body(BodyId id) { return bodies.find(id.value); }
+    const Body* body(BodyId id) const { return bodies.find(id.value); }
+    Collider* collider(ColliderId id) { return colliders.find(id.value); }
+    const Collider* collider(ColliderId id) const { return colliders.find(id.value); }
+    static bool inCompound(const Collider& c) { return c.enabled && !c.trigger && c.body; }
+    static bool ownsObject(const Collider& c) { return c.enabled && (c.trigger || !c.body); }
+    Pose worldPose(const Collider& c) const;
+    void removeObject(Collider& c);
+    // (Re)creates the collider's own Bullet object if it needs one.
+    void placeObject(Collider& c);
+    void applyMass(Body& b);
+    void applyGravity(Body& b);
+    void addBody(Body& b);
+    // Rebuilds the body's compound from its enabled solid colliders. The body leaves and
+    // re-enters the world; its pairs are found again by the next step, so no report changes.
+    void rebuild(Body& b);
+    // Puts a collider's Bullet state right after a change to it; `wasChild` is whether it
+    // sat in its body's compound before the change.
+    void refresh(Collider& c, bool wasChild);
+    void syncTriggers(Body& b);
+    ColliderId resolve(const btCollisionObject* o, int childIndex) const;
+    // Reads Bullet's contact manifolds (one per shape pair, possibly several per collider
+    // pair) into collider pairs, then into reports.
+    void gatherReports();
+};
+
+}  // namespace physics

@@ -1,0 +1,191 @@
+// Bodies through the components: falling, kinematic hold and release, transforms, child colliders.
+#include <gtest/gtest.h>
+
+#include "platform/media/mesh_renderer.h"
+#include "report_recorder.h"
+
+using namespace physics::test;
+
+TEST(PhysicsComponents, RigidBodyAddedAtRunTimeMakesItsObjectFall) {
+    Object* rock = nullptr;
+    TestWorld world([&](Scene& s) {
+        rock = &s.createObject("Rock");
+        rock->transform().localPosition = {0, 5, 0};
+        addCollider<SphereCollider>(*rock, false);
+    });
+    world.seconds(1);
+    EXPECT_EQ(rock->transform().position().y, 5.0f);  // a static collider stays put
+
+    RigidBody& rb = rock->addComponent<RigidBody>();
+    world.seconds(0.5f);
+    EXPECT_LT(rock->transform().position().y, 4.0f);
+    EXPECT_LT(rb.velocity().y, -3.0f);
+    EXPECT_EQ(rock->getComponent<SphereCollider>()->attachedRigidBody(), &rb);
+}
+
+TEST(PhysicsComponents, KinematicHoldsTheMachineAndReleaseLetsItFall) {
+    Object* machine = nullptr;
+    TestWorld world([&](Scene& s) {
+        machine = &s.createObject("Machine");
+        machine->transform().localPosition = {0, 10, 0};
+        machine->addComponent<RigidBody>();
+        addCollider(*machine, false);
+    });
+    RigidBody& rb = *machine->getComponent<RigidBody>();
+    world.seconds(0.2f);
+    rb.setKinematic(true);
+    const float heldAt = machine->transform().position().y;
+    world.seconds(1);
+    EXPECT_EQ(machine->transform().position().y, heldAt);
+
+    // A kinematic body follows its Transform.
+    machine->transform().localPosition = {3, 20, 0};
+    world.frames(3);
+    EXPECT_EQ(machine->transform().position(), glm::vec3(3, 20, 0));
+
+    // Writing the field works as well as the setter; the released body starts at rest.
+    rb.isKinematic = false;
+    world.frames(2);
+    EXPECT_LT(glm::length(rb.velocity()), 0.5f);  // not the sweep's 150 m/s
+    world.seconds(0.5f);
+    EXPECT_LT(machine->transform().position().y, 19.0f);
+}
+
+TEST(PhysicsComponents, ReleasedAndPushedInOneCallKeepsThePush) {
+    Object* truck = nullptr;
+    TestWorld world([&](Scene& s) {
+        truck = &s.createObject("Truck");
+        RigidBody& rb = truck->addComponent<RigidBody>();
+        rb.isKinematic = true;
+        rb.useGravity = false;
+        addCollider(*truck, false);
+    });
+    world.frames(3);
+    RigidBody& rb = *truck->getComponent<RigidBody>();
+    rb.setKinematic(false);
+    rb.setVelocity({4, 0, 0});
+    world.seconds(1);
+    EXPECT_NEAR(truck->transform().position().x, 4.0f, 0.1f);
+}
+
+TEST(PhysicsComponents, GameCodeMovingADynamicBodyPlacesItThere) {
+    Object* dumper = nullptr;
+    TestWorld world([&](Scene& s) {
+        dumper = &s.createObject("Dumper");
+        dumper->addComponent<RigidBody>().useGravity = false;
+        addCollider(*dumper, false);
+    });
+    RigidBody& rb = *dumper->getComponent<RigidBody>();
+    rb.setVelocity({1, 0, 0});
+    world.seconds(1);
+    dumper->transform().localPosition = {100, 0, 0};
+    world.frames(2);
+    EXPECT_GT(dumper->transform().position().x, 100.0f);
+    EXPECT_LT(dumper->transform().position().x, 100.1f);
+    EXPECT_NEAR(rb.velocity().x, 1.0f, 1e-4f);  // a jump keeps the velocity
+}
+
+TEST(PhysicsComponents, ChildCollidersRideTheNearestAncestorsBody) {
+    std::vector<std::string> log;
+    Object *crane = nullptr, *arm = nullptr, *hook = nullptr;
+    TestWorld world([&](Scene& s) {
+        crane = &s.createObject("Crane");
+        crane->addComponent<RigidBody>().isKinematic = true;
+        arm = &s.createObject("Arm", crane);
+        arm->transform().localPosition = {0, 0, 4};
+        hook = &s.createObject("Hook", arm);
+        hook->transform().localPosition = {0, -2, 0};
+        addCollider(*hook, true, glm::vec3(0.5f));
+        hook->addComponent<ReportRecorder>(log);
+        Object& cargo = s.createObject("Cargo");
+        cargo.transform().localPosition = {0, -2, 8};
+        addCollider(cargo, true);
+    });
+    EXPECT_EQ(hook->getComponent<BoxCollider>()->attachedRigidBody(), crane->getComponent<RigidBody>());
+    world.frames(3);
+    EXPECT_TRUE(log.empty());
+    arm->transform().localPosition = {0, 0, 8};  // the arm reaches out over the cargo
+    world.frames(2);
+    EXPECT_EQ(count(log, "Hook enter Cargo"), 1u);
+}
+
+TEST(PhysicsComponents, SizesFollowTheObjectsScale) {
+    struct Case {
+        const char* name;
+        void (*add)(Object&);
+        glm::vec3 scale;
+        float reach;  // how far from the centre the collider must reach along +x
+    };
+    const Case cases[] = {
+        {"box", [](Object& o) { addCollider(o, false); }, {4, 1, 1}, 1.9f},
+        {"sphere", [](Object& o) { addCollider<SphereCollider>(o, false); }, {1, 4, 1}, 1.9f},
+        {"capsule along x",
+         [](Object& o) { o.addComponent<CapsuleCollider>().direction = 0; }, {2, 1, 1}, 1.9f},
+        {"mesh of the renderer's box",
+         [](Object& o) {
+             o.addComponent<MeshRenderer>().size = {2, 1, 1};
+             o.addComponent<MeshCollider>();
+         },
+         {2, 1, 1}, 1.9f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        TestWorld world([&](Scene& s) {
+            Object& o = s.createObject("Shape");
+            o.transform().localScale = c.scale;
+            o.addComponent<RigidBody>().isKinematic = true;
+            c.add(o);
+            Object& probe = s.createObject("Probe");
+            probe.transform().localPosition = {c.reach + 0.05f, 0, 0};
+            addCollider<SphereCollider>(probe, true).radius = 0.1f;
+            probe.addComponent<ReportRecorder>(log);
+        });
+        world.frames(2);
+        EXPECT_EQ(count(log, "Probe enter Shape"), 1u);
+    }
+}
+
+TEST(PhysicsComponents, RemovedBodyLeavesItsCollidersStaticWhereTheyAre) {
+    std::vector<std::string> log;
+    Object* machine = nullptr;
+    TestWorld world([&](Scene& s) {
+        machine = &s.createObject("Machine");
+        machine->addComponent<RigidBody>();
+        addCollider(*machine, false);
+        Object& zone = s.createObject("Zone");
+        addCollider(zone, true, glm::vec3(3.0f));
+        zone.addComponent<ReportRecorder>(log);
+    });
+    world.seconds(0.3f);
+    const glm::vec3 at = machine->transform().position();
+    machine->getComponent<RigidBody>()->setEnabled(false);
+    world.seconds(1);
+    EXPECT_EQ(machine->transform().position(), at);
+    // A static collider no longer pairs with a zone: no body on either side.
+    EXPECT_EQ(count(log, "Zone exit Machine"), 1u);
+}
+
+TEST(PhysicsComponents, TwoRunsOfOneSceneEndExactlyAlike) {
+    auto run = [] {
+        std::vector<Object*> crates;
+        TestWorld world([&](Scene& s) {
+            Object& ground = s.createObject("Ground");
+            ground.transform().localPosition = {0, -0.5f, 0};
+            addCollider(ground, false, {20, 1, 20});
+            for (int i = 0; i < 6; ++i) {
+                Object& c = s.createObject("Crate" + std::to_string(i));
+                c.transform().localPosition = {0.3f * static_cast<float>(i % 2), 1.0f + 1.1f * i, 0.2f * i};
+                c.transform().setLocalEulerAngles({10.0f * i, 20.0f * i, 0});
+                c.addComponent<RigidBody>();
+                addCollider(c, false);
+                crates.push_back(&c);
+            }
+        });
+        world.seconds(3);
+        std::vector<glm::vec3> out;
+        for (Object* c : crates) out.push_back(c->transform().position());
+        return out;
+    };
+    EXPECT_EQ(run(), run());
+}

@@ -215,9 +215,11 @@ TEST(ModeOneLevels, AStoredLevelOutsideTheGameReturnsToTheMenu) {
         SCOPED_TRACE(stored);
         Level l(stored);
         ASSERT_TRUE(l.ok);
-        EXPECT_EQ(l.engine.log().count("GameManager: stored level " + std::to_string(stored) +
-                                       " is not a level; back to the menu"),
+        // The scene's bootstrap turns both controller rigs off and says so once.
+        EXPECT_EQ(l.engine.log().count("LevelModeBootstrap: stored level " + std::to_string(stored) +
+                                       " is not a level 1 to 18; back to the menu"),
                   1);
+        EXPECT_FALSE(GameManager::instance);
         l.frames(1);
         EXPECT_EQ(l.scene().name(), "MainMenu");
     }

@@ -10,23 +10,23 @@
 namespace tw::render {
 
 ClipHandle ClipLibrary::loadWav(const std::string& path, const std::string& name, std::string* error) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav, &data, &length)) {
         if (error) *error = path + ": " + SDL_GetError();
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    clip->sampleRate = spec.freq;
-    if (spec.format == AUDIO_S16SYS && spec.channels == 1) {
+    clip->sampleRate = wav.freq;
+    if (wav.format == AUDIO_S16SYS && wav.channels == 1) {
         clip->samples.resize(length / 2);
         std::memcpy(clip->samples.data(), data, clip->samples.size() * 2);
     } else {
         // Other layouts are converted so the mixer only ever sees 16-bit mono.
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq) < 0) {
+        if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 1, wav.freq) < 0) {
             if (error) *error = path + ": " + SDL_GetError();
             SDL_FreeWAV(data);
             return nullptr;

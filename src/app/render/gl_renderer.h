@@ -37,10 +37,12 @@ struct CameraView {
 
 // Light, sky and ground for the whole frame.
 struct Environment {
-    glm::vec3 lightDirection{-0.35f, -0.85f, -0.4f};  // the way the light travels
-    glm::vec3 lightColour{1.0f, 0.96f, 0.88f};
-    glm::vec3 ambient{0.42f, 0.45f, 0.52f};      // from above
-    glm::vec3 groundBounce{0.30f, 0.28f, 0.24f}; // from below
+    // The way the light travels: from high behind a camera that looks along +z, as level
+    // cameras do, so the faces the player sees are lit.
+    glm::vec3 lightDirection{0.4f, -0.8f, 0.45f};
+    glm::vec3 lightColour{0.80f, 0.77f, 0.70f};
+    glm::vec3 ambient{0.50f, 0.53f, 0.60f};      // from above
+    glm::vec3 groundBounce{0.36f, 0.34f, 0.30f}; // from below
     glm::vec3 skyTop{0.25f, 0.50f, 0.85f};
     glm::vec3 skyHorizon{0.74f, 0.85f, 0.95f};
     glm::vec3 groundColour{0.42f, 0.55f, 0.30f};

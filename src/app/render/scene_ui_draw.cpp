@@ -14,15 +14,14 @@ namespace {
 
 Rect toRect(const glm::vec4& r) { return {r.x, r.y, r.z, r.w}; }
 
-// A button takes its colour from an Image on the same object, as a styled button would.
-ButtonStyle styleFor(const Object& o) {
+// Light faces get dark labels.
+ButtonStyle styleFor(glm::vec4 face, const Object& o) {
     ButtonStyle style;
-    if (const Image* image = o.getComponent<Image>(); image && image->enabled()) {
-        style.fill = image->color;
-        if (image->cornerRadius > 0) style.rounding = image->cornerRadius;
-    }
+    style.fill = face;
+    if (const Image* image = o.getComponent<Image>(); image && image->enabled() && image->cornerRadius > 0)
+        style.rounding = image->cornerRadius;
     float luminance = 0.3f * style.fill.r + 0.59f * style.fill.g + 0.11f * style.fill.b;
-    if (luminance > 0.75f) style.label = {0.12f, 0.14f, 0.18f, 1.0f};  // dark text on light buttons
+    if (luminance > 0.75f) style.label = {0.12f, 0.14f, 0.18f, 1.0f};
     return style;
 }
 
@@ -41,9 +40,9 @@ void drawSceneWidgets(Scene& scene, UiPainter& ui) {
         for (const auto& c : o.components()) {
             if (!c->isActiveAndEnabled()) continue;
             if (auto* b = dynamic_cast<const Button*>(c.get())) {
-                ui.drawButton(toRect(b->rect), b->label, b->interactable, b->pressed(), styleFor(o));
+                ui.drawButton(toRect(b->rect), b->label, b->interactable, b->pressed(), styleFor(b->color, o));
             } else if (auto* h = dynamic_cast<const HoldButton*>(c.get())) {
-                ui.drawHoldButton(toRect(h->rect), h->label, h->interactable, h->held(), styleFor(o));
+                ui.drawHoldButton(toRect(h->rect), h->label, h->interactable, h->held(), styleFor(h->color, o));
             } else if (auto* s = dynamic_cast<const Slider*>(c.get())) {
                 ui.drawSlider(toRect(s->rect), s->normalizedValue(), s->interactable, s->pressed());
             } else if (auto* t = dynamic_cast<const Text*>(c.get())) {

@@ -1,5 +1,8 @@
 #include "scene_view.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -7,8 +10,36 @@
 #include "platform/core/scene.h"
 #include "platform/media/camera.h"
 #include "platform/media/mesh_renderer.h"
+#include "platform/media/particle_effect.h"
 
 namespace tw::render {
+namespace {
+
+constexpr int kMaxBillboardsPerEffect = 256;  // a mistyped count never floods the frame
+
+// Billboards of a playing effect at its current progress: each flies out along its own fixed
+// direction, grows and fades. Derived from the effect's state only, so it pauses with game time.
+void addBillboards(const ParticleEffect& fx, glm::vec3 centre, std::vector<BillboardParticle>& out) {
+    const float t = fx.progress();
+    const int count = std::clamp(fx.count, 0, kMaxBillboardsPerEffect);
+    for (int i = 0; i < count; ++i) {
+        // A golden-angle spiral over the upper hemisphere: even, and the same every frame.
+        const float k = (static_cast<float>(i) + 0.5f) / static_cast<float>(std::max(count, 1));
+        const float yaw = static_cast<float>(i) * 2.39996323f;
+        const float up = 0.15f + 0.85f * k;
+        const float flat = std::sqrt(std::max(0.0f, 1.0f - up * up));
+        glm::vec3 dir{flat * std::cos(yaw), up, flat * std::sin(yaw)};
+        const float reach = 0.35f + 0.65f * std::fmod(static_cast<float>(i) * 0.618034f, 1.0f);
+        BillboardParticle p;
+        p.position = centre + dir * (fx.spread * reach * t);
+        p.size = fx.size * (0.6f + 0.8f * t);
+        p.colour = fx.color;
+        p.colour.a *= (1.0f - t) * (1.0f - t) * 0.9f + 0.1f * (1.0f - t);
+        if (p.colour.a > 0.003f) out.push_back(p);
+    }
+}
+
+}  // namespace
 
 glm::mat4 viewFromPose(glm::vec3 position, glm::quat rotation) {
     glm::mat4 world = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(glm::normalize(rotation));
@@ -31,6 +62,8 @@ void collectScene(Scene* scene, float aspect, SceneSnapshot& out) {
                 item.colour = mr->color;
                 item.transparent = mr->color.a < 0.999f;
                 if (mr->color.a > 0.0f) out.items.push_back(item);
+            } else if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get())) {
+                if (fx->isPlaying()) addBillboards(*fx, o.transform().position(), out.particles);
             } else if (auto* cam = dynamic_cast<const Camera*>(c.get())) {
                 if (!best || cam->depth >= best->depth) best = cam;
             }

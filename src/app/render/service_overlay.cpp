@@ -15,16 +15,17 @@ const glm::vec4 kAdYellow{0.99f, 0.78f, 0.12f, 1.0f};
 
 void drawBanner(UiPainter& ui, const Rect& r, const char* line) {
     ui.drawImage(r, kAdBlue, 0);
-    ui.drawImage({r.x + 14, r.y + 14, 72, 72}, kAdYellow, 16);
+    const float badge = r.h - 20;
+    ui.drawImage({r.x + 10, r.y + 10, badge, badge}, kAdYellow, 12);
     TextStyle tag;
-    tag.size = 26;
+    tag.size = 22;
     tag.colour = {0.1f, 0.1f, 0.1f, 1};
     tag.shadow = false;
-    ui.drawText({r.x + 14, r.y + 14, 72, 72}, "AD", tag);
+    ui.drawText({r.x + 10, r.y + 10, badge, badge}, "AD", tag);
     TextStyle text;
-    text.size = 34;
+    text.size = 30;
     text.h = HAlign::Left;
-    ui.drawText({r.x + 104, r.y + 8, r.w - 120, r.h - 16}, line, text);
+    ui.drawText({r.x + badge + 24, r.y + 6, r.w - badge - 34, r.h - 12}, line, text);
 }
 
 }  // namespace
@@ -51,10 +52,8 @@ bool ServiceOverlay::closeInterstitial(double realNow) {
 }
 
 bool ServiceOverlay::pointerDown(int pointer, glm::vec2 canvas, double realNow) {
-    (void)realNow;
-    const bool onBanner = (ads_.topLeftShown() && kBannerTopLeft.contains(canvas)) ||
-                          (ads_.topRightShown() && kBannerTopRight.contains(canvas));
-    if (!modal() && !onBanner) return false;
+    (void)canvas, (void)realNow;
+    if (!modal()) return false;
     pointers_.insert(pointer);
     return true;
 }

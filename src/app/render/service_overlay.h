@@ -18,8 +18,10 @@ public:
     static constexpr double kInterstitialCloseDelay = 2.0;  // real seconds before the card can close
 
     // Canvas rects of the overlay's parts.
-    static constexpr Rect kBannerTopLeft{0, 0, 640, 100};
-    static constexpr Rect kBannerTopRight{1280, 0, 640, 100};
+    // Thin strips along the top edge that take no pointers, so a control the layout put in a
+    // top corner stays usable where it shows below them.
+    static constexpr Rect kBannerTopLeft{0, 0, 560, 64};
+    static constexpr Rect kBannerTopRight{1360, 0, 560, 64};
     static constexpr Rect kCardClose{1560, 70, 290, 110};
     static constexpr Rect kConsentAllow{1000, 690, 380, 120};
     static constexpr Rect kConsentDeny{540, 690, 380, 120};
@@ -31,6 +33,7 @@ public:
 
     // Picks up new interstitial requests; call once a frame with the real clock.
     void update(double realNow);
+    // Over the game's widgets: the banner strips, then the card or dialog.
     void draw(UiPainter& ui, double realNow) const;
 
     // A card or dialog is up: the game below gets no pointers or keys.
@@ -39,7 +42,8 @@ public:
     bool interstitialClosable(double realNow) const;
     bool closeInterstitial(double realNow);  // false while it may not close yet
 
-    // Returns true when the overlay takes this pointer (it then also gets its up).
+    // Returns true when the overlay takes this pointer (it then also gets its up): whenever
+    // a card or dialog is up.
     bool pointerDown(int pointer, glm::vec2 canvas, double realNow);
     void pointerUp(int pointer, glm::vec2 canvas, double realNow);
     bool owns(int pointer) const { return pointers_.count(pointer) > 0; }

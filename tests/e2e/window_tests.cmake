@@ -1,0 +1,17 @@
+# Window tests: the real game in a window under Xvfb with Mesa's software renderer.
+if(TARGET trackworks_render)
+  find_program(TW_XVFB_RUN xvfb-run)
+  find_program(TW_XDOTOOL xdotool)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(TW_XVFB_RUN AND Python3_FOUND)
+    add_test(NAME e2e.window_screenshots
+             COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/window_test.sh $<TARGET_FILE:trackworks> ${CMAKE_SOURCE_DIR}/content)
+    set_tests_properties(e2e.window_screenshots PROPERTIES TIMEOUT 300 LABELS window)
+    if(TW_XDOTOOL)
+      add_test(NAME e2e.window_real_input
+               COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/window_input.py
+                       $<TARGET_FILE:trackworks> ${CMAKE_SOURCE_DIR}/content)
+      set_tests_properties(e2e.window_real_input PROPERTIES TIMEOUT 300 LABELS window)
+    endif()
+  endif()
+endif()

@@ -1,0 +1,62 @@
+#include "tasks/cranes/crane_slider_lifter.h"
+
+#include "level/game_control.h"
+#include "level/game_manager.h"
+#include "platform/content/registry.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/slider.h"
+#include "tasks/cranes/crane_joint.h"
+#include "tasks/cranes/docking.h"
+
+using tasks::reach;
+using tasks::show;
+
+void CraneSliderLifter::update() {
+    tasks::nudge(BodySlider.get(), mainslider_bool, mainslider_bool_reverse, kStep);
+    tasks::applyJoint(BodySlider.get(), MainBody, {-90, 0, 0}, {0, 1, 0}, temp_MainSlider);
+}
+
+void CraneSliderLifter::onTriggerEnter(Collider& other) {
+    Object& o = other.object();
+    if (o.compareTag("Path")) {
+        o.setActive(false);
+        tasks::advanceGuide(*this);
+    }
+    if (o.compareTag("Hang")) {
+        tasks::dock(*this, o);
+        invokeLater("Pro", 1.0f);
+    }
+    if (o.compareTag("Drill_Open")) {
+        if (auto* gc = reach(Game_control::instance, *this, "Game_control.instance", "Drill_Control_Btn"))
+            show(gc->Drill_Control_Btn, true);
+        tasks::dock(*this, o);
+        startSequence(Processing_Kinematic());
+    }
+    if (o.compareTag("Crane_Drill")) {
+        if (auto* gc = reach(Game_control::instance, *this, "Game_control.instance", "Crane_Control_Btn"))
+            show(gc->Crane_Control_Btn, true);
+        tasks::dock(*this, o);
+    }
+}
+
+void CraneSliderLifter::Pro() { tasks::setKinematic(object(), false); }
+
+void CraneSliderLifter::Sprite_Off() {
+    if (auto* gm = reach(GameManager::instance, *this, "GameManager.instance", "Drill_Controll_F_icon"))
+        show(gm->Drill_Controll_F_icon, false);
+}
+
+Sequence CraneSliderLifter::Processing_Kinematic() {
+    co_await wait(0.5f);
+    tasks::setKinematic(object(), false);
+}
+
+REGISTER_COMPONENT(CraneSliderLifter) {
+    c.field("MainBody", &CraneSliderLifter::MainBody).field("BodySlider", &CraneSliderLifter::BodySlider);
+    c.op("Pointer_Down", &CraneSliderLifter::Pointer_Down)
+        .op("Pointer_Up", &CraneSliderLifter::Pointer_Up)
+        .op("Pointer_Down_Reverse", &CraneSliderLifter::Pointer_Down_Reverse)
+        .op("Pointer_Up_Reverse", &CraneSliderLifter::Pointer_Up_Reverse)
+        .op("Pro", &CraneSliderLifter::Pro)
+        .op("Sprite_Off", &CraneSliderLifter::Sprite_Off);
+}

@@ -1,0 +1,103 @@
+#include "tasks/groundwork/drilling.h"
+
+#include <array>
+
+#include "level/game_manager.h"
+#include "platform/content/registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/physics/collider.h"
+#include "tasks/bodies.h"
+#include "tasks/instance_guard.h"
+
+namespace {
+const std::array<const char*, 4> kGroupTags = {"Stones", "Stones2", "Stones3", "Stones4"};
+}
+
+std::vector<Ref<Object>>& Drilling::pieces(int group) {
+    switch (group) {
+        case 1: return Stones_Obj1;
+        case 2: return Stones_Obj2;
+        case 3: return Stones_Obj3;
+        default: return Stones_Obj4;
+    }
+}
+
+bool& Drilling::counted(int group) {
+    switch (group) {
+        case 1: return S1;
+        case 2: return S2;
+        case 3: return S3;
+        default: return S4;
+    }
+}
+
+Ref<Object> Drilling::sound(int group) const {
+    if (group == 1) return Sound1;
+    if (group == 2) return Sound2;
+    return {};  // groups 3 and 4 have no sound
+}
+
+void Drilling::start() {
+    // Pieces inactive now never join a group.
+    for (int g = 1; g <= 4; ++g) {
+        auto& list = pieces(g);
+        list.clear();
+        for (Object* o : scene().findAllWithTag(kGroupTags[g - 1])) list.emplace_back(o);
+    }
+}
+
+void Drilling::onTriggerStay(Collider& other) {
+    // Every stay report starts another release of the group; they only repeat settled work.
+    const Object& o = other.object();
+    for (int g = 1; g <= 4; ++g) {
+        if (!o.compareTag(kGroupTags[g - 1])) continue;
+        startSequence(drillingProcess(g));
+        tasks::show(sound(g), true);
+        engine().log().line("Drilling");
+    }
+}
+
+void Drilling::onTriggerExit(Collider& other) {
+    const Object& o = other.object();
+    for (const char* tag : kGroupTags)
+        if (o.compareTag(tag)) engine().log().line("Drilling_Off");
+}
+
+Sequence Drilling::drillingProcess(int group) {
+    co_await wait(kReleaseDelay);
+    for (const Ref<Object>& piece : pieces(group)) {
+        if (Object* p = piece.get()) tasks::addFallingBody(*p);
+        tasks::show(sound(group), false);
+        if (!counted(group)) {
+            counted(group) = true;
+            ++count;
+        }
+    }
+}
+
+void Drilling::update() {
+    // Exactly two: three or four groups schedule nothing.
+    if (count != kGroupsToWin || winScheduled_) return;
+    winScheduled_ = true;
+    invokeLater("Finishing", kWinDelay);
+}
+
+void Drilling::Finishing() {
+    if (auto* gm = tasks::reach(GameManager::instance, *this, "GameManager.instance", "Win")) gm->Win();
+}
+
+REGISTER_COMPONENT(Drilling) {
+    c.field("Stones_Obj1", &Drilling::Stones_Obj1)
+        .field("Stones_Obj2", &Drilling::Stones_Obj2)
+        .field("Stones_Obj3", &Drilling::Stones_Obj3)
+        .field("Stones_Obj4", &Drilling::Stones_Obj4)
+        .field("count", &Drilling::count)
+        .field("S1", &Drilling::S1)
+        .field("S2", &Drilling::S2)
+        .field("S3", &Drilling::S3)
+        .field("S4", &Drilling::S4)
+        .field("Sound1", &Drilling::Sound1)
+        .field("Sound2", &Drilling::Sound2);
+    c.op("Finishing", &Drilling::Finishing);
+}

@@ -1,0 +1,102 @@
+#include "tasks/groundwork/player_explosion.h"
+
+#include "level/game_manager.h"
+#include "platform/content/registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/transform.h"
+#include "platform/media/animator.h"
+#include "platform/physics/collider.h"
+#include "tasks/bodies.h"
+#include "tasks/checkpoints.h"
+#include "tasks/instance_guard.h"
+
+namespace {
+// Float rounding puts an exact 60 degrees a hair above 60; that still counts as facing.
+constexpr float kAngleSlack = 1e-3f;
+}
+
+bool Player_Explosion::facing(const Object& chargePoint) const {
+    return angleBetween(transform().forward(), chargePoint.transform().forward()) <= kMaxFacingAngle + kAngleSlack;
+}
+
+void Player_Explosion::setSit(bool on) {
+    if (!Player) return;
+    if (auto* a = Player->getComponentInChildren<Animator>(true)) a->setBool("Sit", on);
+}
+
+void Player_Explosion::onTriggerEnter(Collider& other) {
+    Object& o = other.object();
+    if (o.compareTag("Explosion")) {
+        o.setActive(false);
+        tasks::show(Exp_Btn, true);
+    }
+    // A charge point entered facing the wrong way stays, to be entered again.
+    if (o.compareTag("Bomb1") && facing(o)) {
+        o.setActive(false);
+        engine().log().line("B1");
+        startSequence(Process());
+        tasks::advanceGuide(*this);
+    }
+    if (o.compareTag("Bomb2") && facing(o)) {
+        o.setActive(false);
+        startSequence(Process_2());
+        tasks::advanceGuide(*this);
+        engine().log().line("B2");
+    }
+}
+
+Sequence Player_Explosion::plant(Ref<Object> spot, Ref<Object> bomb, bool lastBomb) {
+    if (Object* s = spot.get()) {
+        transform().setPosition(s->transform().position());
+        transform().setRotation(s->transform().rotation());
+    }
+    co_await wait(0.2f);
+    setSit(true);
+    co_await wait(0.3f);
+    tasks::show(bomb, true);
+    co_await wait(1.0f);
+    setSit(false);
+    if (lastBomb) tasks::show(Bomb_InHand, false);
+}
+
+void Player_Explosion::Exp() {
+    // Each press starts another blast; the first to finish wins and the win stops time.
+    startSequence(Processing_Bomb());
+    tasks::show(Ex_Cam, true);
+}
+
+Sequence Player_Explosion::Processing_Bomb() {
+    co_await wait(2.5f);
+    tasks::show(Exp1, true);
+    tasks::show(Exp2, true);
+    tasks::show(Bomb1, false);
+    tasks::show(Bomb2, false);
+    co_await wait(0.3f);  // 2.8 s
+    for (const Ref<Object>& piece : Stones_Parts)
+        if (Object* p = piece.get()) tasks::addFallingBody(*p);
+    co_await wait(0.4f);  // 3.2 s
+    tasks::show(Exp1, false);
+    tasks::show(Exp2, false);
+    co_await wait(1.5f);  // 4.7 s
+    if (auto* gm = tasks::reach(GameManager::instance, *this, "GameManager.instance", "Win")) {
+        tasks::show(gm->charCanvas, false);
+        tasks::show(gm->Left_Joy, false);
+        tasks::show(gm->Right_Joy, false);
+        gm->Win();
+    }
+}
+
+REGISTER_COMPONENT(Player_Explosion) {
+    c.field("Player", &Player_Explosion::Player)
+        .field("Exp1", &Player_Explosion::Exp1)
+        .field("Exp2", &Player_Explosion::Exp2)
+        .field("Ex_Cam", &Player_Explosion::Ex_Cam)
+        .field("Exp_Btn", &Player_Explosion::Exp_Btn)
+        .field("Bomb1", &Player_Explosion::Bomb1)
+        .field("Bomb2", &Player_Explosion::Bomb2)
+        .field("Bomb_InHand", &Player_Explosion::Bomb_InHand)
+        .field("Stones_Parts", &Player_Explosion::Stones_Parts)
+        .field("Position", &Player_Explosion::Position)
+        .field("Position2", &Player_Explosion::Position2);
+    c.op("Exp", &Player_Explosion::Exp);
+}

@@ -1,0 +1,197 @@
+// Crane joints: hold buttons nudge a slider a fixed step per frame, the slider's value turns the part.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/content/registry.h"
+#include "platform/core/transform.h"
+#include "platform/ui/slider.h"
+#include "task_scene.h"
+#include "tasks/cranes/big_crane_slider.h"
+#include "tasks/cranes/crane_slider_lifter.h"
+#include "tasks/cranes/crane_sliders.h"
+#include "tasks/cranes/dumper_slider.h"
+#include "tasks/cranes/jcr.h"
+
+using namespace tasktest;
+
+namespace {
+
+// One machine of each class, every joint with its own part and a fractional slider
+// from -100 to 100 starting at 0.
+struct Yard {
+    CraneSliders* crane = nullptr;
+    CraneSliderLifter* lifter = nullptr;
+    BigCraneSlider* big = nullptr;
+    JCR* jcr = nullptr;
+    Dumper_Slider* dumper = nullptr;
+    TestWorld world{[this](Scene& s) {
+        crane = &object(s, "Crane").addComponent<CraneSliders>();
+        crane->MainBody = part(s, "Slew");
+        crane->WholeArmBody = part(s, "Arm");
+        crane->ElbowBody = part(s, "ElbowPart");
+        crane->handBody = part(s, "HandPart");
+        crane->MainSlider = slider(s, "MainSlider");
+        crane->WholeArm = slider(s, "WholeArm");
+        crane->Elbow = slider(s, "Elbow");
+        crane->Hand = slider(s, "Hand");
+        lifter = &object(s, "Lifter").addComponent<CraneSliderLifter>();
+        lifter->MainBody = part(s, "Lift");
+        lifter->BodySlider = slider(s, "BodySlider");
+        big = &object(s, "BigCrane").addComponent<BigCraneSlider>();
+        big->MainBody = part(s, "BigSlew");
+        big->WholeArm = part(s, "Boom");
+        big->MainSlider = slider(s, "BigMain");
+        big->ArmSlider = slider(s, "BigArm");
+        jcr = &object(s, "JCR").addComponent<JCR>();
+        jcr->MainHand = part(s, "JcrHand");
+        jcr->MainSlider = slider(s, "JcrSlider");
+        dumper = &object(s, "Dumper").addComponent<Dumper_Slider>();
+        dumper->MainBody = part(s, "Bed");
+        dumper->MainSlider = slider(s, "Tip");
+    }};
+    static Object* part(Scene& s, const std::string& name) { return &object(s, name); }
+    static Slider* slider(Scene& s, const std::string& name) {
+        auto& sl = object(s, name).addComponent<Slider>();
+        sl.minValue = -100.0f;
+        sl.maxValue = 100.0f;
+        return &sl;
+    }
+    void call(Behaviour& b, const std::string& op) {
+        ASSERT_TRUE(Registry::instance().invoke(b, op, OpArg{})) << b.className() << " has no " << op;
+    }
+};
+
+// The part's local rotation is exactly the Euler angles `e`.
+::testing::AssertionResult posedAs(const Object& part, glm::vec3 e) {
+    const float d = std::abs(glm::dot(part.transform().localRotation, quatFromEuler(e)));
+    if (d > 0.99999f) return ::testing::AssertionSuccess();
+    const glm::vec3 got = part.transform().localEulerAngles();
+    return ::testing::AssertionFailure() << "posed (" << got.x << ", " << got.y << ", " << got.z << "), wanted ("
+                                         << e.x << ", " << e.y << ", " << e.z << ")";
+}
+
+}  // namespace
+
+TEST(CraneJoints, HoldingAButtonForSixtyFramesMovesItsJointSixtySteps) {
+    struct Case {
+        const char* name;
+        std::function<Behaviour&(Yard&)> machine;
+        const char* press;
+        const char* release;
+        std::function<Slider&(Yard&)> slider;
+        std::function<Object&(Yard&)> part;
+        float perFrame;                              // signed step
+        std::function<glm::vec3(float)> euler;       // pose for slider value v
+    };
+    auto xAxis = [](float v) { return glm::vec3(v, 0, 0); };
+    const Case table[] = {
+        {"crane slew up", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down", "Pointer_Up",
+         [](Yard& y) -> Slider& { return *y.crane->MainSlider; }, [](Yard& y) -> Object& { return *y.crane->MainBody; },
+         0.6f, [](float v) { return glm::vec3(-90, v, 0); }},
+        {"crane slew down", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Reverse", "Pointer_Up_Reverse",
+         [](Yard& y) -> Slider& { return *y.crane->MainSlider; }, [](Yard& y) -> Object& { return *y.crane->MainBody; },
+         -0.6f, [](float v) { return glm::vec3(-90, v, 0); }},
+        {"crane arm up", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Arm", "Pointer_Up_Arm",
+         [](Yard& y) -> Slider& { return *y.crane->WholeArm; }, [](Yard& y) -> Object& { return *y.crane->WholeArmBody; },
+         0.7f, xAxis},
+        {"crane arm down", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Arm_Reverse",
+         "Pointer_Up_Arm_Reverse", [](Yard& y) -> Slider& { return *y.crane->WholeArm; },
+         [](Yard& y) -> Object& { return *y.crane->WholeArmBody; }, -0.7f, xAxis},
+        // The elbow pair runs the other way.
+        {"crane elbow, plain button lowers", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Elbow",
+         "Pointer_Up_Elbow", [](Yard& y) -> Slider& { return *y.crane->Elbow; },
+         [](Yard& y) -> Object& { return *y.crane->ElbowBody; }, -0.7f, [](float v) { return glm::vec3(0, 90, v); }},
+        {"crane elbow, reverse button raises", [](Yard& y) -> Behaviour& { return *y.crane; },
+         "Pointer_Down_Elbow_Reverse", "Pointer_Up_Elbow_Reverse", [](Yard& y) -> Slider& { return *y.crane->Elbow; },
+         [](Yard& y) -> Object& { return *y.crane->ElbowBody; }, 0.7f, [](float v) { return glm::vec3(0, 90, v); }},
+        {"crane hand up", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Hand", "Pointer_Up_Hand",
+         [](Yard& y) -> Slider& { return *y.crane->Hand; }, [](Yard& y) -> Object& { return *y.crane->handBody; }, 0.7f,
+         [](float v) { return glm::vec3(0, 0, v); }},
+        {"crane hand down", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Hand_Reverse",
+         "Pointer_Up_Hand_Reverse", [](Yard& y) -> Slider& { return *y.crane->Hand; },
+         [](Yard& y) -> Object& { return *y.crane->handBody; }, -0.7f, [](float v) { return glm::vec3(0, 0, v); }},
+        {"lifter up", [](Yard& y) -> Behaviour& { return *y.lifter; }, "Pointer_Down", "Pointer_Up",
+         [](Yard& y) -> Slider& { return *y.lifter->BodySlider; }, [](Yard& y) -> Object& { return *y.lifter->MainBody; },
+         0.6f, [](float v) { return glm::vec3(-90, v, 0); }},
+        {"lifter down", [](Yard& y) -> Behaviour& { return *y.lifter; }, "Pointer_Down_Reverse", "Pointer_Up_Reverse",
+         [](Yard& y) -> Slider& { return *y.lifter->BodySlider; }, [](Yard& y) -> Object& { return *y.lifter->MainBody; },
+         -0.6f, [](float v) { return glm::vec3(-90, v, 0); }},
+        {"big crane slew", [](Yard& y) -> Behaviour& { return *y.big; }, "Pointer_Down_Reverse", "Pointer_Up_Reverse",
+         [](Yard& y) -> Slider& { return *y.big->MainSlider; }, [](Yard& y) -> Object& { return *y.big->MainBody; },
+         -0.6f, [](float v) { return glm::vec3(0, v, 0); }},
+        {"big crane boom", [](Yard& y) -> Behaviour& { return *y.big; }, "Pointer_Down_Arm", "Pointer_Up_Arm",
+         [](Yard& y) -> Slider& { return *y.big->ArmSlider; }, [](Yard& y) -> Object& { return *y.big->WholeArm; }, 0.6f,
+         xAxis},
+        {"big crane boom down", [](Yard& y) -> Behaviour& { return *y.big; }, "Pointer_Down_Arm_Reverse",
+         "Pointer_Up_Arm_Reverse", [](Yard& y) -> Slider& { return *y.big->ArmSlider; },
+         [](Yard& y) -> Object& { return *y.big->WholeArm; }, -0.6f, xAxis},
+        {"JCR up", [](Yard& y) -> Behaviour& { return *y.jcr; }, "Pointer_Down", "Pointer_Up",
+         [](Yard& y) -> Slider& { return *y.jcr->MainSlider; }, [](Yard& y) -> Object& { return *y.jcr->MainHand; }, 0.3f,
+         xAxis},
+        {"JCR down", [](Yard& y) -> Behaviour& { return *y.jcr; }, "Pointer_Down_Reverse", "Pointer_Up_Reverse",
+         [](Yard& y) -> Slider& { return *y.jcr->MainSlider; }, [](Yard& y) -> Object& { return *y.jcr->MainHand; },
+         -0.3f, xAxis},
+    };
+    for (const Case& c : table) {
+        Yard y;
+        Behaviour& m = c.machine(y);
+        y.call(m, c.press);
+        y.world.frames(60);
+        const float v = c.slider(y).value();
+        EXPECT_NEAR(v, 60 * c.perFrame, 1e-3f) << c.name;
+        EXPECT_TRUE(posedAs(c.part(y), c.euler(v))) << c.name;
+        y.call(m, c.release);
+        y.world.frames(10);
+        EXPECT_EQ(c.slider(y).value(), v) << c.name << ": released";
+    }
+}
+
+TEST(CraneJoints, TheStepIsPerFrameWhateverTheFrameRate) {
+    Yard y;
+    y.crane->Pointer_Down();
+    y.world.frames(60, 1.0f / 20.0f);  // three seconds of slow frames
+    EXPECT_NEAR(y.crane->MainSlider->value(), 36.0f, 1e-3f);
+}
+
+TEST(CraneJoints, BothButtonsOfAPairIncreaseFirstThenDecreaseEachClampedByTheSlider) {
+    struct Case { float start; float after; };
+    // Away from the limits the joint stands still; at the lower limit it stays; at the
+    // upper limit it settles one step below it.
+    const Case table[] = {{0.0f, 0.0f}, {-10.0f, -10.0f}, {10.0f, 9.4f}};
+    for (const Case& c : table) {
+        Yard y;
+        Slider& s = *y.crane->MainSlider;
+        s.minValue = -10.0f;
+        s.maxValue = 10.0f;
+        s.setValue(c.start);
+        y.crane->Pointer_Down();
+        y.crane->Pointer_Down_Reverse();
+        y.world.frames(30);
+        EXPECT_NEAR(s.value(), c.after, 1e-4f) << "from " << c.start;
+        EXPECT_FLOAT_EQ(y.crane->temp_MainSlider, s.value());
+    }
+}
+
+TEST(CraneJoints, LimitsClampAHeldJointAndAHiddenSliderStillDrivesThePart) {
+    Yard y;
+    Slider& s = *y.crane->WholeArm;
+    s.maxValue = 20.0f;
+    y.crane->StartCrane();  // sliders hidden
+    ASSERT_FALSE(s.object().activeSelf());
+    y.crane->Pointer_Down_Arm();
+    y.world.frames(100);  // 70 degrees asked for
+    EXPECT_EQ(s.value(), 20.0f);
+    EXPECT_TRUE(posedAs(*y.crane->WholeArmBody, {20, 0, 0}));
+}
+
+TEST(CraneJoints, ADraggedSliderMovesItsJointOnTheNextFrame) {
+    Yard y;
+    y.dumper->MainSlider->setValue(35.0f);   // the dumper has no buttons at all
+    y.jcr->MainSlider->setValue(-12.5f);
+    y.world.frames(1);
+    EXPECT_TRUE(posedAs(*y.dumper->MainBody, {35, 0, 0}));
+    EXPECT_FLOAT_EQ(y.dumper->temp_MainSlider, 35.0f);
+    EXPECT_TRUE(posedAs(*y.jcr->MainHand, {-12.5f, 0, 0}));
+}

@@ -6,12 +6,16 @@ if(TARGET trackworks_render)
   if(TW_XVFB_RUN AND Python3_FOUND)
     add_test(NAME e2e.window_screenshots
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/window_test.sh $<TARGET_FILE:trackworks> ${CMAKE_SOURCE_DIR}/content)
-    set_tests_properties(e2e.window_screenshots PROPERTIES TIMEOUT 300 LABELS window)
+    # The GL driver and D-Bus keep a few allocations to process exit; leak checks stay on in
+    # every other test.
+    set_tests_properties(e2e.window_screenshots PROPERTIES TIMEOUT 300 LABELS window
+                         ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     if(TW_XDOTOOL)
       add_test(NAME e2e.window_real_input
                COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/window_input.py
                        $<TARGET_FILE:trackworks> ${CMAKE_SOURCE_DIR}/content)
-      set_tests_properties(e2e.window_real_input PROPERTIES TIMEOUT 300 LABELS window)
+      set_tests_properties(e2e.window_real_input PROPERTIES TIMEOUT 300 LABELS window
+                           ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     endif()
   endif()
 endif()

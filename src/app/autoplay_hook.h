@@ -1,5 +1,6 @@
 // autoplay_hook.h — the entry the autopilot registers, so the runner needs no drive code.
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -10,3 +11,6 @@ class Engine;
 using AutoplayFn = std::function<int(Engine& engine, const std::string& which, const std::function<bool()>& stepFrame)>;
 
 AutoplayFn& autoplayEntry();
+// The content folder the run plays (the autopilot reads its per-level plans there); the
+// runner sets it from --content, else it is the folder built with the binary.
+std::filesystem::path& autoplayContentDir();

@@ -14,6 +14,11 @@ AutoplayFn& autoplayEntry() {
     return entry;
 }
 
+std::filesystem::path& autoplayContentDir() {
+    static std::filesystem::path dir = defaultContentDir();
+    return dir;
+}
+
 namespace {
 constexpr int kPlainStartFrames = 60 * 4;  // splash (2 s) and a moment of the menu
 }
@@ -48,6 +53,7 @@ int runHeadless(const RunOptions& options) {
             std::fprintf(stderr, "this build has no autopilot\n");
             return 2;
         }
+        autoplayContentDir() = options.contentDir;
         code = autoplayEntry()(engine, options.autoplay, stepFrame);
     } else {
         for (int i = 0; i < kPlainStartFrames; ++i)

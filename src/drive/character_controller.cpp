@@ -8,9 +8,14 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
-void CharacterController::onEnable() { enabledOrder_ = drive::nextEnableOrder(); }
+void CharacterController::onEnable() {
+    enabledOrder_ = drive::nextEnableOrder();
+    drive::LiveList<CharacterController>::add(this);
+}
 
-void CharacterController::update() {
+void CharacterController::onDisable() { drive::LiveList<CharacterController>::remove(this); }
+
+void CharacterController::lateUpdate() {
     const float dt = engine().time().deltaTime;
     if (dt <= 0.0f) return;
     glm::vec2 m = move;

@@ -20,8 +20,9 @@ public:
     float turn = 0.0f;     // -1 left .. +1 right
 
     void onEnable() override;
+    void onDisable() override;
     uint64_t enableOrder() const { return enabledOrder_; }
-    void update() override;
+    void lateUpdate() override;  // after the drive input wrote this frame's hands (update)
 
     static CharacterController* current(Scene& scene);
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "drive/character_controller.h"
+#include "drive/enable_order.h"
 #include "drive/joystick.h"
 #include "drive/vehicle_controller.h"
 #include "platform/content/registry.h"
@@ -38,7 +39,7 @@ void DriveInput::update() {
     const bool go = accelerate_ || keyUp_, stop = brake_ || keyDown_;
     const float steer = axisOf(left_ || keyLeft_, right_ || keyRight_);
     VehicleController* machine = VehicleController::current(s);
-    for (VehicleController* v : s.componentsOfType<VehicleController>()) {
+    for (VehicleController* v : drive::LiveList<VehicleController>::in(s)) {
         const bool inUse = v == machine;  // a parked machine gets no input
         v->throttle = inUse && go ? 1.0f : 0.0f;
         v->brake = inUse && stop ? 1.0f : 0.0f;

@@ -1,8 +1,12 @@
 // enable_order.h — picks "the player's current one" among machines or walkers: the live one
-// enabled most recently (a hand-over enables the new machine after the old).
+// enabled most recently (a hand-over enables the new machine after the old). Live ones are
+// kept in a short list, so the drive input never walks the whole scene each frame.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
+#include "platform/core/ref.h"
 #include "platform/core/scene.h"
 
 namespace drive {
@@ -12,11 +16,36 @@ inline uint64_t nextEnableOrder() {
     return ++counter;
 }
 
+// The enabled components of class T, whatever scene they are in; entries whose component
+// has gone (destroyed, scene unloaded) read empty and are dropped on the next change.
+template <class T>
+struct LiveList {
+    static std::vector<Ref<T>>& all() {
+        static std::vector<Ref<T>> list;
+        return list;
+    }
+    static void add(T* c) {
+        remove(c);
+        all().emplace_back(c);
+    }
+    static void remove(T* c) {
+        auto& l = all();
+        l.erase(std::remove_if(l.begin(), l.end(), [c](const Ref<T>& r) { return !r || r.get() == c; }), l.end());
+    }
+    // The live ones of `scene`.
+    static std::vector<T*> in(Scene& scene) {
+        std::vector<T*> out;
+        for (const Ref<T>& r : all())
+            if (T* c = r.get(); c && &c->scene() == &scene && c->isActiveAndEnabled()) out.push_back(c);
+        return out;
+    }
+};
+
 template <class T>
 T* latestPlayer(Scene& scene) {
     T* best = nullptr;
-    for (T* c : scene.componentsOfType<T>())
-        if (c->player && c->isActiveAndEnabled() && (!best || c->enableOrder() > best->enableOrder())) best = c;
+    for (T* c : LiveList<T>::in(scene))
+        if (c->player && (!best || c->enableOrder() > best->enableOrder())) best = c;
     return best;
 }
 

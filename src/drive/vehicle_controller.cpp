@@ -11,9 +11,14 @@
 
 float VehicleController::heading() const { return drive::yawOf(transform().forward()); }
 
-void VehicleController::onEnable() { enabledOrder_ = drive::nextEnableOrder(); }
+void VehicleController::onEnable() {
+    enabledOrder_ = drive::nextEnableOrder();
+    drive::LiveList<VehicleController>::add(this);
+}
 
-void VehicleController::update() {
+void VehicleController::onDisable() { drive::LiveList<VehicleController>::remove(this); }
+
+void VehicleController::lateUpdate() {
     const float dt = engine().time().deltaTime;
     // A frozen machine (a task step holds it) keeps no speed to lurch off with later.
     if (drive::bodyFrozen(object())) {

@@ -31,8 +31,9 @@ public:
     float heading() const;                  // yaw in degrees, from the transform
 
     void onEnable() override;
+    void onDisable() override;
     uint64_t enableOrder() const { return enabledOrder_; }
-    void update() override;
+    void lateUpdate() override;  // after the drive input wrote this frame's hands (update)
 
     // The player's machine enabled most recently (the one in use), or null.
     static VehicleController* current(Scene& scene);

@@ -4,6 +4,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/rigid_body.h"
 
 namespace {
 
@@ -31,8 +32,11 @@ bool placeOverlapping(Object& obj, Object& zone) {
     Collider* mine = pick(obj);
     Collider* theirs = pick(zone);
     if (!mine || !theirs) return false;
-    Object& root = obj.root();
-    if (&zone.root() == &root) return false;  // moving the root would move the zone too
+    // What moves is the machine: the object of the rigid body that carries the collider
+    // (levels keep their objects under one scene root, so the hierarchy root is no guide).
+    RigidBody* body = mine->attachedRigidBody();
+    Object& root = body ? body->object() : obj;
+    if (&zone == &root || zone.isDescendantOf(root)) return false;  // it would move the zone too
     root.transform().translate(theirs->worldCenter() - mine->worldCenter());
     PhysicsSystem::of(obj.scene().engine()).teleport(root);
     return true;

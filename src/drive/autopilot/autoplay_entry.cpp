@@ -1,0 +1,87 @@
+// autoplay_entry.cpp — registers the autopilot as the runner's `--autoplay LEVEL|all` entry.
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "app/autoplay_hook.h"
+#include "drive/autopilot/pilot.h"
+#include "platform/core/engine.h"
+#include "shell/progress.h"
+
+namespace {
+
+// "all", "15" or "1,2,9,15": the levels in play order; empty on a bad list.
+std::vector<int> levelsToPlay(const std::string& which) {
+    std::vector<int> out;
+    if (which == "all") {
+        for (int l = progress::kFirstLevel; l <= progress::kLastLevel; ++l) out.push_back(l);
+        return out;
+    }
+    std::stringstream in(which);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        int level = 0;
+        if (!progress::parseLevelName(part, level) || !progress::isPlayableLevel(level)) return {};
+        out.push_back(level);
+    }
+    return out;
+}
+
+// A level the run cannot reach by winning the one before is opened in the store first, as a
+// tester would; the line on stderr says so.
+void openLockedLevels(Engine& engine, const std::vector<int>& levels) {
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const int l = levels[i];
+        const bool firstOfMode = l == progress::kFirstLevel || l == progress::kFirstModeTwoLevel;
+        const bool reachedByWin = i > 0 && levels[i - 1] == l - 1;
+        if (firstOfMode || reachedByWin || engine.prefs().getInt(progress::unlockedKey(l)) != 0) continue;
+        engine.prefs().setInt(progress::unlockedKey(l), 1);
+        std::fprintf(stderr, "autoplay: level %d was locked; opened it for this run\n", l);
+    }
+}
+
+int autoplay(Engine& engine, const std::string& which, const std::function<bool()>& stepFrame) {
+    const std::vector<int> levels = levelsToPlay(which);
+    if (levels.empty()) {
+        std::fprintf(stderr, "autoplay: \"%s\" names no levels (a level 1..18, a list 1,2,9 or all)\n", which.c_str());
+        return 2;
+    }
+    openLockedLevels(engine, levels);
+    autopilot::Pilot pilot(engine, stepFrame);
+    bool allWon = true;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const int level = levels[i];
+        autopilot::Plan plan;
+        std::string why;
+        bool ok = autopilot::loadPlan(autopilot::planFile(autoplayContentDir(), level), plan, why);
+        if (ok) {
+            const bool handedOff = i > 0 && levels[i - 1] == level - 1;  // "Next" already started it
+            ok = handedOff || pilot.openFromMenu(level, why);
+        }
+        autopilot::Pilot::Result r;
+        if (ok) {
+            r = pilot.play(plan);
+            why = r.why;
+        }
+        std::printf("level %d: %s, %.2f game s, %ld frames\n", level, r.won ? "won" : ("not won (" + why + ")").c_str(),
+                    r.gameSeconds, r.frames);
+        std::fflush(stdout);
+        if (!r.won) {
+            allWon = false;
+            break;  // the run stands in an unknown state; later levels would only add noise
+        }
+        if (i + 1 < levels.size() && !pilot.leaveWon(levels[i + 1] == level + 1, why)) {
+            std::printf("level %d: left the win panel badly (%s)\n", level, why.c_str());
+            allWon = false;
+            break;
+        }
+    }
+    return allWon ? 0 : 1;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    autoplayEntry() = autoplay;
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "drive/autopilot/hands.h"
+
+#include <algorithm>
+
+#include "drive/joystick.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/hold_button.h"
+#include "platform/ui/slider.h"
+
+namespace autopilot {
+namespace {
+constexpr int kLeftStickPointer = 101;   // pointer ids of the autopilot's two thumbs
+constexpr int kRightStickPointer = 102;
+
+template <class T>
+T* liveWidget(Scene& scene, const std::string& name) {
+    for (Object* o : objectsNamed(scene, name))
+        if (T* w = o->getComponent<T>(); w && w->isActiveAndEnabled() && w->interactable) return w;
+    return nullptr;
+}
+}  // namespace
+
+std::vector<Object*> objectsNamed(Scene& scene, const std::string& name) {
+    std::vector<Object*> active, inactive;
+    if (name.find('/') != std::string::npos) {
+        if (Object* o = scene.findAny(name)) (o->activeInHierarchy() ? active : inactive).push_back(o);
+    } else {
+        scene.forEachObject([&](Object& o) {
+            if (o.name == name) (o.activeInHierarchy() ? active : inactive).push_back(&o);
+        });
+    }
+    active.insert(active.end(), inactive.begin(), inactive.end());
+    return active;
+}
+
+bool anyActive(Scene& scene, const std::string& name) {
+    const auto all = objectsNamed(scene, name);
+    return !all.empty() && all.front()->activeInHierarchy();
+}
+
+Slider* sliderNamed(Scene& scene, const std::string& name) {
+    for (Object* o : objectsNamed(scene, name))
+        if (Slider* s = o->getComponent<Slider>()) return s;
+    return nullptr;
+}
+
+bool Hands::click(const std::string& name) {
+    Scene* scene = engine_.activeScene();
+    if (!scene) return false;
+    if (Button* b = liveWidget<Button>(*scene, name)) return b->click();
+    for (Button* b : scene->componentsOfType<Button>())
+        if (b->interactable && b->onClick.argument == OpArg::Kind::String && b->onClick.text == name) return b->click();
+    return false;
+}
+
+bool Hands::hold(const std::string& name) {
+    Scene* scene = engine_.activeScene();
+    HoldButton* h = scene ? liveWidget<HoldButton>(*scene, name) : nullptr;
+    if (!h) return false;
+    if (!h->held()) h->press();
+    if (std::find(held_.begin(), held_.end(), Ref<HoldButton>(h)) == held_.end()) held_.emplace_back(h);
+    return true;
+}
+
+void Hands::release(const std::string& name) {
+    for (auto it = held_.begin(); it != held_.end();) {
+        HoldButton* h = it->get();
+        if (!h || h->object().name == name) {
+            if (h) h->release();
+            it = held_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool Hands::slide(const std::string& name, float value) {
+    Scene* scene = engine_.activeScene();
+    Slider* s = scene ? liveWidget<Slider>(*scene, name) : nullptr;
+    if (!s) return false;
+    s->setValue(value);
+    return true;
+}
+
+void Hands::setHeld(const std::string& name, bool on) {
+    if (on) hold(name);
+    else release(name);
+}
+
+void Hands::drive(const DriveHands& h) {
+    // Re-press every frame: a control set shown late (after a cutscene) takes the hold then.
+    setHeld("Accelerate", h.accelerate);
+    setHeld("Brake", h.brake);
+    setHeld("Left", h.left);
+    setHeld("Right", h.right);
+    driving_ = h;
+}
+
+void Hands::stick(int pointer, const std::string& name, glm::vec2 axis, bool& down) {
+    Scene* scene = engine_.activeScene();
+    Joystick* j = nullptr;
+    if (scene) {
+        for (Object* o : objectsNamed(*scene, name)) {
+            Joystick* c = o->getComponent<Joystick>();
+            if (c && c->isActiveAndEnabled()) {
+                j = c;
+                break;
+            }
+        }
+    }
+    if (!j || axis == glm::vec2(0.0f)) {
+        if (down) engine_.ui().pointerUp(pointer, j ? j->centre() : glm::vec2(0.0f));
+        down = false;
+        return;
+    }
+    const glm::vec2 at = j->centre() + glm::vec2(axis.x, -axis.y) * j->radius;
+    if (!down) engine_.ui().pointerDown(pointer, j->centre());
+    engine_.ui().pointerMove(pointer, at);
+    down = true;
+}
+
+void Hands::walk(const WalkHands& h) {
+    stick(kLeftStickPointer, "Left_Joy", {0.0f, h.forward}, leftStickDown_);
+    stick(kRightStickPointer, "Right_Joy", {h.turn, 0.0f}, rightStickDown_);
+}
+
+void Hands::letGo() {
+    for (auto& r : held_)
+        if (HoldButton* h = r.get()) h->release();
+    held_.clear();
+    driving_ = {};
+    walk({});
+}
+
+}  // namespace autopilot

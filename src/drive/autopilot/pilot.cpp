@@ -1,0 +1,245 @@
+#include "drive/autopilot/pilot.h"
+
+#include <cmath>
+
+#include "drive/body_motion.h"
+#include "drive/character_controller.h"
+#include "drive/vehicle_controller.h"
+#include "level/my_path_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/slider.h"
+
+namespace autopilot {
+namespace {
+constexpr float kMenuTimeout = 20.0f;   // real seconds for one menu screen to come up
+constexpr float kStopTimeout = 8.0f;    // real seconds to brake a machine to a standstill
+constexpr float kStandstill = 0.15f;    // m/s that counts as stopped
+constexpr float kApproachArrive = 0.6f; // metres: close enough to the approach point
+}  // namespace
+
+bool Pilot::frame() {
+    if (stopped_ || !step_()) {
+        stopped_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool Pilot::until(const std::function<bool()>& done, float timeoutSeconds, const std::function<void()>& each) {
+    const long limit = std::lround(timeoutSeconds * kFramesPerSecond);
+    for (long i = 0; !done(); ++i) {
+        if (i >= limit) return false;
+        if (each) each();
+        if (!frame()) return false;
+    }
+    return true;
+}
+
+Object* Pilot::marker() const {
+    MyPathManager* guide = MyPathManager::_instance.get();
+    return guide ? guide->Target.get() : nullptr;
+}
+
+Object* Pilot::target(const Step& s) const {
+    if (s.to == "marker") return marker();
+    Scene* scene = engine_.activeScene();
+    if (!scene) return nullptr;
+    auto found = objectsNamed(*scene, s.to);
+    return found.empty() ? nullptr : found.front();
+}
+
+bool Pilot::won() const {
+    Scene* scene = engine_.activeScene();
+    return scene && scene->name() == "GamePlay" && anyActive(*scene, "Win_Panel");
+}
+
+bool Pilot::holds(const Condition& c, const Step& s, Object* markerAtStart, int logAtStart) const {
+    Scene* scene = engine_.activeScene();
+    if (!scene) return false;
+    using K = Condition::Kind;
+    switch (c.kind) {
+        case K::None: return true;
+        case K::MarkerChanges: return marker() != markerAtStart;
+        case K::Active: return anyActive(*scene, c.name);
+        case K::Inactive: return !anyActive(*scene, c.name);
+        case K::SliderAtLeast:
+        case K::SliderAtMost: {
+            const Slider* sl = sliderNamed(*scene, c.name);
+            if (!sl) return false;
+            return c.kind == K::SliderAtLeast ? sl->value() >= c.value : sl->value() <= c.value;
+        }
+        case K::Near: {
+            Object* t = target(s);
+            const Object* me = nullptr;
+            if (auto* v = VehicleController::current(*scene)) me = &v->object();
+            else if (auto* w = CharacterController::current(*scene)) me = &w->object();
+            return t && me && flatDistance(me->transform().position(), t->transform().position()) <= c.value;
+        }
+        case K::Logged: return engine_.log().count(c.name) > logAtStart;
+    }
+    return false;
+}
+
+bool Pilot::anyHolds(const Step& s, Object* markerAtStart, int logAtStart) const {
+    for (const Condition& c : s.until)
+        if (holds(c, s, markerAtStart, logAtStart)) return true;
+    return false;
+}
+
+bool Pilot::runStep(const Step& s, std::string& why) {
+    Object* markerAtStart = marker();
+    const std::string& logName = [&]() -> const std::string& {
+        for (const Condition& c : s.until)
+            if (c.kind == Condition::Kind::Logged) return c.name;
+        static const std::string none;
+        return none;
+    }();
+    const int logAtStart = logName.empty() ? 0 : engine_.log().count(logName);
+    auto done = [&] { return anyHolds(s, markerAtStart, logAtStart); };
+    auto fail = [&](const std::string& what) {
+        why = s.action + (s.name.empty() ? "" : " " + s.name) + ": " + what;
+        hands_.letGo();
+        return false;
+    };
+
+    if (s.action == "click") {
+        if (!until([&] { return hands_.click(s.name); }, s.timeout)) return fail("no such button came up");
+        return true;
+    }
+    if (s.action == "hold") return hands_.hold(s.name) || fail("no such hold button");
+    if (s.action == "release") {
+        hands_.release(s.name);
+        return true;
+    }
+    if (s.action == "slide") return hands_.slide(s.name, s.value) || fail("no such slider");
+    if (s.action == "wait") {
+        const long n = std::lround(s.seconds * kFramesPerSecond);
+        for (long i = 0; i < n; ++i)
+            if (!frame()) return fail("the game stopped");
+        return true;
+    }
+    if (s.action == "waitFor") return until(done, s.timeout) || fail("timed out");
+    if (s.action == "holdUntil") {
+        if (!until([&] { return hands_.hold(s.name); }, s.timeout)) return fail("no such hold button came up");
+        const bool ok = until(done, s.timeout);
+        hands_.release(s.name);
+        return ok || fail("timed out");
+    }
+    if (s.action == "sweep") {
+        bool up = true;
+        const bool ok = until(done, s.timeout, [&] {
+            const Slider* sl = engine_.activeScene() ? sliderNamed(*engine_.activeScene(), s.slider) : nullptr;
+            if (sl && up && sl->value() >= s.high) up = false;
+            if (sl && !up && sl->value() <= s.low) up = true;
+            hands_.release(up ? s.minus : s.plus);
+            hands_.hold(up ? s.plus : s.minus);
+        });
+        hands_.release(s.plus);
+        hands_.release(s.minus);
+        return ok || fail("timed out");
+    }
+    if (s.action == "drive" || s.action == "walk") {
+        const bool walking = s.action == "walk";
+        bool approached = s.approach <= 0.0f;
+        auto each = [&] {
+            Scene* scene = engine_.activeScene();
+            Object* t = target(s);
+            if (!scene || !t) {
+                hands_.letGo();
+                return;
+            }
+            glm::vec3 goal = t->transform().position();
+            float arrive = s.arrive;
+            if (!approached) {
+                goal -= t->transform().forward() * s.approach;
+                arrive = kApproachArrive;
+            }
+            if (walking) {
+                CharacterController* me = CharacterController::current(*scene);
+                if (!me) return hands_.letGo();
+                const glm::vec3 pos = me->transform().position();
+                if (!approached && flatDistance(pos, goal) <= arrive) approached = true;
+                hands_.walk(walkToward(pos, drive::yawOf(me->transform().forward()), goal, approached ? s.arrive : arrive));
+            } else {
+                VehicleController* me = VehicleController::current(*scene);
+                if (!me) return hands_.letGo();
+                const glm::vec3 pos = me->transform().position();
+                if (!approached && flatDistance(pos, goal) <= arrive) approached = true;
+                hands_.drive(driveToward(pos, me->heading(), me->speed(), goal, approached ? s.arrive : arrive));
+            }
+        };
+        const bool ok = until(done, s.timeout, each);
+        hands_.letGo();
+        if (!ok) return fail("did not get there in time");
+        if (!walking && s.stop) {
+            until([&] {
+                Scene* scene = engine_.activeScene();
+                VehicleController* me = scene ? VehicleController::current(*scene) : nullptr;
+                return !me || std::abs(me->speed()) < kStandstill;
+            }, kStopTimeout, [&] { hands_.drive({.brake = true}); });
+            hands_.letGo();
+        }
+        return true;
+    }
+    return fail("unknown action");
+}
+
+bool Pilot::openFromMenu(int level, std::string& why) {
+    auto inScene = [&](const char* name) { return engine_.activeScene() && engine_.activeScene()->name() == name; };
+    if (!until([&] { return inScene("MainMenu") && hands_.click("Play"); }, kMenuTimeout)) {
+        why = "the menu's Play button never came up";
+        return false;
+    }
+    const char* mode = level >= 13 ? "Two" : "One";
+    if (!until([&] { return hands_.click(mode); }, kMenuTimeout)) {
+        why = std::string("the mode button ") + mode + " never came up";
+        return false;
+    }
+    if (!until([&] { return hands_.click(std::to_string(level)); }, kMenuTimeout)) {
+        why = "the level button " + std::to_string(level) + " is not there or locked";
+        return false;
+    }
+    if (!until([&] { return inScene("GamePlay"); }, kMenuTimeout)) {
+        why = "the gameplay scene did not load";
+        return false;
+    }
+    return true;
+}
+
+bool Pilot::leaveWon(bool next, std::string& why) {
+    const char* button = next ? "Next" : "Menu";
+    if (!until([&] { return hands_.click(button); }, kMenuTimeout)) {
+        why = std::string("the win panel's ") + button + " button never came up";
+        return false;
+    }
+    auto inScene = [&](const char* name) { return engine_.activeScene() && engine_.activeScene()->name() == name; };
+    if (!until([&] { return inScene("MainMenu"); }, kMenuTimeout)) {
+        why = "the menu did not load";
+        return false;
+    }
+    if (next && !until([&] { return inScene("GamePlay"); }, kMenuTimeout)) {
+        why = "the next level did not load";
+        return false;
+    }
+    return true;
+}
+
+Pilot::Result Pilot::play(const Plan& plan) {
+    Result r;
+    const double t0 = engine_.time().time;
+    const long f0 = engine_.time().frameCount;
+    for (const Step& s : plan.steps) {
+        if (won()) break;  // a level may end before its last step (a late marker, say)
+        if (!runStep(s, r.why)) break;
+    }
+    if (r.why.empty() && !until([&] { return won(); }, plan.winTimeout)) r.why = "the win panel never showed";
+    hands_.letGo();
+    r.won = won();
+    r.gameSeconds = engine_.time().time - t0;
+    r.frames = engine_.time().frameCount - f0;
+    return r;
+}
+
+}  // namespace autopilot

@@ -1,0 +1,54 @@
+// pilot.h — the autopilot: plays a level from the menu to its win with a plan and the hands.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "drive/autopilot/hands.h"
+#include "drive/autopilot/plan.h"
+
+class Engine;
+class Object;
+
+namespace autopilot {
+
+// Runs between frames, as a player's touches do; owns the frame loop while it plays.
+class Pilot {
+public:
+    Pilot(Engine& engine, std::function<bool()> stepFrame) : engine_(engine), step_(std::move(stepFrame)), hands_(engine) {}
+
+    struct Result {
+        bool won = false;
+        double gameSeconds = 0.0;  // game time from the gameplay scene's load to the win panel
+        long frames = 0;           // frames over the same stretch
+        std::string why;           // what went wrong, when not won
+    };
+
+    // From the main menu (or the splash before it): Play, the mode, the level button, and the
+    // wait until the gameplay scene is loaded.
+    bool openFromMenu(int level, std::string& why);
+    // From a won level: "Next" (the menu then starts the next level by itself) or "Menu".
+    bool leaveWon(bool next, std::string& why);
+    // Plays the loaded level with its plan, then waits for the win panel.
+    Result play(const Plan& plan);
+
+private:
+    bool frame();
+    // Steps frames until `done` holds; `each` runs before every frame. False on timeout.
+    bool until(const std::function<bool()>& done, float timeoutSeconds, const std::function<void()>& each = {});
+    bool runStep(const Step& s, std::string& why);
+    bool holds(const Condition& c, const Step& s, Object* markerAtStart, int logAtStart) const;
+    bool anyHolds(const Step& s, Object* markerAtStart, int logAtStart) const;
+    Object* target(const Step& s) const;
+    Object* marker() const;
+    bool won() const;
+
+    Engine& engine_;
+    std::function<bool()> step_;
+    Hands hands_;
+    bool stopped_ = false;  // the game stopped (scene fault or quit)
+};
+
+// Frames per real second of the headless loop, for timeouts.
+inline constexpr float kFramesPerSecond = 60.0f;
+
+}  // namespace autopilot

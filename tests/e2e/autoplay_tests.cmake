@@ -1,0 +1,7 @@
+# The autopilot plays levels from the menu to the win, on a fresh data folder.
+foreach(levels 1 2 9 15 "1,2")
+  string(REPLACE "," "_then_" name "${levels}")
+  add_test(NAME e2e.autoplay_level_${name}
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/autoplay_level.sh $<TARGET_FILE:trackworks> ${levels})
+  set_tests_properties(e2e.autoplay_level_${name} PROPERTIES TIMEOUT 300)
+endforeach()

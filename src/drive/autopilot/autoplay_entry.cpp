@@ -1,5 +1,6 @@
 // autoplay_entry.cpp — registers the autopilot as the runner's `--autoplay LEVEL|all` entry.
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -10,11 +11,17 @@
 
 namespace {
 
-// "all", "15" or "1,2,9,15": the levels in play order; empty on a bad list.
+// "all", "15" or "1,2,9,15": the levels in play order; empty on a bad list. "all" means every
+// level that has a plan; the others are named as skipped, so the run says what it left out.
 std::vector<int> levelsToPlay(const std::string& which) {
     std::vector<int> out;
     if (which == "all") {
-        for (int l = progress::kFirstLevel; l <= progress::kLastLevel; ++l) out.push_back(l);
+        for (int l = progress::kFirstLevel; l <= progress::kLastLevel; ++l) {
+            if (std::filesystem::exists(autopilot::planFile(autoplayContentDir(), l)))
+                out.push_back(l);
+            else
+                std::printf("level %d: skipped (no autopilot plan yet)\n", l);
+        }
         return out;
     }
     std::stringstream in(which);

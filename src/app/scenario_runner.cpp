@@ -29,23 +29,9 @@ std::string fmt(double v) {
     return o.str();
 }
 
-// Objects named NAME (or at path NAME) in hierarchy order; active ones first.
-std::vector<Object*> objectsNamed(Scene& scene, const std::string& name) {
-    std::vector<Object*> active, inactive;
-    if (name.find('/') != std::string::npos) {
-        if (Object* o = scene.findAny(name)) (o->activeInHierarchy() ? active : inactive).push_back(o);
-    } else {
-        scene.forEachObject([&](Object& o) {
-            if (o.name == name) (o.activeInHierarchy() ? active : inactive).push_back(&o);
-        });
-    }
-    active.insert(active.end(), inactive.begin(), inactive.end());
-    return active;
-}
-
 template <class T>
 T* firstWidget(Scene& scene, const std::string& name, bool needLive) {
-    for (Object* o : objectsNamed(scene, name))
+    for (Object* o : scene.findAllNamed(name))
         if (T* w = o->getComponent<T>(); w && (!needLive || w->isActiveAndEnabled())) return w;
     return nullptr;
 }
@@ -114,7 +100,7 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w) {
         return advance(static_cast<long>(n));
     }
     if (cmd == "click" && need(1)) {
-        for (Object* o : objectsNamed(*scene, w[1]))
+        for (Object* o : scene->findAllNamed(w[1]))
             if (auto* b = o->getComponent<Button>(); b && b->interactable && b->isActiveAndEnabled()) {
                 b->click();
                 return {};
@@ -163,7 +149,7 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w) {
         const std::string a = need(2) ? w[2] : "";
         if (op->argument == OpArg::Kind::String) arg = OpArg::ofString(a);
         if (op->argument == OpArg::Kind::Object) {
-            auto objs = objectsNamed(*scene, a);
+            auto objs = scene->findAllNamed(a);
             if (objs.empty()) return "no object " + a;
             arg = OpArg::ofObject(objs.front());
         }
@@ -176,8 +162,8 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w) {
         return {};
     }
     if (cmd == "enter" && need(2)) {
-        auto objs = objectsNamed(*scene, w[1]);
-        auto zones = objectsNamed(*scene, w[2]);
+        auto objs = scene->findAllNamed(w[1]);
+        auto zones = scene->findAllNamed(w[2]);
         if (objs.empty()) return "no object " + w[1];
         if (zones.empty()) return "no zone " + w[2];
         if (!hooks_.enterZone) return "enter needs the physics world";
@@ -204,8 +190,8 @@ std::string ScenarioRunner::expect(const std::vector<std::string>& w) {
     Scene& scene = *engine_.activeScene();
     if ((what == "active" || what == "inactive") && need(1)) {
         bool any = false;
-        for (Object* o : objectsNamed(scene, w[2])) any = any || o->activeInHierarchy();
-        if (objectsNamed(scene, w[2]).empty() && what == "active") return "no object " + w[2];
+        for (Object* o : scene.findAllNamed(w[2])) any = any || o->activeInHierarchy();
+        if (scene.findAllNamed(w[2]).empty() && what == "active") return "no object " + w[2];
         if (what == "active" && !any) return w[2] + " is inactive";
         if (what == "inactive" && any) return w[2] + " is active";
         return {};
@@ -253,7 +239,7 @@ std::string ScenarioRunner::expect(const std::vector<std::string>& w) {
     }
     if (what == "interactable" && need(2)) {
         Widget* found = nullptr;
-        for (Object* o : objectsNamed(scene, w[2]))
+        for (Object* o : scene.findAllNamed(w[2]))
             for (auto& c : o->components())
                 if (auto* wd = dynamic_cast<Widget*>(c.get()); wd && wd->handlesPointer() && !found) found = wd;
         if (!found) return "no control " + w[2];

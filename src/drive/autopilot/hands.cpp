@@ -16,32 +16,19 @@ constexpr int kRightStickPointer = 102;
 
 template <class T>
 T* liveWidget(Scene& scene, const std::string& name) {
-    for (Object* o : objectsNamed(scene, name))
+    for (Object* o : scene.findAllNamed(name))
         if (T* w = o->getComponent<T>(); w && w->isActiveAndEnabled() && w->interactable) return w;
     return nullptr;
 }
 }  // namespace
 
-std::vector<Object*> objectsNamed(Scene& scene, const std::string& name) {
-    std::vector<Object*> active, inactive;
-    if (name.find('/') != std::string::npos) {
-        if (Object* o = scene.findAny(name)) (o->activeInHierarchy() ? active : inactive).push_back(o);
-    } else {
-        scene.forEachObject([&](Object& o) {
-            if (o.name == name) (o.activeInHierarchy() ? active : inactive).push_back(&o);
-        });
-    }
-    active.insert(active.end(), inactive.begin(), inactive.end());
-    return active;
-}
-
 bool anyActive(Scene& scene, const std::string& name) {
-    const auto all = objectsNamed(scene, name);
+    const auto all = scene.findAllNamed(name);
     return !all.empty() && all.front()->activeInHierarchy();
 }
 
 Slider* sliderNamed(Scene& scene, const std::string& name) {
-    for (Object* o : objectsNamed(scene, name))
+    for (Object* o : scene.findAllNamed(name))
         if (Slider* s = o->getComponent<Slider>()) return s;
     return nullptr;
 }
@@ -102,7 +89,7 @@ void Hands::stick(int pointer, const std::string& name, glm::vec2 axis, bool& do
     Scene* scene = engine_.activeScene();
     Joystick* j = nullptr;
     if (scene) {
-        for (Object* o : objectsNamed(*scene, name)) {
+        for (Object* o : scene->findAllNamed(name)) {
             Joystick* c = o->getComponent<Joystick>();
             if (c && c->isActiveAndEnabled()) {
                 j = c;

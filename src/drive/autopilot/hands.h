@@ -17,8 +17,7 @@ class Joystick;
 
 namespace autopilot {
 
-// Objects named `name` (or at path `name`), active ones first, in hierarchy order.
-std::vector<Object*> objectsNamed(Scene& scene, const std::string& name);
+// The first object of that name is active (active ones come first).
 bool anyActive(Scene& scene, const std::string& name);
 Slider* sliderNamed(Scene& scene, const std::string& name);
 

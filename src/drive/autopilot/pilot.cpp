@@ -46,7 +46,7 @@ Object* Pilot::target(const Step& s) const {
     if (s.to == "marker") return marker();
     Scene* scene = engine_.activeScene();
     if (!scene) return nullptr;
-    auto found = objectsNamed(*scene, s.to);
+    auto found = scene->findAllNamed(s.to);
     return found.empty() ? nullptr : found.front();
 }
 

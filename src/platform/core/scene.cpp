@@ -45,6 +45,20 @@ Object* Scene::findAny(const std::string& nameOrPath) const {
     return found;
 }
 
+std::vector<Object*> Scene::findAllNamed(const std::string& nameOrPath) const {
+    std::vector<Object*> active, inactive;
+    auto sort = [&](Object& o) { (o.activeInHierarchy() ? active : inactive).push_back(&o); };
+    if (nameOrPath.find('/') != std::string::npos) {
+        if (Object* o = findAny(nameOrPath)) sort(*o);
+    } else {
+        forEachObject([&](Object& o) {
+            if (o.name == nameOrPath) sort(o);
+        });
+    }
+    active.insert(active.end(), inactive.begin(), inactive.end());
+    return active;
+}
+
 Object* Scene::find(const std::string& nameOrPath) const {
     if (nameOrPath.find('/') != std::string::npos) {
         Object* o = findAny(nameOrPath);

@@ -30,6 +30,9 @@ public:
     std::vector<Object*> findAllWithTag(const std::string& tag) const;
     // Any object, active or not (scene binding and tools).
     Object* findAny(const std::string& nameOrPath) const;
+    // Every object of that name (or at that path), active ones first, each group in hierarchy
+    // order: what a player's "the first active one" and tools' look-ups walk.
+    std::vector<Object*> findAllNamed(const std::string& nameOrPath) const;
     // Calls fn for every object in hierarchy order (depth first, children in order).
     void forEachObject(const std::function<void(Object&)>& fn) const;
     template <class T>

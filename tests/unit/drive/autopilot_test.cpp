@@ -69,7 +69,7 @@ TEST(AutopilotPlan, EveryPlanNamesOnlyObjectsOfTheGameplayScene) {
         }
         names.erase("");
         for (const std::string& n : names) {
-            bool named = !autopilot::objectsNamed(game.scene(), n).empty();
+            bool named = !game.scene().findAllNamed(n).empty();
             // A click may name the command a button sends instead of the button.
             for (Button* b : game.scene().componentsOfType<Button>(false)) named = named || b->onClick.text == n;
             EXPECT_TRUE(named) << "the plan names \"" << n << "\", which the gameplay scene does not hold";

@@ -1,0 +1,36 @@
+#include "app/scripted_run.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/autoplay_hook.h"
+#include "app/scenario_hooks.h"
+#include "app/scenario_runner.h"
+#include "platform/core/engine.h"
+
+int runScripted(Engine& engine, const RunOptions& options, const std::function<bool()>& stepFrame,
+                std::function<void(const std::string& name)> screenshot) {
+    if (!options.scenario.empty()) {
+        std::ifstream in(options.scenario);
+        if (!in) {
+            std::fprintf(stderr, "cannot read scenario %s\n", options.scenario.c_str());
+            return 2;
+        }
+        ScenarioRunner::Hooks hooks = scenarioHooks(engine, stepFrame);
+        hooks.screenshot = std::move(screenshot);
+        ScenarioRunner runner(engine, hooks);
+        std::string failure;
+        if (!runner.run(in, failure)) {
+            std::printf("%s\n", failure.c_str());
+            return 1;
+        }
+        std::printf("scenario passed\n");
+        return 0;
+    }
+    if (!autoplayEntry()) {
+        std::fprintf(stderr, "this build has no autopilot\n");
+        return 2;
+    }
+    autoplayContentDir() = options.contentDir;
+    return autoplayEntry()(engine, options.autoplay, stepFrame);
+}

@@ -18,9 +18,6 @@ constexpr float kAdWaitSeconds = 3.0f;    // the wait panel gives an advertiseme
 constexpr float kFreezeDelay = 0.3f;      // after the panel shows
 constexpr float kBlackPanelSeconds = 0.8f;
 
-void show(const Ref<Object>& o, bool on) {
-    if (o) o->setActive(on);
-}
 }  // namespace
 
 void Game_control::start() {

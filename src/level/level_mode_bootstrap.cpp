@@ -5,9 +5,6 @@
 #include "shell/progress.h"
 
 namespace {
-void show(const Ref<Object>& o, bool on) {
-    if (o) o->setActive(on);
-}
 }  // namespace
 
 void LevelModeBootstrap::awake() {

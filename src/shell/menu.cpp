@@ -11,9 +11,6 @@ constexpr int kGamePlayScene = 2;
 constexpr float kAdWaitSeconds = 3.0f;
 constexpr float kLoadingSeconds = 3.0f;
 
-void show(const Ref<Object>& o, bool on) {
-    if (o) o->setActive(on);
-}
 }  // namespace
 
 void Menu::awake() {

@@ -23,9 +23,4 @@ T* reach(const Ref<T>& instance, Behaviour& caller, const char* lookedFor, const
     return nullptr;
 }
 
-// Shows or hides a scene object a component holds; an unset reference is left alone.
-inline void show(const Ref<Object>& o, bool on) {
-    if (Object* p = o.get()) p->setActive(on);
-}
-
 }  // namespace tasks

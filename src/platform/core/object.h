@@ -90,3 +90,9 @@ private:
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
 };
+
+// Shows or hides a referenced object (a panel, a marker); a reference the scene left empty is
+// skipped, so an optional object needs no test at every use.
+inline void show(const Ref<Object>& o, bool on) {
+    if (Object* p = o.get()) p->setActive(on);
+}

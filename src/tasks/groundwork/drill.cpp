@@ -10,8 +10,8 @@
 bool Drill::reachedFinish() const { return Checking_Slider && Checking_Slider->value() >= kFinishAt; }
 
 void Drill::finish() {
-    tasks::show(FinishCam, true);
-    tasks::show(MainCam, false);
+    show(FinishCam, true);
+    show(MainCam, false);
     if (finishing_) return;  // the win is already on its way
     finishing_ = true;
     startSequence(Finishing());
@@ -23,13 +23,13 @@ void Drill::onTriggerEnter(Collider& other) {
         // The same target may be entered again; every entry counts.
         if (auto* r = o.getComponent<MeshRenderer>()) applyMaterial(*r, collisionMetrialnew);
         if (Object* drilled = o.child(0)) drilled->setActive(true);
-        tasks::show(Slider_Checker, true);
+        show(Slider_Checker, true);
         if (Checking_Slider) Checking_Slider->setValue(Checking_Slider->value() + kStep);
         if (reachedFinish()) finish();
     }
     if (o.compareTag("Drill_Open")) {
         if (auto* gc = tasks::reach(Game_control::instance, *this, "Game_control.instance", "Drill_Control_Btn"))
-            tasks::show(gc->Drill_Control_Btn, true);
+            show(gc->Drill_Control_Btn, true);
     }
 }
 

@@ -53,7 +53,7 @@ void Drilling::onTriggerStay(Collider& other) {
     for (int g = 1; g <= 4; ++g) {
         if (!o.compareTag(kGroupTags[g - 1])) continue;
         startSequence(drillingProcess(g));
-        tasks::show(sound(g), true);
+        show(sound(g), true);
         engine().log().line("Drilling");
     }
 }
@@ -68,7 +68,7 @@ Sequence Drilling::drillingProcess(int group) {
     co_await wait(kReleaseDelay);
     for (const Ref<Object>& piece : pieces(group)) {
         if (Object* p = piece.get()) tasks::addFallingBody(*p);
-        tasks::show(sound(group), false);
+        show(sound(group), false);
         if (!counted(group)) {
             counted(group) = true;
             ++count;

@@ -28,7 +28,7 @@ void Player_Explosion::onTriggerEnter(Collider& other) {
     Object& o = other.object();
     if (o.compareTag("Explosion")) {
         o.setActive(false);
-        tasks::show(Exp_Btn, true);
+        show(Exp_Btn, true);
     }
     // A charge point entered facing the wrong way stays, to be entered again.
     if (o.compareTag("Bomb1") && facing(o)) {
@@ -53,35 +53,35 @@ Sequence Player_Explosion::plant(Ref<Object> spot, Ref<Object> bomb, bool lastBo
     co_await wait(0.2f);
     setSit(true);
     co_await wait(0.3f);
-    tasks::show(bomb, true);
+    show(bomb, true);
     co_await wait(1.0f);
     setSit(false);
-    if (lastBomb) tasks::show(Bomb_InHand, false);
+    if (lastBomb) show(Bomb_InHand, false);
 }
 
 void Player_Explosion::Exp() {
     // Each press starts another blast; the first to finish wins and the win stops time.
     startSequence(Processing_Bomb());
-    tasks::show(Ex_Cam, true);
+    show(Ex_Cam, true);
 }
 
 Sequence Player_Explosion::Processing_Bomb() {
     co_await wait(2.5f);
-    tasks::show(Exp1, true);
-    tasks::show(Exp2, true);
-    tasks::show(Bomb1, false);
-    tasks::show(Bomb2, false);
+    show(Exp1, true);
+    show(Exp2, true);
+    show(Bomb1, false);
+    show(Bomb2, false);
     co_await wait(0.3f);  // 2.8 s
     for (const Ref<Object>& piece : Stones_Parts)
         if (Object* p = piece.get()) tasks::addFallingBody(*p);
     co_await wait(0.4f);  // 3.2 s
-    tasks::show(Exp1, false);
-    tasks::show(Exp2, false);
+    show(Exp1, false);
+    show(Exp2, false);
     co_await wait(1.5f);  // 4.7 s
     if (auto* gm = tasks::reach(GameManager::instance, *this, "GameManager.instance", "Win")) {
-        tasks::show(gm->charCanvas, false);
-        tasks::show(gm->Left_Joy, false);
-        tasks::show(gm->Right_Joy, false);
+        show(gm->charCanvas, false);
+        show(gm->Left_Joy, false);
+        show(gm->Right_Joy, false);
         gm->Win();
     }
 }

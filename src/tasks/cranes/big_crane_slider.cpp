@@ -8,7 +8,6 @@
 #include "tasks/cranes/docking.h"
 
 using tasks::reach;
-using tasks::show;
 
 Ref<BigCraneSlider> BigCraneSlider::_ins;
 

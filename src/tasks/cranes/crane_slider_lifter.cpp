@@ -9,7 +9,6 @@
 #include "tasks/cranes/docking.h"
 
 using tasks::reach;
-using tasks::show;
 
 void CraneSliderLifter::update() {
     tasks::nudge(BodySlider.get(), mainslider_bool, mainslider_bool_reverse, kStep);

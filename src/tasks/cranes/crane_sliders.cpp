@@ -9,7 +9,6 @@
 #include "tasks/cranes/docking.h"
 
 using tasks::reach;
-using tasks::show;
 
 namespace {
 constexpr float kReleaseAfterHang = 1.0f;       // game seconds

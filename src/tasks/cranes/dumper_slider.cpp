@@ -9,7 +9,6 @@
 #include "tasks/cranes/crane_joint.h"
 
 using tasks::reach;
-using tasks::show;
 
 void Dumper_Slider::update() {
     tasks::applyJoint(MainSlider.get(), MainBody, {0, 0, 0}, {1, 0, 0}, temp_MainSlider);

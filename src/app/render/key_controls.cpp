@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "drive/drive_input.h"
+#include "drive/joystick.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -10,15 +12,24 @@
 namespace tw::render {
 namespace {
 
-// Drive buttons by their object names; the first name found wins.
-std::vector<const char*> driveNames(SDL_Keycode key) {
+// The drive input's key names; W/A/S/D are folded onto the arrows so that two keys for the
+// same direction share one held state.
+std::string_view directionOf(SDL_Keycode key) {
     switch (key) {
-        case SDLK_UP: case SDLK_w: return {"Accelerate", "Forward", "Up"};
-        case SDLK_DOWN: case SDLK_s: return {"Brake", "Reverse", "Down"};
-        case SDLK_LEFT: case SDLK_a: return {"Left"};
-        case SDLK_RIGHT: case SDLK_d: return {"Right"};
+        case SDLK_UP: case SDLK_w: return "Up";
+        case SDLK_DOWN: case SDLK_s: return "Down";
+        case SDLK_LEFT: case SDLK_a: return "Left";
+        case SDLK_RIGHT: case SDLK_d: return "Right";
         default: return {};
     }
+}
+
+// Drive buttons by their object names; the first name found wins.
+std::vector<const char*> driveButtons(std::string_view direction) {
+    if (direction == "Up") return {"Accelerate", "Forward", "Up"};
+    if (direction == "Down") return {"Brake", "Reverse", "Down"};
+    if (direction == "Left") return {"Left"};
+    return {"Right"};
 }
 
 HoldButton* findHoldButton(Scene& scene, const std::vector<const char*>& names) {
@@ -31,6 +42,17 @@ HoldButton* findHoldButton(Scene& scene, const std::vector<const char*>& names) 
         if (found) return found;
     }
     return nullptr;
+}
+
+// On foot the walking sticks replace the drive buttons; with neither on screen keys do nothing,
+// as a finger would find nothing to press.
+bool sticksShown(Scene& scene) {
+    bool shown = false;
+    scene.forEachObject([&](Object& o) {
+        if (shown || !o.activeInHierarchy()) return;
+        if (auto* j = o.getComponent<Joystick>(); j && j->isActiveAndEnabled() && j->interactable) shown = true;
+    });
+    return shown;
 }
 
 }  // namespace
@@ -58,16 +80,35 @@ bool KeyControls::keyDown(SDL_Keycode key, bool repeat, Scene& scene) {
         Button* b = findButton(scene, {"Got_It", "OK", "Ok"});
         return b && b->click();
     }
-    const auto names = driveNames(key);
-    if (names.empty()) return false;
-    HoldButton* h = findHoldButton(scene, names);
-    if (!h) return false;
-    h->press();
-    held_[key].reset(h);
+    const std::string_view direction = directionOf(key);
+    if (direction.empty()) return false;
+    // A machine is driven through its button only, so the key never adds to what the button sends.
+    if (HoldButton* h = findHoldButton(scene, driveButtons(direction))) {
+        h->press();
+        held_[key].reset(h);
+        return true;
+    }
+    if (!sticksShown(scene)) return false;
+    DriveInput* input = DriveInput::find(scene);
+    if (!input || !input->key(std::string(direction), true)) return false;
+    walking_[key] = {Ref<DriveInput>(input), direction};
     return true;
 }
 
+void KeyControls::letGo(const Walk& walk) {
+    // Another key (W and Up) may still walk the same way.
+    for (const auto& [k, other] : walking_)
+        if (other.direction == walk.direction && other.input == walk.input) return;
+    if (DriveInput* input = walk.input.get()) input->key(std::string(walk.direction), false);
+}
+
 bool KeyControls::keyUp(SDL_Keycode key) {
+    if (auto w = walking_.find(key); w != walking_.end()) {
+        const Walk walk = w->second;
+        walking_.erase(w);
+        letGo(walk);
+        return true;
+    }
     auto it = held_.find(key);
     if (it == held_.end()) return false;
     HoldButton* h = it->second.get();
@@ -84,6 +125,9 @@ void KeyControls::releaseAll() {
     held_.clear();
     for (auto& [key, ref] : held)
         if (HoldButton* h = ref.get()) h->release();
+    auto walking = std::move(walking_);
+    walking_.clear();
+    for (auto& [key, walk] : walking) letGo(walk);
 }
 
 }  // namespace tw::render

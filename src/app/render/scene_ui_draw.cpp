@@ -1,5 +1,6 @@
 #include "scene_ui_draw.h"
 
+#include "drive/joystick.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -36,13 +37,17 @@ HAlign alignFrom(const std::string& a) {
 void drawSceneWidgets(Scene& scene, UiPainter& ui) {
     scene.forEachObject([&](Object& o) {
         if (!o.activeInHierarchy()) return;
-        const bool isControl = o.getComponent<Button>() || o.getComponent<HoldButton>();
+        const bool isControl = o.getComponent<Button>() || o.getComponent<HoldButton>() || o.getComponent<Joystick>();
         for (const auto& c : o.components()) {
             if (!c->isActiveAndEnabled()) continue;
             if (auto* b = dynamic_cast<const Button*>(c.get())) {
                 ui.drawButton(toRect(b->rect), b->label, b->interactable, b->pressed(), styleFor(b->color, o));
             } else if (auto* h = dynamic_cast<const HoldButton*>(c.get())) {
                 ui.drawHoldButton(toRect(h->rect), h->label, h->interactable, h->held(), styleFor(h->color, o));
+            } else if (auto* j = dynamic_cast<const Joystick*>(c.get())) {
+                const Image* face = o.getComponent<Image>();
+                const glm::vec4 tint = face && face->enabled() ? face->color : glm::vec4{1, 1, 1, 0.25f};
+                ui.drawStick(toRect(j->rect), j->knob(), j->interactable, j->pressed(), tint);
             } else if (auto* s = dynamic_cast<const Slider*>(c.get())) {
                 ui.drawSlider(toRect(s->rect), s->normalizedValue(), s->interactable, s->pressed());
             } else if (auto* t = dynamic_cast<const Text*>(c.get())) {

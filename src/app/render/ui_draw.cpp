@@ -218,6 +218,26 @@ void UiPainter::drawSlider(const Rect& canvas, float value01, bool interactable,
     list_->AddCircle(v2(knob), knobRadius, packColour(fillColour, 0.8f), 32, std::max(1.0f, 4.0f * s));
 }
 
+void UiPainter::drawStick(const Rect& canvas, glm::vec2 knob, bool interactable, bool held, glm::vec4 tint) {
+    if (!list_) return;
+    Rect r = mapping_.toWindow(canvas);
+    float s = mapping_.scale;
+    glm::vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    float ring = std::min(r.w, r.h) * 0.5f;
+    glm::vec4 rim = interactable ? tint : greyedOut(tint);
+    rim.a = std::max(rim.a, held ? 0.7f : 0.45f);  // the ring stays visible over a bright sky
+    // Base: a dark well with a light rim, so the stick reads over any part of the 3D view.
+    list_->AddCircleFilled(v2(centre), ring, IM_COL32(20, 24, 30, held ? 120 : 90), 48);
+    list_->AddCircle(v2(centre), ring, packColour(rim), 48, std::max(1.0f, 5.0f * s));
+
+    glm::vec4 knobColour = interactable ? glm::vec4{1, 1, 1, held ? 0.95f : 0.8f} : glm::vec4{0.8f, 0.8f, 0.8f, 0.5f};
+    float knobRadius = ring * (held ? 0.4f : 0.36f);
+    glm::vec2 k = mapping_.toWindow(knob);
+    list_->AddCircleFilled(v2(k + glm::vec2{0, 5 * s}), knobRadius, IM_COL32(0, 0, 0, 70), 32);
+    list_->AddCircleFilled(v2(k), knobRadius, packColour(knobColour), 32);
+    list_->AddCircle(v2(k), knobRadius, IM_COL32(0, 0, 0, 60), 32, std::max(1.0f, 3.0f * s));
+}
+
 void UiPainter::drawText(const Rect& canvas, std::string_view text, const TextStyle& style) {
     if (!list_ || text.empty() || !font_) return;
     Rect r = mapping_.toWindow(canvas);

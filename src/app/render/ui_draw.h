@@ -1,4 +1,4 @@
-// ui_draw.h — paints widgets (panels, buttons, sliders, text) into Dear ImGui draw lists
+// ui_draw.h — paints widgets (panels, buttons, sliders, sticks, text) into Dear ImGui draw lists
 // at rects given on the 1920×1080 canvas. Drawing only: input is routed elsewhere.
 #pragma once
 
@@ -61,6 +61,8 @@ public:
     // value01 is the knob's position along the track, 0..1 from left (or bottom when vertical).
     void drawSlider(const Rect& canvas, float value01, bool interactable, bool dragging, bool vertical = false);
     void drawText(const Rect& canvas, std::string_view text, const TextStyle& style = {});
+    // An on-screen stick: a ring filling the rect and a knob centred at `knob` (canvas pixels).
+    void drawStick(const Rect& canvas, glm::vec2 knob, bool interactable, bool held, glm::vec4 tint = {1, 1, 1, 0.25f});
 
     const CanvasMapping& mapping() const { return mapping_; }
     ImGuiContext* context() const { return context_; }

@@ -2,15 +2,14 @@
 
 #include <csignal>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 
 #include <SDL.h>
 
-#include "app/autoplay_hook.h"
 #include "app/game_setup.h"
 #include "app/headless_runner.h"
 #include "app/scenario_hooks.h"
-#include "app/scenario_runner.h"
+#include "app/scripted_run.h"
 #include "desktop_frontend.h"
 #include "desktop_services.h"
 #include "platform/core/engine.h"
@@ -113,35 +112,14 @@ int runWindowed(const RunOptions& options) {
                 if (g_stopSignal || !frontEnd.pollEvents()) return false;
                 return engine.frame(kScriptedFrameTime) && !engine.services().app.quitRequested();
             };
-            if (!options.scenario.empty()) {
-                std::ifstream in(options.scenario);
-                if (!in) {
-                    std::fprintf(stderr, "cannot read scenario %s\n", options.scenario.c_str());
-                    code = 2;
-                } else {
-                    ScenarioRunner::Hooks hooks = scenarioHooks(engine, stepFrame);
-                    const auto dir = options.screenshotDir.empty() ? options.dataDir : options.screenshotDir;
-                    hooks.screenshot = [&frontEnd, &engine, dir](const std::string& name) {
-                        std::error_code ec;
-                        std::filesystem::create_directories(dir, ec);
-                        std::string why;
-                        if (!frontEnd.screenshot(dir / (name + ".png"), &why)) engine.log().error("screenshot: " + why);
-                    };
-                    ScenarioRunner runner(engine, hooks);
-                    std::string failure;
-                    if (runner.run(in, failure)) {
-                        std::printf("scenario passed\n");
-                    } else {
-                        std::printf("%s\n", failure.c_str());
-                        code = 1;
-                    }
-                }
-            } else if (!autoplayEntry()) {
-                std::fprintf(stderr, "this build has no autopilot\n");
-                code = 2;
-            } else {
-                code = autoplayEntry()(engine, options.autoplay, stepFrame);
-            }
+            const auto dir = options.screenshotDir.empty() ? options.dataDir : options.screenshotDir;
+            auto screenshot = [&frontEnd, &engine, dir](const std::string& name) {
+                std::error_code ec;
+                std::filesystem::create_directories(dir, ec);
+                std::string why;
+                if (!frontEnd.screenshot(dir / (name + ".png"), &why)) engine.log().error("screenshot: " + why);
+            };
+            code = runScripted(engine, options, stepFrame, screenshot);
         }
         engine.prefs().saveIfChanged();
         if (g_stopSignal) std::fprintf(stderr, "stopped by signal; progress saved\n");

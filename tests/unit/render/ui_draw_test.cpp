@@ -36,6 +36,7 @@ TEST_F(UiPainterTest, WidgetsLandAtTheirScaledRectsInALetterboxedWindow) {
         {"panel", [](UiPainter& u, const Rect& r) { u.drawPanelRect(r, {0.1f, 0.2f, 0.3f, 1}); }},
         {"button", [](UiPainter& u, const Rect& r) { u.drawButton(r, "PLAY", true, false); }},
         {"slider", [](UiPainter& u, const Rect& r) { u.drawSlider(r, 0.7f, true, true); }},
+        {"stick", [](UiPainter& u, const Rect& r) { u.drawStick(r, {r.x + r.w / 2, r.y + r.h / 2}, true, true); }},
         {"text", [](UiPainter& u, const Rect& r) {
              u.drawText(r, "A long instruction that has to wrap onto several lines to fit in here", {60});
          }},

@@ -43,6 +43,8 @@ void Menu::nextLevelHandOff() {
     } else if (temp) {
         temp->name = std::to_string(next);
         Level_selection(temp.get());
+    } else {
+        engine().log().error("Menu: no temp object to start level " + std::to_string(next) + " with");
     }
     prefs.setInt(progress::kIsNext, 0);
 }

@@ -54,7 +54,13 @@ REGISTER_COMPONENT(BigCraneSlider) {
         .field("WholeArm", &BigCraneSlider::WholeArm)
         .field("MainSlider", &BigCraneSlider::MainSlider)
         .field("ArmSlider", &BigCraneSlider::ArmSlider)
-        .field("Cam", &BigCraneSlider::Cam);
+        .field("Cam", &BigCraneSlider::Cam)
+        .field("temp_MainSlider", &BigCraneSlider::temp_MainSlider)
+        .field("temp_ArmSlider", &BigCraneSlider::temp_ArmSlider)
+        .field("mainslider_bool", &BigCraneSlider::mainslider_bool)
+        .field("mainslider_bool_reverse", &BigCraneSlider::mainslider_bool_reverse)
+        .field("arm_bool", &BigCraneSlider::arm_bool)
+        .field("arm_bool_reverse", &BigCraneSlider::arm_bool_reverse);
     c.op("Pointer_Down", &BigCraneSlider::Pointer_Down)
         .op("Pointer_Up", &BigCraneSlider::Pointer_Up)
         .op("Pointer_Down_Reverse", &BigCraneSlider::Pointer_Down_Reverse)

@@ -51,7 +51,11 @@ Sequence CraneSliderLifter::Processing_Kinematic() {
 }
 
 REGISTER_COMPONENT(CraneSliderLifter) {
-    c.field("MainBody", &CraneSliderLifter::MainBody).field("BodySlider", &CraneSliderLifter::BodySlider);
+    c.field("MainBody", &CraneSliderLifter::MainBody)
+        .field("BodySlider", &CraneSliderLifter::BodySlider)
+        .field("temp_MainSlider", &CraneSliderLifter::temp_MainSlider)
+        .field("mainslider_bool", &CraneSliderLifter::mainslider_bool)
+        .field("mainslider_bool_reverse", &CraneSliderLifter::mainslider_bool_reverse);
     c.op("Pointer_Down", &CraneSliderLifter::Pointer_Down)
         .op("Pointer_Up", &CraneSliderLifter::Pointer_Up)
         .op("Pointer_Down_Reverse", &CraneSliderLifter::Pointer_Down_Reverse)

@@ -38,6 +38,7 @@ REGISTER_COMPONENT(Dumper_Slider) {
     c.field("MainBody", &Dumper_Slider::MainBody)
         .field("MainSlider", &Dumper_Slider::MainSlider)
         .field("Cam", &Dumper_Slider::Cam)
-        .field("MainCam", &Dumper_Slider::MainCam);
+        .field("MainCam", &Dumper_Slider::MainCam)
+        .field("temp_MainSlider", &Dumper_Slider::temp_MainSlider);
     c.op("Pro", &Dumper_Slider::Pro);
 }

@@ -10,7 +10,11 @@ void JCR::update() {
 }
 
 REGISTER_COMPONENT(JCR) {
-    c.field("MainHand", &JCR::MainHand).field("MainSlider", &JCR::MainSlider);
+    c.field("MainHand", &JCR::MainHand)
+        .field("MainSlider", &JCR::MainSlider)
+        .field("temp_MainHand", &JCR::temp_MainHand)
+        .field("mainHand_bool", &JCR::mainHand_bool)
+        .field("mainHand_bool_Reverse", &JCR::mainHand_bool_Reverse);
     c.op("Pointer_Down", &JCR::Pointer_Down)
         .op("Pointer_Up", &JCR::Pointer_Up)
         .op("Pointer_Down_Reverse", &JCR::Pointer_Down_Reverse)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/content/registry.h"
+#include "platform/content/scene_loader.h"
 #include "platform/core/transform.h"
 #include "platform/ui/slider.h"
 #include "task_scene.h"
@@ -194,4 +195,49 @@ TEST(CraneJoints, ADraggedSliderMovesItsJointOnTheNextFrame) {
     EXPECT_TRUE(posedAs(*y.dumper->MainBody, {35, 0, 0}));
     EXPECT_FLOAT_EQ(y.dumper->temp_MainSlider, 35.0f);
     EXPECT_TRUE(posedAs(*y.jcr->MainHand, {-12.5f, 0, 0}));
+}
+
+TEST(CraneJoints, SceneFilesSetEveryJointFieldAndAFlagSetThereDrivesItsJoint) {
+    // Each class with all its joint state written by the scene: a name the class lacks
+    // fails the load. The increase flags start held, the decrease flags released.
+    Engine engine;
+    engine.log().setEcho(false);
+    engine.scenes().setBuildList({{"Test", ""}});
+    engine.scenes().setBuilder([](Engine& e, const SceneEntry&, int index, std::string& err) {
+        return SceneLoader(".").loadJson(e, "Test", index, nlohmann::json::parse(R"({"objects": [
+            {"name": "S1", "components": [{"type": "Slider", "minValue": -90, "maxValue": 90}]},
+            {"name": "S2", "components": [{"type": "Slider", "minValue": -90, "maxValue": 90}]},
+            {"name": "S3", "components": [{"type": "Slider", "minValue": -90, "maxValue": 90}]},
+            {"name": "S4", "components": [{"type": "Slider", "minValue": -90, "maxValue": 90}]},
+            {"name": "Crane", "components": [{"type": "CraneSliders", "MainSlider": "S1", "WholeArm": "S2",
+                "Elbow": "S3", "Hand": "S4", "temp_MainSlider": 0, "temp_WholeArm": 0, "tempElbow": 0,
+                "temp_Hand": 0, "mainslider_bool": true, "mainslider_bool_reverse": false, "arm_bool": true,
+                "arm_bool_reverse": false, "elbow_bool": true, "elbow_bool_reverse": false, "hand_bool": true,
+                "hand_bool_reverse": false}]},
+            {"name": "L1", "components": [{"type": "Slider", "minValue": -90, "maxValue": 90}]},
+            {"name": "Lifter", "components": [{"type": "CraneSliderLifter", "BodySlider": "L1",
+                "temp_MainSlider": 0, "mainslider_bool": true, "mainslider_bool_reverse": false}]},
+            {"name": "B1", "components": [{"type": "Slider", "minValue": -90, "maxValue": 90}]},
+            {"name": "B2", "components": [{"type": "Slider", "minValue": -90, "maxValue": 90}]},
+            {"name": "Big", "components": [{"type": "BigCraneSlider", "MainSlider": "B1", "ArmSlider": "B2",
+                "temp_MainSlider": 0, "temp_ArmSlider": 0, "mainslider_bool": true,
+                "mainslider_bool_reverse": false, "arm_bool": true, "arm_bool_reverse": false}]},
+            {"name": "J1", "components": [{"type": "Slider", "minValue": -90, "maxValue": 90}]},
+            {"name": "Jcr", "components": [{"type": "JCR", "MainSlider": "J1", "temp_MainHand": 0,
+                "mainHand_bool": true, "mainHand_bool_Reverse": false}]},
+            {"name": "D1", "components": [{"type": "Slider", "minValue": -90, "maxValue": 90, "value": 12}]},
+            {"name": "Dumper", "components": [{"type": "Dumper_Slider", "MainSlider": "D1", "temp_MainSlider": 0}]}
+        ]})"), "test.json", err);
+    });
+    ASSERT_TRUE(engine.boot(0)) << engine.fatalError();
+    for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60.0f);
+    struct Case { const char* slider; float after; };
+    const Case table[] = {{"S1", 6.0f}, {"S2", 7.0f}, {"S3", 7.0f}, {"S4", 7.0f}, {"L1", 6.0f},
+                          {"B1", 6.0f}, {"B2", 6.0f}, {"J1", 3.0f}, {"D1", 12.0f}};
+    for (const Case& c : table) {
+        auto* sl = engine.activeScene()->findAny(c.slider)->getComponent<Slider>();  // the crane hid its own
+        ASSERT_NE(sl, nullptr) << c.slider;
+        EXPECT_NEAR(sl->value(), c.after, 1e-4f) << c.slider;
+    }
+    EXPECT_FLOAT_EQ(engine.activeScene()->find("Dumper")->getComponent<Dumper_Slider>()->temp_MainSlider, 12.0f);
 }

@@ -1,6 +1,7 @@
 // Player_Explosion (mode One, on foot): charge points accept a facing character, plant bombs, the blast wins.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 #include "platform/core/transform.h"
@@ -128,6 +129,34 @@ TEST(PlayerExplosion, TheFiringPointShowsTheButtonAndTheBlastWinsAtFourPointSeve
     EXPECT_FALSE(site.gm->Right_Joy->activeSelf());
     EXPECT_FALSE(site.gm->charCanvas->activeSelf());
     EXPECT_EQ(site.world.engine.time().timeScale, 0.0f);
+}
+
+TEST(PlayerExplosion, EachBlastStepLandsOnTheFirstFrameAtItsTimeSinceThePressWhateverTheFrameRate) {
+    // Uneven frames overshoot each wait; the steps must not add those overshoots up.
+    for (float dt : {1.0f / 60.0f, 0.045f, 0.3f}) {
+        BlastSite site;
+        site.pe->Exp();
+        const double pressed = site.world.engine.time().time;
+        bool boomed = false;  // the explosions have been seen
+        struct Step { const char* what; double at; std::function<bool()> done; double seen = -1; };
+        Step steps[] = {
+            {"explosions", 2.5, [&] { return site.pe->Exp1->activeSelf(); }},
+            {"stones fall", 2.8, [&] { return site.pe->Stones_Parts[0]->getComponent<RigidBody>() != nullptr; }},
+            {"explosions out", 3.2, [&] { return boomed && !site.pe->Exp1->activeSelf(); }},
+            {"won", 4.7, [&] { return site.gm->Win_Panel->activeSelf(); }},
+        };
+        for (int frame = 0; frame < 400 && steps[3].seen < 0; ++frame) {
+            site.world.frames(1, dt);
+            const double since = site.world.engine.time().time - pressed;
+            for (Step& st : steps)
+                if (st.seen < 0 && st.done()) st.seen = since;
+            boomed = boomed || site.pe->Exp1->activeSelf();
+        }
+        for (const Step& st : steps) {
+            EXPECT_GE(st.seen, st.at - 1e-5) << st.what << ", frames of " << dt << " s";
+            EXPECT_LT(st.seen - dt, st.at - 1e-5) << st.what << " came a frame late, frames of " << dt << " s";
+        }
+    }
 }
 
 TEST(PlayerExplosion, WithoutAGuideTheBombIsStillPlantedAndTheSkipIsLoggedOnce) {

@@ -7,6 +7,7 @@
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
+#include "platform/ui/find_control.h"
 #include "platform/ui/hold_button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -31,9 +32,7 @@ std::string fmt(double v) {
 
 template <class T>
 T* firstWidget(Scene& scene, const std::string& name, bool needLive) {
-    for (Object* o : scene.findAllNamed(name))
-        if (T* w = o->getComponent<T>(); w && (!needLive || w->isActiveAndEnabled())) return w;
-    return nullptr;
+    return scene.findNamed<T>(name, [needLive](const T& w) { return !needLive || w.isActiveAndEnabled(); });
 }
 
 }  // namespace
@@ -100,17 +99,10 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w) {
         return advance(static_cast<long>(n));
     }
     if (cmd == "click" && need(1)) {
-        for (Object* o : scene->findAllNamed(w[1]))
-            if (auto* b = o->getComponent<Button>(); b && b->interactable && b->isActiveAndEnabled()) {
-                b->click();
-                return {};
-            }
-        for (Button* b : scene->componentsOfType<Button>())
-            if (b->interactable && b->onClick.argument == OpArg::Kind::String && b->onClick.text == w[1]) {
-                b->click();
-                return {};
-            }
-        return "no active, interactable button " + w[1];
+        Button* b = findButtonFor(*scene, w[1]);
+        if (!b) return "no active, interactable button " + w[1];
+        b->click();
+        return {};
     }
     if ((cmd == "hold" || cmd == "release") && need(1)) {
         HoldButton* h = firstWidget<HoldButton>(*scene, w[1], cmd == "hold");

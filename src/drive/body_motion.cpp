@@ -19,11 +19,6 @@ bool bodyFrozen(const Object& o) {
     return rb && rb->isActiveAndEnabled() && rb->isKinematic;
 }
 
-bool bodyDynamic(const Object& o) {
-    const RigidBody* rb = o.getComponent<RigidBody>();
-    return rb && rb->isActiveAndEnabled() && !rb->isKinematic;
-}
-
 void walkTransform(Object& o, const glm::vec3& v, float yaw, float dt) {
     Transform& t = o.transform();
     t.setPosition(t.position() + glm::vec3(v.x, 0.0f, v.z) * dt);

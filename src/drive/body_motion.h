@@ -13,8 +13,6 @@ glm::vec3 forwardOfYaw(float yawDegrees);
 
 // True when the object carries a rigid body that a task step has made kinematic.
 bool bodyFrozen(const Object& o);
-// True when the object carries a rigid body that physics moves (not kinematic).
-bool bodyDynamic(const Object& o);
 
 // Drives a dynamic body: horizontal velocity (m/s; the vertical part is left to gravity)
 // and an upright pose turned to `yawDegrees`. Without a body the transform is moved by

@@ -72,8 +72,9 @@ Sequence Game_control::ProcessCutScene() {
     show(Black_Screen_New, false);
 }
 
-Sequence Game_control::adWaitThenPanel(Ref<Object> panel) {
+Sequence Game_control::adWaitThenPanel(Ref<Object> panel, bool* waiting) {
     co_await wait(kAdWaitSeconds);
+    if (waiting) *waiting = false;
     show(Loading_Ads_Wait, false);
     show(panel, true);
     co_await wait(kFreezeDelay);
@@ -82,12 +83,7 @@ Sequence Game_control::adWaitThenPanel(Ref<Object> panel) {
 
 Sequence Game_control::Pause_Advertisment() {
     pauseWaiting_ = true;
-    co_await wait(kAdWaitSeconds);
-    pauseWaiting_ = false;
-    show(Loading_Ads_Wait, false);
-    show(Pause_Panel, true);
-    co_await wait(kFreezeDelay);
-    engine().time().timeScale = 0.0f;
+    return adWaitThenPanel(Pause_Panel, &pauseWaiting_);
 }
 
 void Game_control::Win() {

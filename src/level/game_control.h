@@ -53,7 +53,8 @@ public:
     Sequence Process();
 
 private:
-    // Ad wait for 3 s, then `panel`, then the game freezes 0.3 s later.
-    Sequence adWaitThenPanel(Ref<Object> panel);
+    // Ad wait for 3 s, then `panel`, then the game freezes 0.3 s later. `waiting`, when
+    // given, is cleared as the wait ends (the sequence ends with this component).
+    Sequence adWaitThenPanel(Ref<Object> panel, bool* waiting = nullptr);
     bool pauseWaiting_ = false;  // a "Pause" is behind its ad wait; a second press waits with it
 };

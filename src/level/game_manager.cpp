@@ -19,7 +19,6 @@ constexpr int kScrewLevel = 9;    // level 10
 constexpr int kLastModeOneIndex = 11;  // level 12
 constexpr float kHornSeconds = 7.0f;
 
-
 std::string twoDigits(int n) {
     // The pattern "0 0": two digits with a space between them.
     return std::to_string(n / 10) + " " + std::to_string(n % 10);

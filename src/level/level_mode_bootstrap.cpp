@@ -4,9 +4,6 @@
 #include "platform/core/engine.h"
 #include "shell/progress.h"
 
-namespace {
-}  // namespace
-
 void LevelModeBootstrap::awake() {
     const int level = engine().prefs().getInt(progress::kLevelNo);
     if (!progress::isPlayableLevel(level)) {

@@ -6,13 +6,6 @@
 
 Ref<MyPathManager> MyPathManager::_instance;
 
-namespace {
-// A fault that a trigger may hit every physics step is written once per run, not per call.
-void errorOnce(Log& log, const std::string& line) {
-    if (log.count(line) == 0) log.error(line);
-}
-}  // namespace
-
 void MyPathManager::awake() {
     if (!_instance) _instance.reset(this);
     // A clean route on every load: the guide's counters never carry scene values over.
@@ -43,8 +36,9 @@ void MyPathManager::awake() {
 
 Object* MyPathManager::GoToNextCheckPoint() {
     if (CkManagerChilds.empty()) {
-        errorOnce(engine().log(), "MyPathManager: level " + std::to_string(count2 + 1) +
-                                      " has no route markers; GoToNextCheckPoint changes nothing");
+        // A trigger may ask in every physics step: the line is written once per run.
+        engine().log().errorOnce("MyPathManager: level " + std::to_string(count2 + 1) +
+                                 " has no route markers; GoToNextCheckPoint changes nothing");
         return nullptr;
     }
     // At the last marker further calls are ignored and that marker stays shown.

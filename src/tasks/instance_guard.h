@@ -17,9 +17,7 @@ namespace tasks {
 template <class T>
 T* reach(const Ref<T>& instance, Behaviour& caller, const char* lookedFor, const char* call) {
     if (T* live = instance.get()) return live;
-    Log& log = caller.engine().log();
-    const std::string line = caller.className() + ": no " + lookedFor + " here; " + call + " skipped";
-    if (log.count(line) == 0) log.error(line);
+    caller.engine().log().errorOnce(caller.className() + ": no " + lookedFor + " here; " + call + " skipped");
     return nullptr;
 }
 

@@ -219,6 +219,12 @@ void DesktopFrontEnd::writeUiDump(Scene& scene) {
         std::ofstream out(temp, std::ios::trunc);
         out << "scene " << scene.name() << " frame " << framesDrawn_ << " modal " << (overlay_ && overlay_->modal())
             << "\n";
+        auto control = [&](const char* kind, const std::string& path, const Rect& canvas, bool interactable) {
+            const Rect r = m.toWindow(canvas);
+            out << kind << '\t' << path << '\t' << static_cast<int>(r.x + r.w / 2) << '\t'
+                << static_cast<int>(r.y + r.h / 2) << '\t' << static_cast<int>(r.w) << '\t' << static_cast<int>(r.h)
+                << '\t' << (interactable ? 1 : 0) << '\n';
+        };
         scene.forEachObject([&](Object& o) {
             if (!o.activeInHierarchy()) return;
             for (const auto& c : o.components()) {
@@ -228,23 +234,12 @@ void DesktopFrontEnd::writeUiDump(Scene& scene) {
                                    : dynamic_cast<const HoldButton*>(w) ? "hold"
                                    : dynamic_cast<const Slider*>(w)     ? "slider"
                                                                         : "widget";
-                Rect r = m.toWindow(Rect{w->rect.x, w->rect.y, w->rect.z, w->rect.w});
-                out << kind << '\t' << o.path() << '\t' << static_cast<int>(r.x + r.w / 2) << '\t'
-                    << static_cast<int>(r.y + r.h / 2) << '\t' << static_cast<int>(r.w) << '\t' << static_cast<int>(r.h)
-                    << '\t' << (w->interactable ? 1 : 0) << '\n';
+                control(kind, o.path(), Rect{w->rect.x, w->rect.y, w->rect.z, w->rect.w}, w->interactable);
             }
         });
-        if (overlay_ && overlay_->interstitialShown()) {
-            Rect r = m.toWindow(ServiceOverlay::kCardClose);
-            out << "button\tAd/Close\t" << static_cast<int>(r.x + r.w / 2) << '\t' << static_cast<int>(r.y + r.h / 2)
-                << '\t' << static_cast<int>(r.w) << '\t' << static_cast<int>(r.h) << '\t'
-                << (overlay_->interstitialClosable(engine_.time().realTime) ? 1 : 0) << '\n';
-        }
-        if (consent_ && consent_->formVisible()) {
-            Rect r = m.toWindow(ServiceOverlay::kConsentAllow);
-            out << "button\tConsent/Allow\t" << static_cast<int>(r.x + r.w / 2) << '\t' << static_cast<int>(r.y + r.h / 2)
-                << '\t' << static_cast<int>(r.w) << '\t' << static_cast<int>(r.h) << "\t1\n";
-        }
+        if (overlay_ && overlay_->interstitialShown())
+            control("button", "Ad/Close", ServiceOverlay::kCardClose, overlay_->interstitialClosable(engine_.time().realTime));
+        if (consent_ && consent_->formVisible()) control("button", "Consent/Allow", ServiceOverlay::kConsentAllow, true);
     }
     std::error_code ec;
     std::filesystem::rename(temp, options_.uiDumpFile, ec);

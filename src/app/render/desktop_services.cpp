@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/services/atomic_file.h"
 #include "platform/services/log.h"
 
 extern char** environ;
@@ -39,17 +40,9 @@ void DesktopConsentTool::askIfUnanswered() {
 void DesktopConsentTool::answer(bool allowAds) {
     answer_ = allowAds;
     formVisible_ = false;
-    // Written beside, then renamed over, so a crash never leaves half a file.
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    auto temp = file_;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << (allowAds ? "allow" : "deny") << "\n";
-    }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec && log_) log_->error("consent: could not save the answer: " + ec.message());
+    std::string why;
+    if (!writeFileAtomically(file_, allowAds ? "allow\n" : "deny\n", why) && log_)
+        log_->error("consent: could not save the answer: " + why);
     if (auto done = std::move(pending_)) {
         pending_ = nullptr;
         done(std::nullopt);

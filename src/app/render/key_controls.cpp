@@ -7,6 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/find_control.h"
 #include "platform/ui/hold_button.h"
 
 namespace tw::render {
@@ -32,15 +33,11 @@ std::vector<const char*> driveButtons(std::string_view direction) {
     return {"Right"};
 }
 
-HoldButton* findHoldButton(Scene& scene, const std::vector<const char*>& names) {
-    for (const char* name : names) {
-        HoldButton* found = nullptr;
-        scene.forEachObject([&](Object& o) {
-            if (found || o.name != name || !o.activeInHierarchy()) return;
-            if (auto* h = o.getComponent<HoldButton>(); h && h->isActiveAndEnabled() && h->interactable) found = h;
-        });
-        if (found) return found;
-    }
+// The first live control of one of these names, in the order given.
+template <class T, class Names>
+T* findFirstOf(Scene& scene, const Names& names) {
+    for (const char* name : names)
+        if (T* found = findLiveControl<T>(scene, name)) return found;
     return nullptr;
 }
 
@@ -58,15 +55,7 @@ bool sticksShown(Scene& scene) {
 }  // namespace
 
 Button* KeyControls::findButton(Scene& scene, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        Button* found = nullptr;
-        scene.forEachObject([&](Object& o) {
-            if (found || o.name != name || !o.activeInHierarchy()) return;
-            if (auto* b = o.getComponent<Button>(); b && b->isActiveAndEnabled() && b->interactable) found = b;
-        });
-        if (found) return found;
-    }
-    return nullptr;
+    return findFirstOf<Button>(scene, names);
 }
 
 bool KeyControls::keyDown(SDL_Keycode key, bool repeat, Scene& scene) {
@@ -83,7 +72,7 @@ bool KeyControls::keyDown(SDL_Keycode key, bool repeat, Scene& scene) {
     const std::string_view direction = directionOf(key);
     if (direction.empty()) return false;
     // A machine is driven through its button only, so the key never adds to what the button sends.
-    if (HoldButton* h = findHoldButton(scene, driveButtons(direction))) {
+    if (HoldButton* h = findFirstOf<HoldButton>(scene, driveButtons(direction))) {
         h->press();
         held_[key].reset(h);
         return true;

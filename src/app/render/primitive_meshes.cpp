@@ -1,8 +1,6 @@
 #include "primitive_meshes.h"
 
-#include <cctype>
 #include <cmath>
-#include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -150,29 +148,6 @@ MeshData makePrimitive(PrimitiveKind kind) {
         case PrimitiveKind::Wedge: return makeWedge(glm::vec3{1});
     }
     return {};
-}
-
-glm::vec3 primitiveExtent(PrimitiveKind kind) {
-    return kind == PrimitiveKind::Capsule ? glm::vec3{1, 2, 1} : glm::vec3{1};
-}
-
-bool primitiveKindFromName(std::string_view name, PrimitiveKind& out) {
-    std::string lower;
-    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    struct Entry { const char* name; PrimitiveKind kind; };
-    static constexpr Entry kNames[] = {
-        {"box", PrimitiveKind::Box},         {"cube", PrimitiveKind::Box},
-        {"cylinder", PrimitiveKind::Cylinder}, {"sphere", PrimitiveKind::Sphere},
-        {"capsule", PrimitiveKind::Capsule}, {"plane", PrimitiveKind::Plane},
-        {"quad", PrimitiveKind::Plane},      {"wedge", PrimitiveKind::Wedge},
-    };
-    for (const Entry& e : kNames) {
-        if (lower == e.name) {
-            out = e.kind;
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace tw::render

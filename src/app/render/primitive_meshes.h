@@ -2,15 +2,19 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "platform/media/primitive_kind.h"
+
 namespace tw::render {
 
-enum class PrimitiveKind : std::uint8_t { Box, Cylinder, Sphere, Capsule, Plane, Wedge };
-inline constexpr int kPrimitiveKindCount = 6;
+// The kinds, their names and unit extents are the engine's, shared with the mesh colliders.
+using ::kPrimitiveKindCount;
+using ::primitiveExtent;
+using ::PrimitiveKind;
+using ::primitiveKindFromName;
 
 struct MeshVertex {
     glm::vec3 position;
@@ -32,9 +36,6 @@ struct MeshData {
 //   Plane     1 × 1 in x and z at y = 0, facing +y
 //   Wedge     1 × 1 × 1 ramp: full height at z = -0.5, zero height at z = +0.5
 MeshData makePrimitive(PrimitiveKind kind);
-// The extent of makePrimitive(kind) (a plane counts as 1 thick): a renderer asked for a
-// mesh `size` in metres scales the unit mesh by size / primitiveExtent(kind).
-glm::vec3 primitiveExtent(PrimitiveKind kind);
 
 // Lower-level generators; `segments` is the number of facets around the axis.
 MeshData makeBox(glm::vec3 size);
@@ -43,8 +44,5 @@ MeshData makeCylinder(float radius, float height, int segments);
 MeshData makeCapsule(float radius, float height, int segments, int capRings);
 MeshData makePlane(float width, float depth);
 MeshData makeWedge(glm::vec3 size);
-
-// "box", "cube", "cylinder", "sphere", "capsule", "plane", "quad", "wedge" (any case).
-bool primitiveKindFromName(std::string_view name, PrimitiveKind& out);
 
 }  // namespace tw::render

@@ -34,14 +34,17 @@ std::vector<int> levelsToPlay(const std::string& which) {
     return out;
 }
 
+// True when levels[i] comes right after the level played before it, so winning that one and
+// pressing "Next" opens and starts it.
+bool reachedByWin(const std::vector<int>& levels, size_t i) { return i > 0 && levels[i - 1] == levels[i] - 1; }
+
 // A level the run cannot reach by winning the one before is opened in the store first, as a
 // tester would; the line on stderr says so.
 void openLockedLevels(Engine& engine, const std::vector<int>& levels) {
     for (size_t i = 0; i < levels.size(); ++i) {
         const int l = levels[i];
         const bool firstOfMode = l == progress::kFirstLevel || l == progress::kFirstModeTwoLevel;
-        const bool reachedByWin = i > 0 && levels[i - 1] == l - 1;
-        if (firstOfMode || reachedByWin || engine.prefs().getInt(progress::unlockedKey(l)) != 0) continue;
+        if (firstOfMode || reachedByWin(levels, i) || engine.prefs().getInt(progress::unlockedKey(l)) != 0) continue;
         engine.prefs().setInt(progress::unlockedKey(l), 1);
         std::fprintf(stderr, "autoplay: level %d was locked; opened it for this run\n", l);
     }
@@ -62,8 +65,7 @@ int autoplay(Engine& engine, const std::string& which, const std::function<bool(
         std::string why;
         bool ok = autopilot::loadPlan(autopilot::planFile(autoplayContentDir(), level), plan, why);
         if (ok) {
-            const bool handedOff = i > 0 && levels[i - 1] == level - 1;  // "Next" already started it
-            ok = handedOff || pilot.openFromMenu(level, why);
+            ok = reachedByWin(levels, i) || pilot.openFromMenu(level, why);  // "Next" already started it
         }
         autopilot::Pilot::Result r;
         if (ok) {
@@ -77,7 +79,7 @@ int autoplay(Engine& engine, const std::string& which, const std::function<bool(
             allWon = false;
             break;  // the run stands in an unknown state; later levels would only add noise
         }
-        if (i + 1 < levels.size() && !pilot.leaveWon(levels[i + 1] == level + 1, why)) {
+        if (i + 1 < levels.size() && !pilot.leaveWon(reachedByWin(levels, i + 1), why)) {
             std::printf("level %d: left the win panel badly (%s)\n", level, why.c_str());
             allWon = false;
             break;

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/find_control.h"
 #include "platform/ui/hold_button.h"
 #include "platform/ui/slider.h"
 
@@ -13,13 +14,6 @@ namespace autopilot {
 namespace {
 constexpr int kLeftStickPointer = 101;   // pointer ids of the autopilot's two thumbs
 constexpr int kRightStickPointer = 102;
-
-template <class T>
-T* liveWidget(Scene& scene, const std::string& name) {
-    for (Object* o : scene.findAllNamed(name))
-        if (T* w = o->getComponent<T>(); w && w->isActiveAndEnabled() && w->interactable) return w;
-    return nullptr;
-}
 }  // namespace
 
 bool anyActive(Scene& scene, const std::string& name) {
@@ -28,23 +22,19 @@ bool anyActive(Scene& scene, const std::string& name) {
 }
 
 Slider* sliderNamed(Scene& scene, const std::string& name) {
-    for (Object* o : scene.findAllNamed(name))
-        if (Slider* s = o->getComponent<Slider>()) return s;
-    return nullptr;
+    return scene.findNamed<Slider>(name, [](const Slider&) { return true; });
 }
 
 bool Hands::click(const std::string& name) {
     Scene* scene = engine_.activeScene();
     if (!scene) return false;
-    if (Button* b = liveWidget<Button>(*scene, name)) return b->click();
-    for (Button* b : scene->componentsOfType<Button>())
-        if (b->interactable && b->onClick.argument == OpArg::Kind::String && b->onClick.text == name) return b->click();
-    return false;
+    Button* b = findButtonFor(*scene, name);
+    return b && b->click();
 }
 
 bool Hands::hold(const std::string& name) {
     Scene* scene = engine_.activeScene();
-    HoldButton* h = scene ? liveWidget<HoldButton>(*scene, name) : nullptr;
+    HoldButton* h = scene ? findLiveControl<HoldButton>(*scene, name) : nullptr;
     if (!h) return false;
     if (!h->held()) h->press();
     if (std::find(held_.begin(), held_.end(), Ref<HoldButton>(h)) == held_.end()) held_.emplace_back(h);
@@ -65,7 +55,7 @@ void Hands::release(const std::string& name) {
 
 bool Hands::slide(const std::string& name, float value) {
     Scene* scene = engine_.activeScene();
-    Slider* s = scene ? liveWidget<Slider>(*scene, name) : nullptr;
+    Slider* s = scene ? findLiveControl<Slider>(*scene, name) : nullptr;
     if (!s) return false;
     s->setValue(value);
     return true;
@@ -82,21 +72,12 @@ void Hands::drive(const DriveHands& h) {
     setHeld("Brake", h.brake);
     setHeld("Left", h.left);
     setHeld("Right", h.right);
-    driving_ = h;
 }
 
 void Hands::stick(int pointer, const std::string& name, glm::vec2 axis, bool& down) {
     Scene* scene = engine_.activeScene();
-    Joystick* j = nullptr;
-    if (scene) {
-        for (Object* o : scene->findAllNamed(name)) {
-            Joystick* c = o->getComponent<Joystick>();
-            if (c && c->isActiveAndEnabled()) {
-                j = c;
-                break;
-            }
-        }
-    }
+    Joystick* j = scene ? scene->findNamed<Joystick>(name, [](const Joystick& c) { return c.isActiveAndEnabled(); })
+                        : nullptr;
     if (!j || axis == glm::vec2(0.0f)) {
         if (down) engine_.ui().pointerUp(pointer, j ? j->centre() : glm::vec2(0.0f));
         down = false;
@@ -117,7 +98,6 @@ void Hands::letGo() {
     for (auto& r : held_)
         if (HoldButton* h = r.get()) h->release();
     held_.clear();
-    driving_ = {};
     walk({});
 }
 

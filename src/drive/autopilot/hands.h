@@ -44,7 +44,6 @@ private:
 
     Engine& engine_;
     std::vector<Ref<HoldButton>> held_;
-    DriveHands driving_;
     bool leftStickDown_ = false, rightStickDown_ = false;
 };
 

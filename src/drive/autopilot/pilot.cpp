@@ -50,10 +50,7 @@ Object* Pilot::target(const Step& s) const {
     return found.empty() ? nullptr : found.front();
 }
 
-bool Pilot::won() const {
-    Scene* scene = engine_.activeScene();
-    return scene && scene->name() == "GamePlay" && anyActive(*scene, "Win_Panel");
-}
+bool Pilot::won() const { return inScene("GamePlay") && anyActive(*engine_.activeScene(), "Win_Panel"); }
 
 bool Pilot::holds(const Condition& c, const Step& s, Object* markerAtStart, int logAtStart) const {
     Scene* scene = engine_.activeScene();
@@ -156,19 +153,15 @@ bool Pilot::runStep(const Step& s, std::string& why) {
                 goal -= t->transform().forward() * s.approach;
                 arrive = kApproachArrive;
             }
-            if (walking) {
-                CharacterController* me = CharacterController::current(*scene);
-                if (!me) return hands_.letGo();
-                const glm::vec3 pos = me->transform().position();
-                if (!approached && flatDistance(pos, goal) <= arrive) approached = true;
-                hands_.walk(walkToward(pos, drive::yawOf(me->transform().forward()), goal, approached ? s.arrive : arrive));
-            } else {
-                VehicleController* me = VehicleController::current(*scene);
-                if (!me) return hands_.letGo();
-                const glm::vec3 pos = me->transform().position();
-                if (!approached && flatDistance(pos, goal) <= arrive) approached = true;
-                hands_.drive(driveToward(pos, me->heading(), me->speed(), goal, approached ? s.arrive : arrive));
-            }
+            CharacterController* walker = walking ? CharacterController::current(*scene) : nullptr;
+            VehicleController* machine = walking ? nullptr : VehicleController::current(*scene);
+            const Behaviour* me = walking ? static_cast<const Behaviour*>(walker) : machine;
+            if (!me) return hands_.letGo();
+            const glm::vec3 pos = me->transform().position();
+            if (!approached && flatDistance(pos, goal) <= arrive) approached = true;
+            const float stopAt = approached ? s.arrive : arrive;
+            if (walker) hands_.walk(walkToward(pos, drive::yawOf(walker->transform().forward()), goal, stopAt));
+            else hands_.drive(driveToward(pos, machine->heading(), machine->speed(), goal, stopAt));
         };
         const bool ok = until(done, s.timeout, each);
         hands_.letGo();
@@ -186,8 +179,11 @@ bool Pilot::runStep(const Step& s, std::string& why) {
     return fail("unknown action");
 }
 
+bool Pilot::inScene(const char* name) const {
+    return engine_.activeScene() && engine_.activeScene()->name() == name;
+}
+
 bool Pilot::openFromMenu(int level, std::string& why) {
-    auto inScene = [&](const char* name) { return engine_.activeScene() && engine_.activeScene()->name() == name; };
     if (!until([&] { return inScene("MainMenu") && hands_.click("Play"); }, kMenuTimeout)) {
         why = "the menu's Play button never came up";
         return false;
@@ -214,7 +210,6 @@ bool Pilot::leaveWon(bool next, std::string& why) {
         why = std::string("the win panel's ") + button + " button never came up";
         return false;
     }
-    auto inScene = [&](const char* name) { return engine_.activeScene() && engine_.activeScene()->name() == name; };
     if (!until([&] { return inScene("MainMenu"); }, kMenuTimeout)) {
         why = "the menu did not load";
         return false;

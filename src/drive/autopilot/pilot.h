@@ -41,6 +41,7 @@ private:
     Object* target(const Step& s) const;
     Object* marker() const;
     bool won() const;
+    bool inScene(const char* name) const;  // the active scene is the one of that name
 
     Engine& engine_;
     std::function<bool()> step_;

@@ -136,3 +136,12 @@ struct FieldCodec<std::vector<E>> {
         return {};
     }
 };
+
+// For struct codecs: reads j[key] into `out` when the key is there (else `out` keeps its
+// value); a fault comes back as "key: what is wrong".
+template <class V>
+std::string readMember(const nlohmann::json& j, const char* key, V& out, const RefResolver& r) {
+    if (!j.contains(key)) return {};
+    std::string e = FieldCodec<V>::read(j[key], out, r);
+    return e.empty() ? e : std::string(key) + ": " + e;
+}

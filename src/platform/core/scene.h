@@ -33,6 +33,13 @@ public:
     // Every object of that name (or at that path), active ones first, each group in hierarchy
     // order: what a player's "the first active one" and tools' look-ups walk.
     std::vector<Object*> findAllNamed(const std::string& nameOrPath) const;
+    // The first component T on those objects, in that order, that `accept` takes.
+    template <class T, class Accept>
+    T* findNamed(const std::string& nameOrPath, Accept&& accept) const {
+        for (Object* o : findAllNamed(nameOrPath))
+            if (T* c = o->template getComponent<T>(); c && accept(*c)) return c;
+        return nullptr;
+    }
     // Calls fn for every object in hierarchy order (depth first, children in order).
     void forEachObject(const std::function<void(Object&)>& fn) const;
     template <class T>

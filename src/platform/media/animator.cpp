@@ -93,18 +93,11 @@ void Animator::snap() {
 std::string FieldCodec<AnimatorPose>::read(const nlohmann::json& j, AnimatorPose& v, const RefResolver& r) {
     if (!j.is_object()) return "expected a pose {\"path\", \"position\", \"rotation\"}";
     AnimatorPose out;
-    if (j.contains("path"))
-        if (std::string e = FieldCodec<std::string>::read(j["path"], out.path, r); !e.empty()) return "path: " + e;
-    if (j.contains("position")) {
-        if (std::string e = FieldCodec<glm::vec3>::read(j["position"], out.position, r); !e.empty())
-            return "position: " + e;
-        out.hasPosition = true;
-    }
-    if (j.contains("rotation")) {
-        if (std::string e = FieldCodec<glm::vec3>::read(j["rotation"], out.rotation, r); !e.empty())
-            return "rotation: " + e;
-        out.hasRotation = true;
-    }
+    for (std::string e : {readMember(j, "path", out.path, r), readMember(j, "position", out.position, r),
+                          readMember(j, "rotation", out.rotation, r)})
+        if (!e.empty()) return e;
+    out.hasPosition = j.contains("position");
+    out.hasRotation = j.contains("rotation");
     v = std::move(out);
     return {};
 }
@@ -112,15 +105,9 @@ std::string FieldCodec<AnimatorPose>::read(const nlohmann::json& j, AnimatorPose
 std::string FieldCodec<AnimatorState>::read(const nlohmann::json& j, AnimatorState& v, const RefResolver& r) {
     if (!j.is_object() || !j.contains("parameter")) return "expected a state {\"parameter\", \"poses\"}";
     AnimatorState out;
-    if (std::string e = FieldCodec<std::string>::read(j["parameter"], out.parameter, r); !e.empty())
-        return "parameter: " + e;
-    if (j.contains("from"))
-        if (std::string e = FieldCodec<float>::read(j["from"], out.from, r); !e.empty()) return "from: " + e;
-    if (j.contains("to"))
-        if (std::string e = FieldCodec<float>::read(j["to"], out.to, r); !e.empty()) return "to: " + e;
-    if (j.contains("poses"))
-        if (std::string e = FieldCodec<std::vector<AnimatorPose>>::read(j["poses"], out.poses, r); !e.empty())
-            return "poses: " + e;
+    for (std::string e : {readMember(j, "parameter", out.parameter, r), readMember(j, "from", out.from, r),
+                          readMember(j, "to", out.to, r), readMember(j, "poses", out.poses, r)})
+        if (!e.empty()) return e;
     v = std::move(out);
     return {};
 }

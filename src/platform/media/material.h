@@ -23,10 +23,8 @@ struct FieldCodec<Material> {
     static std::string read(const nlohmann::json& j, Material& v, const RefResolver& r) {
         if (!j.is_object()) return "expected a material {\"name\", \"color\"}";
         Material out;
-        if (j.contains("name"))
-            if (std::string e = FieldCodec<std::string>::read(j["name"], out.name, r); !e.empty()) return "name: " + e;
-        if (j.contains("color"))
-            if (std::string e = FieldCodec<glm::vec4>::read(j["color"], out.color, r); !e.empty()) return "color: " + e;
+        for (std::string e : {readMember(j, "name", out.name, r), readMember(j, "color", out.color, r)})
+            if (!e.empty()) return e;
         v = std::move(out);
         return {};
     }

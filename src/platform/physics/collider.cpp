@@ -41,12 +41,6 @@ void reset(physics::Shape& out, physics::ShapeType type) {
 
 }  // namespace
 
-physics::Shape Collider::shapeFor(const glm::vec3& scale) const {
-    physics::Shape s;
-    writeShape(scale, s);
-    return s;
-}
-
 void BoxCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const {
     reset(out, physics::ShapeType::Box);
     out.halfExtents = 0.5f * size * glm::abs(scale);
@@ -73,16 +67,12 @@ void MeshCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const
         return;
     }
     const MeshRenderer* r = object().getComponent<MeshRenderer>();
-    const std::string* m = &mesh;
-    if (m->empty() && r) m = &r->mesh;
+    const std::string& name = mesh.empty() && r ? r->mesh : mesh;
+    PrimitiveKind kind = PrimitiveKind::Box;  // no mesh to follow: a box, as drawn
+    primitiveKindFromName(name, kind);
     glm::vec3 sz = size;
     if (sz == glm::vec3(0.0f) && r) sz = r->size;
     if (sz == glm::vec3(0.0f)) sz = glm::vec3(1.0f);
-    static const std::string box = "box";
-    if (!physics::primitiveHullPoints(*m, out.points)) {  // no mesh to follow: a box, as drawn
-        m = &box;
-        physics::primitiveHullPoints(*m, out.points);
-    }
-    const glm::vec3 k = sz / physics::primitiveExtent(*m) * scale;
-    for (glm::vec3& p : out.points) p *= k;
+    const glm::vec3 k = sz / primitiveExtent(kind) * scale;
+    for (const glm::vec3& p : physics::primitiveHullPoints(kind)) out.points.push_back(p * k);
 }

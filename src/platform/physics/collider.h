@@ -23,10 +23,9 @@ public:
     RigidBody* attachedRigidBody() const;
     // World position of the collider's centre.
     glm::vec3 worldCenter() const;
-    // The shape for an object whose scale in the world is `scale`, centred on `center`.
-    physics::Shape shapeFor(const glm::vec3& scale) const;
-    // The same, written over `out` (every field), reusing its storage: the physics system
-    // asks each collider every step, so this path allocates nothing.
+    // The shape for an object whose scale in the world is `scale`, centred on `center`,
+    // written over `out` (every field), reusing its storage: the physics system asks each
+    // collider every step, so this path allocates nothing.
     virtual void writeShape(const glm::vec3& scale, physics::Shape& out) const = 0;
 
     // The Bullet collider once the physics system has created it.

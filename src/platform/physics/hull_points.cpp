@@ -1,6 +1,5 @@
 #include "platform/physics/hull_points.h"
 
-#include <cctype>
 #include <cmath>
 
 namespace physics {
@@ -9,14 +8,6 @@ namespace {
 
 constexpr int kSegments = 12;  // facets around a round primitive's axis
 constexpr float kPi = 3.14159265358979f;
-
-// Case-blind comparison without building a lowered copy (this runs every step).
-bool is(const std::string& name, const char* word) {
-    size_t i = 0;
-    for (; word[i]; ++i)
-        if (i >= name.size() || std::tolower(static_cast<unsigned char>(name[i])) != word[i]) return false;
-    return i == name.size();
-}
 
 void ring(std::vector<glm::vec3>& out, float radius, float y) {
     for (int i = 0; i < kSegments; ++i) {
@@ -48,7 +39,9 @@ std::vector<glm::vec3> makeRound(float halfGap) {  // sphere (gap 0) or capsule 
     return p;
 }
 
-const std::vector<glm::vec3>* table(const std::string& m) {
+}  // namespace
+
+const std::vector<glm::vec3>& primitiveHullPoints(PrimitiveKind kind) {
     static const std::vector<glm::vec3> box = {{-0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, -0.5f},
                                                {-0.5f, 0.5f, 0.5f},   {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f},
                                                {0.5f, 0.5f, -0.5f},   {0.5f, 0.5f, 0.5f}};
@@ -59,26 +52,15 @@ const std::vector<glm::vec3>* table(const std::string& m) {
     // Full height at z = -0.5, down to the floor at z = +0.5.
     static const std::vector<glm::vec3> wedge = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
                                                  {0.5f, 0.5f, -0.5f},   {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}};
-    if (is(m, "box") || is(m, "cube")) return &box;
-    if (is(m, "cylinder")) return &cylinder;
-    if (is(m, "sphere")) return &sphere;
-    if (is(m, "capsule")) return &capsule;
-    if (is(m, "plane") || is(m, "quad")) return &plane;
-    if (is(m, "wedge")) return &wedge;
-    return nullptr;
-}
-
-}  // namespace
-
-bool primitiveHullPoints(const std::string& mesh, std::vector<glm::vec3>& out) {
-    const std::vector<glm::vec3>* t = table(mesh);
-    if (!t) return false;
-    out.insert(out.end(), t->begin(), t->end());
-    return true;
-}
-
-glm::vec3 primitiveExtent(const std::string& mesh) {
-    return is(mesh, "capsule") ? glm::vec3(1.0f, 2.0f, 1.0f) : glm::vec3(1.0f);
+    switch (kind) {
+        case PrimitiveKind::Cylinder: return cylinder;
+        case PrimitiveKind::Sphere: return sphere;
+        case PrimitiveKind::Capsule: return capsule;
+        case PrimitiveKind::Plane: return plane;
+        case PrimitiveKind::Wedge: return wedge;
+        case PrimitiveKind::Box: break;
+    }
+    return box;
 }
 
 }  // namespace physics

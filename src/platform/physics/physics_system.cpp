@@ -104,14 +104,17 @@ void PhysicsSystem::add(Collider& c) {
 void PhysicsSystem::remove(Collider& c) {
     auto it = colliderOf_.find(&c);
     if (it == colliderOf_.end()) return;
-    ColliderRec& r = *it->second;
+    drop(*it->second);
+    c.id_ = {};
+}
+
+void PhysicsSystem::drop(ColliderRec& r) {
     if (r.id) {
         world_->destroyCollider(r.id);
         byId_[r.id.value] = nullptr;
     }
+    colliderOf_.erase(r.c);
     r.dead = true;
-    c.id_ = {};
-    colliderOf_.erase(it);
 }
 
 void PhysicsSystem::add(RigidBody& rb) {
@@ -164,14 +167,7 @@ Collider* PhysicsSystem::colliderFor(ColliderId id) const {
 void PhysicsSystem::sync() {
     // A component that vanished without onDestroy (never expected) is dropped like a removal.
     for (auto& r : colliders_)
-        if (!r->dead && r->life.expired()) {
-            if (r->id) {
-                world_->destroyCollider(r->id);
-                byId_[r->id.value] = nullptr;
-            }
-            colliderOf_.erase(r->c);
-            r->dead = true;
-        }
+        if (!r->dead && r->life.expired()) drop(*r);
     for (auto& r : bodies_)
         if (!r->dead && r->life.expired()) {
             if (r->id) world_->destroyBody(r->id);

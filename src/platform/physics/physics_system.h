@@ -60,6 +60,7 @@ private:
     enum class Report { Exit, Enter, Stay, CollisionEnter };
 
     void reset();
+    void drop(ColliderRec& r);  // out of the world and the look-ups; swept at the next sync
     void syncBody(BodyRec& r);
     void syncCollider(ColliderRec& r);
     void writeBack();

@@ -18,6 +18,10 @@ void Log::error(const std::string& text) {
     if (echo_) std::fprintf(stderr, "error: %s\n", text.c_str());
 }
 
+void Log::errorOnce(const std::string& text) {
+    if (count(text) == 0) error(text);
+}
+
 int Log::count(const std::string& text) const {
     auto it = counts_.find(text);
     return it == counts_.end() ? 0 : it->second;

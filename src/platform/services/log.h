@@ -8,6 +8,8 @@ class Log {
 public:
     void line(const std::string& text);
     void error(const std::string& text);  // the same line, marked as an error on stderr
+    // An error written once per run: a fault that a caller may hit in every frame or step.
+    void errorOnce(const std::string& text);
     // How many times exactly this line was written since the run began.
     int count(const std::string& text) const;
     const std::deque<std::string>& recent() const { return recent_; }

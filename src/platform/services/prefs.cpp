@@ -1,8 +1,5 @@
 #include "platform/services/prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -10,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/services/atomic_file.h"
 #include "platform/services/log.h"
 
 namespace fs = std::filesystem;
@@ -39,19 +37,6 @@ fs::path asideName(const fs::path& file) {
         candidate += ".corrupt-" + std::to_string(i);
         if (!fs::exists(candidate)) return candidate;
     }
-}
-
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -103,30 +88,10 @@ bool Prefs::save() {
     for (auto& [k, v] : values_) doc[k] = v;
     const std::string data = doc.dump(2) + "\n";
 
-    std::error_code ec;
-    fs::create_directories(file_.parent_path(), ec);
-    fs::path tmp = file_;
-    tmp += ".tmp";
-    auto fail = [&](const std::string& step) {
-        log_.error("could not save progress to " + file_.string() + " (" + step + ": " + std::strerror(errno) +
-                   "); the previous file is kept");
-        ::unlink(tmp.c_str());
+    std::string why;
+    if (!writeFileAtomically(file_, data, why)) {
+        log_.error("could not save progress to " + file_.string() + " (" + why + "); the previous file is kept");
         return false;
-    };
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("open");
-    if (!writeAll(fd, data) || ::fsync(fd) != 0) {
-        const int saved = errno;
-        ::close(fd);
-        errno = saved;
-        return fail("write");
-    }
-    if (::close(fd) != 0) return fail("close");
-    if (::rename(tmp.c_str(), file_.c_str()) != 0) return fail("rename");
-    const int dir = ::open(file_.parent_path().empty() ? "." : file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     dirty_ = false;
     return true;

@@ -1,65 +1,94 @@
-// Level 15 (the drill crane) on the real content: one whole frame, and one step of the same
-// Bullet world alone, so the cost of everything around physics shows side by side.
+// Every level with an autopilot plan, played by the autopilot from the menu to its win on the
+// real content: the mean cost of a whole headless frame, and of the Bullet steps inside those
+// same frames, so the cost of everything around physics shows as one ratio per level.
+// A level that gains a plan is measured with no edit here.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
-#include <memory>
 #include <unistd.h>
 
 #include "app/game_setup.h"
 #include "app/scenario_hooks.h"
-#include "drive/drive_input.h"
+#include "drive/autopilot/pilot.h"
+#include "drive/autopilot/plan.h"
 #include "platform/core/engine.h"
-#include "platform/core/scene.h"
 #include "platform/physics/physics_system.h"
+#include "shell/progress.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+const std::filesystem::path kContent = TRACKWORKS_BENCH_CONTENT_DIR;
 
-// The gameplay scene on level 15, the crane rolling toward its drill zone.
-struct Level15 {
-    std::filesystem::path data = std::filesystem::temp_directory_path() / ("trackworks-bench-" + std::to_string(::getpid()));
-    Engine engine;
-    bool ok = false;
-
-    Level15() {
-        engine.log().setEcho(false);
+void BM_LevelFrame(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("trackworks-bench-" + std::to_string(::getpid()));
+    for (auto _ : state) {
         std::filesystem::remove_all(data);
-        configureGame(engine, {TRACKWORKS_BENCH_CONTENT_DIR, data});
+        Engine engine;
+        engine.log().setEcho(false);
+        configureGame(engine, {kContent, data});
         installEngineSystems(engine);
-        engine.prefs().setInt("Level_No", 15);
-        ok = engine.boot(2);
-        if (!ok) return;
-        for (int i = 0; i < 30; ++i) engine.frame(kFrame);  // set-up, first steps
-        if (DriveInput* in = DriveInput::find(*engine.activeScene())) in->Accelerate_Down();
-        for (int i = 0; i < 30; ++i) engine.frame(kFrame);
+        engine.prefs().setInt(progress::unlockedKey(level), 1);
+        autopilot::Plan plan;
+        std::string why;
+        if (!engine.boot(1) || !autopilot::loadPlan(autopilot::planFile(kContent, level), plan, why)) {
+            state.SkipWithError(("cannot start: " + engine.fatalError() + why).c_str());
+            return;
+        }
+        PhysicsSystem& physics = PhysicsSystem::of(engine);
+        double frameSeconds = 0.0;
+        long frames = 0;
+        bool timing = false;  // only frames of the gameplay scene count
+        autopilot::Pilot pilot(engine, [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            const bool ok = engine.frame(kFrame);
+            if (timing) {
+                frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                ++frames;
+            }
+            return ok;
+        });
+        if (!pilot.openFromMenu(level, why)) {
+            state.SkipWithError(("cannot open the level: " + why).c_str());
+            return;
+        }
+        timing = true;
+        physics.setProfiling(true);
+        const autopilot::Pilot::Result r = pilot.play(plan);
+        if (!r.won) {
+            state.SkipWithError(("not won: " + r.why).c_str());
+            return;
+        }
+        state.SetIterationTime(frameSeconds);
+        const double frameUs = frameSeconds * 1e6 / double(frames);
+        const double bulletUs = physics.bulletSeconds() * 1e6 / double(frames);
+        state.counters["frames"] = double(frames);
+        state.counters["frame_us"] = frameUs;
+        state.counters["bullet_us/frame"] = bulletUs;
+        // A frame against the Bullet work it holds: 1.0 would be nothing but physics.
+        state.counters["frame/bullet"] = frameUs / bulletUs;
+        physics.setProfiling(false);
     }
-    ~Level15() { std::filesystem::remove_all(data); }
-};
-
-void BM_Level15Frame(benchmark::State& state) {
-    Level15 level;
-    if (!level.ok) {
-        state.SkipWithError(level.engine.fatalError().c_str());
-        return;
-    }
-    for (auto _ : state) benchmark::DoNotOptimize(level.engine.frame(kFrame));
-    state.counters["physics steps/frame"] = kFrame / 0.02f;
+    std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_Level15Frame)->Unit(benchmark::kMicrosecond);
 
-void BM_Level15BulletStepAlone(benchmark::State& state) {
-    Level15 level;
-    if (!level.ok) {
-        state.SkipWithError(level.engine.fatalError().c_str());
-        return;
-    }
-    physics::PhysicsWorld& world = PhysicsSystem::of(level.engine).world();
-    for (auto _ : state) benchmark::DoNotOptimize(&world.step(0.02f));
+void registerLevelsWithPlans() {
+    auto* bench = benchmark::RegisterBenchmark("BM_LevelFrame", BM_LevelFrame);
+    bench->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
+    for (int level = progress::kFirstLevel; level <= progress::kLastLevel; ++level)
+        if (std::filesystem::exists(autopilot::planFile(kContent, level))) bench->Arg(level);
 }
-BENCHMARK(BM_Level15BulletStepAlone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    registerLevelsWithPlans();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -18,6 +18,7 @@ bool Object::activeInHierarchy() const {
 void Object::setActive(bool on) {
     if (active_ == on) return;
     active_ = on;
+    scene_.structureChanged();
     if (scene_.isSetUp()) scene_.syncActivation(*this);
 }
 
@@ -36,6 +37,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     parent_ = newParent;
     (parent_ ? parent_->children_ : scene_.roots_).push_back(this);
+    scene_.structureChanged();
     if (keepWorldPose) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);
@@ -89,6 +91,7 @@ Behaviour& Object::attach(std::unique_ptr<Behaviour> component, const std::type_
     b.object_ = this;
     if (!b.classInfo_) b.classInfo_ = Registry::instance().findByType(type);
     components_.push_back(std::move(component));
+    scene_.structureChanged();
     if (scene_.isSetUp()) scene_.syncComponent(b);  // added at run time: awake + onEnable now
     return b;
 }

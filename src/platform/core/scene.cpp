@@ -15,6 +15,7 @@ Object& Scene::createObject(const std::string& objectName, Object* parent) {
     Object& o = *objects_.back();
     o.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(&o);
+    structureChanged();
     if (setUp_) syncActivation(o);
     return o;
 }
@@ -94,9 +95,11 @@ void Scene::syncComponent(Behaviour& b) {
     const bool want = b.enabled_ && o.activeInHierarchy();
     if (want && !b.live_) {
         b.live_ = true;
+        structureChanged();
         b.onEnable();
     } else if (!want && b.live_) {
         b.live_ = false;
+        structureChanged();
         b.onDisable();
     }
     if (!o.activeInHierarchy()) sequences_.endOwnedBy(&b);
@@ -121,18 +124,26 @@ void Scene::setUp() {
     for (Object* r : roots) syncActivation(*r);
 }
 
-void Scene::collectLive(std::vector<Behaviour*>& out) const {
-    out.clear();
-    forEachObject([&](Object& o) {
-        if (!o.activeInHierarchy()) return;
-        for (auto& c : o.components_)
-            if (c->live_) out.push_back(c.get());
-    });
+const std::vector<Behaviour*>& Scene::liveComponents() {
+    if (!liveDirty_) return live_;
+    liveDirty_ = false;
+    live_.clear();
+    // Depth first, children in order; an inactive object hides its whole subtree.
+    std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        if (!o->active_) continue;
+        for (auto& c : o->components_)
+            if (c->live_) live_.push_back(c.get());
+        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+    }
+    return live_;
 }
 
 void Scene::startPending() {
-    std::vector<Behaviour*> live;
-    collectLive(live);
+    // A copy: start() may activate objects, and those wait for the next pass.
+    const std::vector<Behaviour*> live = liveComponents();
     for (Behaviour* b : live) {
         if (!b->live_ || b->started_) continue;
         b->started_ = true;
@@ -142,15 +153,13 @@ void Scene::startPending() {
 
 void Scene::updatePass() {
     startPending();
-    std::vector<Behaviour*> live;
-    collectLive(live);  // components enabled during the pass wait for the next frame
+    const std::vector<Behaviour*> live = liveComponents();  // enabled during the pass: next frame
     for (Behaviour* b : live)
         if (b->live_ && b->started_) b->update();
 }
 
 void Scene::lateUpdatePass() {
-    std::vector<Behaviour*> live;
-    collectLive(live);
+    const std::vector<Behaviour*> live = liveComponents();
     for (Behaviour* b : live)
         if (b->live_ && b->started_) b->lateUpdate();
 }
@@ -175,6 +184,7 @@ void Scene::destroyObject(Object& target) {
             c->lifetime_.end();
         }
     for (Object* o : subtree) o->lifetime_.end();
+    structureChanged();
     auto& siblings = target.parent_ ? target.parent_->children_ : roots_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &target), siblings.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
@@ -256,4 +266,5 @@ void Scene::unload() {
     roots_.clear();
     destroyQueue_.clear();
     objects_.clear();
+    structureChanged();
 }

@@ -73,6 +73,14 @@ public:
     size_t pendingCalls() const { return calls_.size(); }
 
     void queueDestroy(Object& o) { destroyQueue_.push_back(&o); }
+    // Bumped whenever the hierarchy or what is live in it changes: objects created, destroyed,
+    // moved to another parent, activated or deactivated, components enabled or disabled.
+    // Systems that cache per-object facts (a collider's body) compare it to know when to look again.
+    unsigned long structureEpoch() const { return structureEpoch_; }
+    void structureChanged() {
+        ++structureEpoch_;
+        liveDirty_ = true;
+    }
     // Ends every object: onDisable/onDestroy, lifetimes dropped, sequences and calls gone.
     void unload();
 
@@ -84,7 +92,9 @@ private:
         double dueAt;
         long order;
     };
-    void collectLive(std::vector<Behaviour*>& out) const;
+    // The live components in hierarchy order, rebuilt only after the structure changed: a frame
+    // costs by what is live, not by how many inactive objects the scene holds.
+    const std::vector<Behaviour*>& liveComponents();
     void destroyObject(Object& o);
 
     Engine& engine_;
@@ -97,5 +107,8 @@ private:
     SequenceRunner sequences_;
     std::vector<DelayedCall> calls_;
     long callOrder_ = 0;
+    std::vector<Behaviour*> live_;
+    bool liveDirty_ = true;
+    unsigned long structureEpoch_ = 0;
     friend class Object;
 };

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_system.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -272,7 +273,9 @@ void PhysicsSystem::syncCollider(ColliderRec& r) {
 
 void PhysicsSystem::fixedStep(Scene&, float dt) {
     sync();
+    const auto before = profiling_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     const physics::StepReports reports = world_->step(dt);  // a copy: delivery may reach the world
+    if (profiling_) bulletSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     writeBack();
     deliver(reports);
 }

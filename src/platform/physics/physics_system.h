@@ -39,6 +39,13 @@ public:
     void fixedStep(Scene& scene, float dt) override;
 
     physics::PhysicsWorld& world() { return *world_; }
+    // Benchmarks: time spent inside Bullet's own step since profiling was turned on, so a frame
+    // can be set against the physics work it holds, on the same world in the same play.
+    void setProfiling(bool on) {
+        profiling_ = on;
+        bulletSeconds_ = 0.0;
+    }
+    double bulletSeconds() const { return bulletSeconds_; }
 
     // Brings the world in line with the components now (placement and tests).
     void sync();
@@ -76,4 +83,6 @@ private:
     std::unordered_map<const Object*, BodyRec*> bodyAt_;    // objects with a live body, per sync
     std::vector<ColliderRec*> byId_;                        // world collider id -> record
     physics::Shape scratch_;                                // reused by every collider's sync
+    bool profiling_ = false;
+    double bulletSeconds_ = 0.0;
 };

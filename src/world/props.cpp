@@ -1,0 +1,43 @@
+#include "world/props.h"
+
+#include "platform/content/registry.h"
+#include "platform/core/engine.h"
+#include "platform/media/particle_effect.h"
+
+void Rotate::update() {
+    // Per frame, not per second; nothing turns while the game is frozen (pause, win).
+    if (engine().time().timeScale <= 0.0f) return;
+    transform().rotateLocal({0.0f, 0.0f, kStepDegrees});
+}
+
+void Self_Script::start() {
+    if (ParticleEffect* p = Par.get()) p->play();
+    startSequence(hideLater());
+}
+
+Sequence Self_Script::hideLater() {
+    co_await wait(kHideAfter);
+    show(Self, false);
+}
+
+void KinematicT::lateUpdate() {
+    Object* a = Stan_1.get();
+    Object* b = Stan_2.get();
+    if (!a || !b) return;
+    Transform& ta = a->transform();
+    Transform& tb = b->transform();
+    const glm::vec3 pa = ta.position();
+    const glm::vec3 pb = tb.position();
+    ta.lookAt(pb, ta.up());
+    tb.lookAt(pa, tb.up());
+}
+
+REGISTER_COMPONENT(Rotate) {}
+
+REGISTER_COMPONENT(Self_Script) {
+    c.field("Self", &Self_Script::Self).field("Par", &Self_Script::Par);
+}
+
+REGISTER_COMPONENT(KinematicT) {
+    c.field("Stan_1", &KinematicT::Stan_1).field("Stan_2", &KinematicT::Stan_2);
+}

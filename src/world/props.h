@@ -1,0 +1,38 @@
+// props.h — decorative movers: a spinning part, a one-shot effect, a hydraulic ram.
+#pragma once
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+
+class ParticleEffect;
+
+// Spins its object about its own z axis by a fixed step per frame (the mixer drum). Frame
+// loop; it stands still while game time is frozen.
+class Rotate : public Behaviour {
+public:
+    static constexpr float kStepDegrees = 2.0f;  // per frame
+
+    void update() override;
+};
+
+// Plays an effect once when it first becomes active and hides `Self` 6 s of game time later.
+class Self_Script : public Behaviour {
+public:
+    static constexpr float kHideAfter = 6.0f;  // game seconds
+
+    Ref<Object> Self;
+    Ref<ParticleEffect> Par;
+
+    void start() override;
+
+private:
+    Sequence hideLater();
+};
+
+// Keeps the two halves of a ram (cylinder and rod) pointed at each other after the frame's
+// animation; only their rotations change.
+class KinematicT : public Behaviour {
+public:
+    Ref<Object> Stan_1, Stan_2;
+
+    void lateUpdate() override;
+};

@@ -1,0 +1,141 @@
+// Parking spots and props: flags held while the player's vehicle is in, a drum that spins per
+// frame, a one-shot effect, a ram whose halves face each other.
+#include <gtest/gtest.h>
+
+#include "platform/media/particle_effect.h"
+#include "tasks/task_scene.h"
+#include "world/parking.h"
+#include "world/props.h"
+
+using namespace tasktest;
+
+namespace {
+
+struct Lot {
+    Lot() {
+        world.builders[0] = [this](Scene& s) {
+            spot = &touch(s, "Spot", "").object().addComponent<parkingPoint>();
+            other = &touch(s, "Spot1", "").object().addComponent<parkingPoint1>();
+            Object& car = object(s, "Car", "Player");
+            body = &touch(s, "Body", "", false, &car);
+            wheel = &touch(s, "Wheel", "", false, &car);
+            Object& traffic = object(s, "Traffic", "Traffic");
+            stranger = &touch(s, "TrafficBody", "", false, &traffic);
+            Object& holder = object(s, "Holder");
+            Object& nested = object(s, "Nested", "Player", &holder);
+            nestedBody = &touch(s, "NestedBody", "", false, &nested);
+        };
+        world.engine.boot(0);
+    }
+    TestWorld world;
+    parkingPoint* spot = nullptr;
+    parkingPoint1* other = nullptr;
+    Collider *body = nullptr, *wheel = nullptr, *stranger = nullptr, *nestedBody = nullptr;
+};
+
+}  // namespace
+
+TEST(ParkingSpot, TheFlagHoldsWhileAnyColliderOfTheVehicleIsIn) {
+    Lot l;
+    EXPECT_FALSE(parkingPoint::parkOk);
+    l.spot->onTriggerEnter(*l.body);
+    l.spot->onTriggerEnter(*l.wheel);
+    EXPECT_TRUE(parkingPoint::parkOk);
+    EXPECT_FALSE(parkingPoint1::parkOk) << "each class keeps its own flag";
+    l.spot->onTriggerExit(*l.body);
+    EXPECT_TRUE(parkingPoint::parkOk) << "the wheel is still inside";
+    l.spot->onTriggerExit(*l.wheel);
+    EXPECT_FALSE(parkingPoint::parkOk);
+}
+
+TEST(ParkingSpot, OnlyAVehicleWhoseRootIsTaggedPlayerParks) {
+    Lot l;
+    l.spot->onTriggerEnter(*l.stranger);
+    EXPECT_FALSE(parkingPoint::parkOk);
+    l.spot->onTriggerEnter(*l.nestedBody);  // a player vehicle under an untagged parent
+    EXPECT_FALSE(parkingPoint::parkOk);
+}
+
+TEST(ParkingSpot, DrivingThroughOnRealPhysicsSetsAndClearsTheFlag) {
+    RigidBody* rb = nullptr;
+    Object* car = nullptr;
+    TestWorld world([&](Scene& s) {
+        touch(s, "Spot", "").object().addComponent<parkingPoint2>().object().transform().setPosition({0, 0, 0});
+        car = &object(s, "Car", "Player");
+        car->transform().setPosition({0, 0, -5});
+        rb = &car->addComponent<RigidBody>();
+        rb->useGravity = false;
+        touch(s, "Front", "", false, car).center = {0, 0, 0.6f};
+        touch(s, "Rear", "", false, car).center = {0, 0, -0.6f};
+    });
+    world.frames(2);
+    EXPECT_FALSE(parkingPoint2::parkOk);
+    car->transform().setPosition({0, 0, 0});
+    world.frames(3);
+    EXPECT_TRUE(parkingPoint2::parkOk);
+    car->transform().setPosition({0, 0, 1.3f});  // the rear still overlaps
+    world.frames(3);
+    EXPECT_TRUE(parkingPoint2::parkOk);
+    car->transform().setPosition({0, 0, 6});
+    world.frames(3);
+    EXPECT_FALSE(parkingPoint2::parkOk);
+}
+
+TEST(Rotate, TurnsTwoDegreesAFrameAndNotWhileFrozen) {
+    Object* drum = nullptr;
+    TestWorld world([&](Scene& s) {
+        drum = &object(s, "Drum");
+        drum->addComponent<Rotate>();
+    });
+    world.frames(30);
+    EXPECT_NEAR(drum->transform().localEulerAngles().z, 60.0f, 1e-2f);
+    world.frames(30, 1.0f / 30.0f);  // per frame, whatever the frame time
+    EXPECT_NEAR(drum->transform().localEulerAngles().z, 120.0f, 1e-2f);
+    world.engine.time().timeScale = 0.0f;
+    world.frames(30);
+    EXPECT_NEAR(drum->transform().localEulerAngles().z, 120.0f, 1e-2f);
+}
+
+TEST(Self_Script, PlaysOnceAndHidesItsObjectSixSecondsLaterUnlessDeactivatedFirst) {
+    for (bool deactivated : {false, true}) {
+        Object *holder = nullptr, *target = nullptr;
+        ParticleEffect* fx = nullptr;
+        TestWorld world([&](Scene& s) {
+            holder = &object(s, "Holder");
+            target = &object(s, "Target");
+            fx = &object(s, "Fx").addComponent<ParticleEffect>();
+            fx->playOnAwake = false;
+            auto& ss = holder->addComponent<Self_Script>();
+            ss.Self = target;
+            ss.Par = fx;
+        });
+        EXPECT_EQ(fx->plays(), 1);
+        world.seconds(3.0f);
+        if (deactivated) holder->setActive(false);
+        world.seconds(3.1f);
+        EXPECT_EQ(target->activeSelf(), deactivated);
+    }
+}
+
+TEST(KinematicT, TheRamHalvesFaceEachOtherAndAMissingHalfLeavesTheOtherAlone) {
+    Object *a = nullptr, *b = nullptr;
+    KinematicT* ram = nullptr;
+    TestWorld world([&](Scene& s) {
+        a = &object(s, "Cylinder");
+        b = &object(s, "Rod");
+        a->transform().setPosition({0, 0, 0});
+        b->transform().setPosition({3, 0, 3});
+        ram = &object(s, "Ram").addComponent<KinematicT>();
+        ram->Stan_1 = a;
+        ram->Stan_2 = b;
+    });
+    world.frames(1);
+    const glm::vec3 toB = glm::normalize(glm::vec3(3, 0, 3));
+    EXPECT_NEAR(glm::dot(a->transform().forward(), toB), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(b->transform().forward(), -toB), 1.0f, 1e-4f);
+    EXPECT_EQ(a->transform().position(), glm::vec3(0, 0, 0)) << "positions are left alone";
+    ram->Stan_2 = nullptr;
+    a->transform().setEulerAngles({0, 10, 0});
+    world.frames(1);
+    EXPECT_NEAR(a->transform().eulerAngles().y, 10.0f, 1e-3f);
+}

@@ -15,14 +15,51 @@ namespace {
 
 constexpr int kMaxPrefabDepth = 8;
 constexpr const char* kPrefabMark = "__prefab_root";
+constexpr const char* kLevelMark = "__level_root";
+constexpr const char* kFileMark = "__file";  // the content file an expanded entry was written in
+constexpr const char* kLevelFolder = "levels/";
+constexpr const char* kScenePathOfALevel = "Levels/Level_";
 
-const std::vector<std::string> kObjectKeys = {"name",     "tag",        "active",   "position", "rotation", "scale",
-                                              "prefab",   "components", "children", "override", kPrefabMark};
+const std::vector<std::string> kObjectKeys = {"name",     "tag",        "active",   "position", "rotation",
+                                              "scale",    "prefab",     "components", "children", "override",
+                                              kPrefabMark, kLevelMark, kFileMark};
+
+// Marks every object entry of a prefab file that does not yet know its file (entries of
+// nested prefabs were marked when those were expanded).
+void markFile(json& entry, const std::string& file) {
+    if (!entry.is_object()) return;
+    if (!entry.contains(kFileMark)) entry[kFileMark] = file;
+    if (entry.contains("children") && entry["children"].is_array())
+        for (json& c : entry["children"]) markFile(c, file);
+}
+
+// A prefab never spells where the scene puts a level: "Levels/Level_15/Crane" breaks the
+// moment the level is laid out elsewhere. Returns the first such string with its object path.
+bool findScenePathOfALevel(const json& v, const std::string& where, std::string& path, std::string& found) {
+    if (v.is_string()) {
+        if (v.get<std::string>().rfind(kScenePathOfALevel, 0) != 0) return false;
+        path = where;
+        found = v.get<std::string>();
+        return true;
+    }
+    if (v.is_array()) {
+        for (const json& e : v)
+            if (findScenePathOfALevel(e, where, path, found)) return true;
+        return false;
+    }
+    if (!v.is_object()) return false;
+    const std::string here = v.contains("name") && v["name"].is_string()
+                                 ? (where.empty() ? "" : where + "/") + v["name"].get<std::string>()
+                                 : where;
+    for (auto& [key, value] : v.items())
+        if (findScenePathOfALevel(value, key == "override" ? here + "/override" : here, path, found)) return true;
+    return false;
+}
 
 // Merges `over` into `base`: plain keys replace, components merge by type, children append.
 void mergeObject(json& base, const json& over) {
     for (auto& [key, value] : over.items()) {
-        if (key == "prefab" || key == "override") continue;
+        if (key == "prefab" || key == "override" || key == kFileMark) continue;
         if (key == "components") {
             json& list = base["components"];
             if (!list.is_array()) list = json::array();
@@ -64,24 +101,42 @@ json* childByPath(json& entry, const std::string& path) {
     return cur;
 }
 
+// Where a component was declared: its object, the nearest prefab and level roots, its file.
+struct Origin {
+    Object* prefabRoot = nullptr;
+    Object* levelRoot = nullptr;
+    std::string file;
+};
+
 struct Pending {
     Behaviour* component;
     Object* object;
-    Object* prefabRoot;
+    Origin origin;
     const json* desc;
 };
 
+// Object paths of scene files: "~" the prefab's root, "^" the level's root, "." the object
+// itself (each may go on with "/A/B"), "A/B" from a scene root, and a bare name that must
+// name exactly one object of the scene.
 class PathResolver : public RefResolver {
 public:
-    PathResolver(const Scene& scene, Object* self, Object* prefabRoot)
-        : scene_(scene), self_(self), prefabRoot_(prefabRoot) {}
+    PathResolver(const Scene& scene, Object* self, const Origin& origin)
+        : scene_(scene), self_(self), origin_(origin) {}
     Object* resolve(const std::string& path, std::string& error) const override {
         Object* found = nullptr;
         if (path == "~" || path.rfind("~/", 0) == 0) {
-            Object* base = prefabRoot_ ? prefabRoot_ : &self_->root();
+            Object* base = origin_.prefabRoot ? origin_.prefabRoot : &self_->root();
             found = path == "~" ? base : base->findChild(path.substr(2));
+        } else if (path == "^" || path.rfind("^/", 0) == 0) {
+            if (!origin_.levelRoot) {
+                error = "\"" + path + "\" starts at the level's root, but this object is not inside a level";
+                return nullptr;
+            }
+            found = path == "^" ? origin_.levelRoot : origin_.levelRoot->findChild(path.substr(2));
         } else if (path == "." || path.rfind("./", 0) == 0) {
             found = path == "." ? self_ : self_->findChild(path.substr(2));
+        } else if (path.find('/') == std::string::npos) {
+            return resolveBareName(path, error);
         } else {
             found = scene_.findAny(path);
         }
@@ -90,9 +145,23 @@ public:
     }
 
 private:
+    Object* resolveBareName(const std::string& name, std::string& error) const {
+        Object* first = nullptr;
+        Object* second = nullptr;
+        scene_.forEachObject([&](Object& o) {
+            if (o.name != name || second) return;
+            (first ? second : first) = &o;
+        });
+        if (!first) error = "no object at path \"" + name + "\"";
+        if (second)
+            error = "the name \"" + name + "\" matches " + first->path() + " and " + second->path() +
+                    "; write a path (\"^/...\" in a level, \"~/...\" in a prefab)";
+        return second ? nullptr : first;
+    }
+
     const Scene& scene_;
     Object* self_;
-    Object* prefabRoot_;
+    const Origin& origin_;
 };
 
 std::string readVec3(const json& desc, const char* key, glm::vec3& out) {
@@ -106,12 +175,15 @@ std::string readVec3(const json& desc, const char* key, glm::vec3& out) {
 
 class Builder {
 public:
-    Builder(Scene& scene, const std::string& file) : scene_(scene), file_(file) {}
+    explicit Builder(Scene& scene) : scene_(scene) {}
 
-    bool build(const json& desc, Object* parent, Object* prefabRoot, std::string& error) {
-        const std::string where = (parent ? parent->path() + "/" : "") + desc.value("name", "?");
+    bool build(const json& desc, Object* parent, Origin origin, std::string& error) {
+        if (desc.is_object() && desc.contains(kFileMark) && desc[kFileMark].is_string())
+            origin.file = desc[kFileMark].get<std::string>();
+        const std::string where = (parent ? parent->path() + "/" : "") +
+                                  (desc.is_object() ? desc.value("name", "?") : std::string("?"));
         auto fail = [&](const std::string& field, const std::string& what) {
-            error = file_ + ": " + where + ": " + field + ": " + what;
+            error = origin.file + ": " + where + ": " + field + ": " + what;
             return false;
         };
         if (!desc.is_object()) return fail("(object)", "expected an object entry");
@@ -122,7 +194,8 @@ public:
         }
         if (!desc.contains("name") || !desc["name"].is_string()) return fail("name", "every object needs a name");
         Object& o = scene_.createObject(desc["name"].get<std::string>(), parent);
-        if (desc.value(kPrefabMark, false)) prefabRoot = &o;
+        if (desc.value(kPrefabMark, false)) origin.prefabRoot = &o;
+        if (desc.value(kLevelMark, false)) origin.levelRoot = &o;
         if (desc.contains("tag")) {
             if (!desc["tag"].is_string()) return fail("tag", "expected a string");
             o.tag = desc["tag"].get<std::string>();
@@ -148,13 +221,13 @@ public:
                 std::unique_ptr<Behaviour> made = info->create();
                 Behaviour& made_ref = *made;
                 Behaviour& b = o.attach(std::move(made), typeid(made_ref));
-                pending_.push_back({&b, &o, prefabRoot, &c});
+                pending_.push_back({&b, &o, origin, &c});
             }
         }
         if (desc.contains("children")) {
             if (!desc["children"].is_array()) return fail("children", "expected an array");
             for (const json& child : desc["children"])
-                if (!build(child, &o, prefabRoot, error)) return false;
+                if (!build(child, &o, origin, error)) return false;
         }
         return true;
     }
@@ -162,30 +235,31 @@ public:
     bool bindFields(std::string& error) {
         for (const Pending& p : pending_) {
             const ClassInfo* info = p.component->classInfo();
-            PathResolver resolver(scene_, p.object, p.prefabRoot);
+            PathResolver resolver(scene_, p.object, p.origin);
+            const std::string& file = p.origin.file;
             for (auto& [key, value] : p.desc->items()) {
                 if (key == "type") continue;
                 if (key == "enabled") {
-                    if (!value.is_boolean()) return fail(error, *p.object, info->name + "." + key, "expected true or false");
+                    if (!value.is_boolean()) return fail(error, file, *p.object, info->name + "." + key, "expected true or false");
                     p.component->setEnabled(value.get<bool>());
                     continue;
                 }
                 const FieldInfo* f = info->field(key);
-                if (!f) return fail(error, *p.object, info->name + "." + key, "unknown field");
+                if (!f) return fail(error, file, *p.object, info->name + "." + key, "unknown field");
                 if (std::string e = f->set(*p.component, value, resolver); !e.empty())
-                    return fail(error, *p.object, info->name + "." + key, e);
+                    return fail(error, file, *p.object, info->name + "." + key, e);
             }
         }
         return true;
     }
 
 private:
-    bool fail(std::string& error, Object& o, const std::string& field, const std::string& what) {
-        error = file_ + ": " + o.path() + ": " + field + ": " + what;
+    static bool fail(std::string& error, const std::string& file, Object& o, const std::string& field,
+                     const std::string& what) {
+        error = file + ": " + o.path() + ": " + field + ": " + what;
         return false;
     }
     Scene& scene_;
-    std::string file_;
     std::vector<Pending> pending_;
 };
 
@@ -222,7 +296,15 @@ bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth) cons
         error = where + ": prefab: prefabs/" + rel.string() + " is not valid JSON";
         return false;
     }
+    const std::string file = "prefabs/" + rel.generic_string();
+    std::string badObject, badPath;
+    if (findScenePathOfALevel(base, "", badObject, badPath)) {
+        error = where + ": prefab: " + file + ": " + badObject + ": \"" + badPath +
+                "\" names the level by its place in the scene; write \"^/...\" for this level's root";
+        return false;
+    }
     if (!expandPrefabs(base, error, depth + 1)) return false;
+    markFile(base, file);
     mergeObject(base, entry);
     if (entry.contains("override")) {
         if (!entry["override"].is_object()) {
@@ -242,6 +324,7 @@ bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth) cons
     }
     base.erase("prefab");
     base[kPrefabMark] = true;
+    if (name.rfind(kLevelFolder, 0) == 0) base[kLevelMark] = true;
     entry = std::move(base);
     return true;
 }
@@ -277,9 +360,11 @@ std::unique_ptr<Scene> SceneLoader::loadJson(Engine& engine, const std::string& 
         }
     }
     auto scene = std::make_unique<Scene>(engine, sceneName, buildIndex);
-    Builder builder(*scene, label);
+    Builder builder(*scene);
+    Origin origin;
+    origin.file = label;
     for (const json& entry : doc["objects"])
-        if (!builder.build(entry, nullptr, nullptr, error)) return nullptr;
+        if (!builder.build(entry, nullptr, origin, error)) return nullptr;
     if (!builder.bindFields(error)) return nullptr;
     return scene;
 }

@@ -13,9 +13,14 @@ class Scene;
 //    "prefab": "ui/button" (content/prefabs/ui/button.json, then overridden by this entry),
 //    "components": [{"type": "Menu", "<field>": value...}], "children": [object...],
 //    "override": {"Child/Path": {partial object}}}
-// Object references are paths from a scene root ("Canvas/Menu_Panel"); inside a prefab,
-// "~/A/B" starts at the prefab's own root and "~" is that root.
-// Any fault fails the whole load with one line: "file: object path: field: what is wrong".
+// Object references are paths from a scene root ("Canvas/Menu_Panel"), or a bare name that
+// names exactly one object of the scene (two matches fail the load). Inside a prefab,
+// "~/A/B" starts at the prefab's own root and "~" is that root; anywhere inside a level
+// (a prefab of prefabs/levels/, with all it nests), "^/A/B" starts at the level's root and
+// "^" is that root; "./A" starts at the object itself. No prefab file may spell a level's
+// place in the scene ("Levels/Level_15/...").
+// Any fault fails the whole load with one line: "file: object path: field: what is wrong",
+// where file is the scene or prefab file the entry was written in.
 class SceneLoader {
 public:
     explicit SceneLoader(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}

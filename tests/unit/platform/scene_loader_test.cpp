@@ -154,3 +154,65 @@ TEST_F(Loader, ButtonBindingsCallOperationsWithTheirArgument) {
          "onClick": {"target": "Ears", "component": "Gauge", "operation": "Shout"}}]}]})", error));
     EXPECT_EQ(error, "test.json: B: Button.onClick: Gauge has no operation Shout");
 }
+
+// A level lays out machines and panels from prefabs; "^" reaches the level's root from any of
+// them, while "~" stays each prefab's own root.
+TEST_F(Loader, CaretStartsAtTheLevelRootFromInsideNestedPrefabs) {
+    writePrefab("machines/truck", R"({"name": "Truck", "children": [
+        {"name": "Cab", "components": [{"type": "Gauge", "target": "~/Bed", "list": ["^/Ramp", "^"]}]},
+        {"name": "Bed"}
+    ]})");
+    writePrefab("levels/level_3", R"({"name": "Level_3", "children": [
+        {"name": "Ramp"},
+        {"name": "Truck", "prefab": "machines/truck",
+         "override": {"Bed": {"components": [{"type": "Gauge", "target": "^/Truck/Cab"}]}}}
+    ]})");
+    std::string error;
+    auto scene = load(R"({"objects": [{"name": "Levels", "children": [
+        {"name": "Level_3", "prefab": "levels/level_3"},
+        {"name": "Level_4", "prefab": "levels/level_3"}
+    ]}]})", error);
+    ASSERT_TRUE(scene) << error;
+    for (const char* level : {"Levels/Level_3", "Levels/Level_4"}) {
+        const std::string root = level;
+        auto* cab = scene->findAny(root + "/Truck/Cab")->getComponent<Gauge>();
+        EXPECT_EQ(cab->target.get(), scene->findAny(root + "/Truck/Bed"));
+        ASSERT_EQ(cab->list.size(), 2u);
+        EXPECT_EQ(cab->list[0].get(), scene->findAny(root + "/Ramp"));
+        EXPECT_EQ(cab->list[1].get(), scene->findAny(root));
+        EXPECT_EQ(scene->findAny(root + "/Truck/Bed")->getComponent<Gauge>()->target.get(), &cab->object());
+    }
+}
+
+TEST_F(Loader, RejectsLevelScenePathsInPrefabsAndAmbiguousBareNames) {
+    writePrefab("levels/level_5", R"({"name": "Level_5", "children": [
+        {"name": "Dozer", "children": [{"name": "Blade"}]},
+        {"name": "Panel", "components": [{"type": "Gauge", "target": "Levels/Level_5/Dozer/Blade"}]}
+    ]})");
+    writePrefab("levels/level_6", R"({"name": "Level_6", "children": [
+        {"name": "Marker"},
+        {"name": "Panel", "components": [{"type": "Gauge", "target": "Marker"}]}
+    ]})");
+    struct Case {
+        const char* scene;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "Levels", "children": [{"name": "Level_5", "prefab": "levels/level_5"}]}]})",
+         "test.json: Level_5: prefab: prefabs/levels/level_5.json: Level_5/Panel: \"Levels/Level_5/Dozer/Blade\" "
+         "names the level by its place in the scene; write \"^/...\" for this level's root"},
+        {R"({"objects": [{"name": "Marker"}, {"name": "Levels", "children": [{"name": "Level_6", "prefab": "levels/level_6"}]}]})",
+         "prefabs/levels/level_6.json: Levels/Level_6/Panel: Gauge.target: the name \"Marker\" matches Marker and "
+         "Levels/Level_6/Marker; write a path (\"^/...\" in a level, \"~/...\" in a prefab)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "target": "^/B"}]}]})",
+         "test.json: A: Gauge.target: \"^/B\" starts at the level's root, but this object is not inside a level"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(load(c.scene, error)) << c.scene;
+        EXPECT_EQ(error, c.error);
+    }
+    // The same level on its own has one "Marker", so its bare name is fine there.
+    std::string error;
+    EXPECT_TRUE(load(R"({"objects": [{"name": "Level_6", "prefab": "levels/level_6"}]})", error)) << error;
+}

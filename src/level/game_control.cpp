@@ -27,6 +27,8 @@ void Game_control::start() {
     winDone = false;
     failDone = false;
     pauseWaiting_ = false;
+    pipeRig_ = PipeRig::Driving;
+    waterTruckStarted_ = false;
     startSequence(Rc_camer_Activity());
     if (!instance) instance.reset(this);
 
@@ -175,5 +177,8 @@ REGISTER_COMPONENT(Game_control) {
     c.op("Win", &Game_control::Win)
         .op("Fail", &Game_control::Fail)
         .op("GM_Function", &Game_control::GM_Function)
-        .op("Black_Panel_Fun", &Game_control::Black_Panel_Fun);
+        .op("Black_Panel_Fun", &Game_control::Black_Panel_Fun)
+        .op("Water_Truck_Fun", &Game_control::Water_Truck_Fun)
+        .op("Truck_Player_Pipe", &Game_control::Truck_Player_Pipe)
+        .op("Truck_Player_Pipe_After", &Game_control::Truck_Player_Pipe_After);
 }

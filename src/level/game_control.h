@@ -45,16 +45,29 @@ public:
     void GM_Function(const std::string& btn);
     void Black_Panel_Fun();  // hides Black_Screen 0.8 s later
 
+    // Truck hand-overs (truck_sequences.cpp).
+    void Water_Truck_Fun();          // the water-truck finale, ending in the win
+    void Truck_Player_Pipe();        // driving -> tower crane: the scripted truck takes the player's place
+    void Truck_Player_Pipe_After();  // tower crane -> driving, the truck now carrying its pipes
+
     Sequence Rc_camer_Activity();
     Sequence ProcessCutScene();
     Sequence Win_Advertisment() { return adWaitThenPanel(Win_Panel); }
     Sequence Fail_Advertisment() { return adWaitThenPanel(Failed_Panel); }
     Sequence Pause_Advertisment();
     Sequence Process();
+    Sequence Water_truck();
+    Sequence Pipe_truck();
+    Sequence Pipe_truck_After();
 
 private:
     // Ad wait for 3 s, then `panel`, then the game freezes 0.3 s later. `waiting`, when
     // given, is cleared as the wait ends (the sequence ends with this component).
     Sequence adWaitThenPanel(Ref<Object> panel, bool* waiting = nullptr);
     bool pauseWaiting_ = false;  // a "Pause" is behind its ad wait; a second press waits with it
+
+    // Which rig the pipe level is in; each hand-over runs once, from the rig it starts at.
+    enum class PipeRig { Driving, TowerCrane, Loaded };
+    PipeRig pipeRig_ = PipeRig::Driving;
+    bool waterTruckStarted_ = false;  // the water-truck finale runs once
 };

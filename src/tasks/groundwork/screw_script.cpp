@@ -1,0 +1,112 @@
+#include "tasks/groundwork/screw_script.h"
+
+#include "level/game_manager.h"
+#include "platform/content/registry.h"
+#include "platform/core/transform.h"
+#include "platform/media/animator.h"
+#include "platform/physics/collider.h"
+#include "tasks/checkpoints.h"
+#include "tasks/instance_guard.h"
+
+void Screw_Script::onTriggerStay(Collider& other) {
+    // The section marker goes at its first report, so each section is taken once.
+    Object& o = other.object();
+    if (o.compareTag("buildTrack")) {
+        o.setActive(false);
+        show(screw_btn, true);
+        s1 = true;
+    }
+    if (o.compareTag("buildTrack2")) {
+        o.setActive(false);
+        show(screw_btn, true);
+        s2 = true;
+        ++count;
+    }
+    if (o.compareTag("buildTrack3")) {
+        o.setActive(false);
+        show(screw_btn, true);
+        s3 = true;
+        ++count;
+    }
+}
+
+void Screw_Script::Processing_screw() { startSequence(Processing()); }
+
+void Screw_Script::standAt(const Ref<Object>& spot) {
+    Object* p = Player.get();
+    Object* s = spot.get();
+    if (!p || !s) return;
+    p->transform().setPosition(s->transform().position());
+    p->transform().setRotation(s->transform().rotation());
+}
+
+void Screw_Script::setTool(bool on) {
+    if (!Player) return;
+    if (auto* a = Player->getComponentInChildren<Animator>(true)) a->setBool("Tool", on);
+}
+
+Sequence Screw_Script::Processing() {
+    // One fitting at a time: a press during one would fit the same screw again.
+    if (fitting_) co_return;
+    fitting_ = true;
+    // Pending screws go in order, so the last one can only follow the other two.
+    if (s1 && !fitted_[0]) {
+        show(Camera_on, true);
+        standAt(Position1);
+        co_await wait(kToolDelay);
+        setTool(true);
+        co_await wait(kFitSeconds);
+        setTool(false);
+        tasks::advanceGuide(*this);
+        show(Screw_Obj1, true);
+        show(Camera_on, false);
+        s1 = false;
+        fitted_[0] = true;
+    }
+    if (s2 && !fitted_[1]) {
+        show(Camera_on, true);
+        standAt(Position2);
+        co_await wait(kToolDelay);
+        setTool(true);
+        co_await wait(kFitSeconds);
+        setTool(false);
+        tasks::advanceGuide(*this);
+        show(Screw_Obj2, true);
+        show(Camera_on, false);
+        s2 = false;
+        fitted_[1] = true;
+    }
+    // The win needs all three screws: section 3 reached early waits for the other two.
+    if (s3 && !fitted_[2] && fitted_[0] && fitted_[1]) {
+        show(Camera_on, true);
+        standAt(Position3);
+        co_await wait(kToolDelay);
+        setTool(true);
+        co_await wait(kLastFitSeconds);
+        setTool(false);
+        show(Screw_Obj3, true);
+        fitted_[2] = true;
+        co_await wait(kWinDelay);
+        if (auto* gm = tasks::reach(GameManager::instance, *this, "GameManager.instance", "Win")) gm->Win();
+        show(Camera_on, false);
+        s3 = false;
+    }
+    fitting_ = false;
+}
+
+REGISTER_COMPONENT(Screw_Script) {
+    c.field("Player", &Screw_Script::Player)
+        .field("screw_btn", &Screw_Script::screw_btn)
+        .field("Screw_Obj1", &Screw_Script::Screw_Obj1)
+        .field("Screw_Obj2", &Screw_Script::Screw_Obj2)
+        .field("Screw_Obj3", &Screw_Script::Screw_Obj3)
+        .field("Camera_on", &Screw_Script::Camera_on)
+        .field("count", &Screw_Script::count)
+        .field("s1", &Screw_Script::s1)
+        .field("s2", &Screw_Script::s2)
+        .field("s3", &Screw_Script::s3)
+        .field("Position1", &Screw_Script::Position1)
+        .field("Position2", &Screw_Script::Position2)
+        .field("Position3", &Screw_Script::Position3);
+    c.op("Processing_screw", &Screw_Script::Processing_screw);
+}

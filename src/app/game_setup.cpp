@@ -13,13 +13,25 @@ void configureGame(Engine& engine, const GameOptions& options) {
     engine.scenes().setBuilder([loader](Engine& e, const SceneEntry& entry, int index, std::string& error) {
         return loader->loadFile(e, entry.name, index, loader->contentDir() / entry.file, error);
     });
-    std::filesystem::create_directories(options.dataDir);
+    // A data folder that cannot be made (a file stands there, no writable home) costs only
+    // the keeping of progress: the game plays on and writes nothing anywhere else.
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec || !std::filesystem::is_directory(options.dataDir, ec)) {
+        engine.prefs().openInMemory("cannot make the data folder " + options.dataDir.string() + " (" +
+                                    (ec ? ec.message() : std::string("a file stands there")) + ")");
+        return;
+    }
     engine.prefs().open(options.dataDir / "progress.json");
 }
 
 std::filesystem::path defaultDataDir() {
     char* path = SDL_GetPrefPath("Trackworks", "Trackworks");
-    if (!path) return std::filesystem::current_path() / "trackworks-data";
+    if (!path) {
+        std::error_code ec;
+        const std::filesystem::path here = std::filesystem::current_path(ec);
+        return (ec ? std::filesystem::path("/") : here) / "trackworks-data";
+    }
     std::filesystem::path out(path);
     SDL_free(path);
     return out;

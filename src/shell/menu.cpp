@@ -1,5 +1,8 @@
 #include "shell/menu.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "shell/progress.h"
@@ -34,7 +37,10 @@ void Menu::start() {
 void Menu::nextLevelHandOff() {
     Prefs& prefs = engine().prefs();
     if (prefs.getInt(progress::kIsNext) != 1) return;
-    const int next = prefs.getInt(progress::kLevelNo) + 1;
+    // Widened first: a stored 2147483647 must not overflow on its way to mode selection.
+    const int64_t wanted = int64_t{prefs.getInt(progress::kLevelNo)} + 1;
+    const int32_t next = wanted > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                                     : static_cast<int32_t>(wanted);
     prefs.setInt(progress::kLevelNo, next);
     if (!progress::isPlayableLevel(next)) {
         // Past the last level (or a stored number that names none): let the player choose.

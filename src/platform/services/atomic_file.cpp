@@ -25,12 +25,13 @@ bool writeAll(int fd, const std::string& data) {
 
 }  // namespace
 
-bool writeFileAtomically(const fs::path& file, const std::string& data, std::string& error) {
+bool writeFileAtomically(const fs::path& file, const std::string& data, std::string& error, int* errorNumber) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     fs::path tmp = file;
     tmp += ".tmp";
     auto fail = [&](const char* step) {
+        if (errorNumber) *errorNumber = errno;
         error = std::string(step) + ": " + std::strerror(errno);
         ::unlink(tmp.c_str());
         return false;

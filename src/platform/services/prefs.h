@@ -7,30 +7,54 @@
 
 class Log;
 
+// Something about keeping progress on disk that the player should hear of (a failed save, a
+// data folder that cannot be made). Each new one takes the next serial number, so a front end
+// shows a note when the serial changes.
+struct PrefsNotice {
+    int serial = 0;    // 0 = nothing to tell yet
+    std::string text;  // short, for the screen: "Progress could not be saved: ..."
+};
+
 class Prefs {
 public:
+    static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;  // a bigger "progress file" is not ours
+
     explicit Prefs(Log& log) : log_(log) {}
 
-    // Reads the store from `file`. A missing file is an empty store; a corrupt or unreadable
-    // one is moved aside (never deleted), logged, and the game starts from an empty store.
+    // Reads the store from `file`. A missing file is an empty store. A file that is no JSON
+    // object, is not a regular file or is over kMaxFileBytes is moved aside (never deleted)
+    // and the game starts from an empty store; single values of the wrong type are dropped
+    // (logged) and the rest kept, with the whole original copied aside. Every set-aside copy
+    // is "progress.json.corrupt-N".
     void open(const std::filesystem::path& file);
+    // No file at all: progress lives in memory for this run and save() writes nothing.
+    // `why` is logged once and becomes the notice.
+    void openInMemory(const std::string& why);
     const std::filesystem::path& file() const { return file_; }
+    bool inMemoryOnly() const { return file_.empty(); }
 
     int32_t getInt(const std::string& key, int32_t fallback = 0) const;
+    // A key that is not valid UTF-8 text cannot be stored: it is refused with a log line.
     void setInt(const std::string& key, int32_t value);
     bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
     void deleteKey(const std::string& key);
     const std::map<std::string, int32_t>& all() const { return values_; }
+    static bool validKey(const std::string& key);
 
     // Writes the store atomically (temp file, fsync, rename, fsync the folder). On failure
-    // the old file stays whole, the reason is logged and false is returned.
+    // the old file stays whole, the reason is logged, the notice changes and false is returned.
     bool save();
     bool saveIfChanged() { return dirty_ ? save() : true; }
     bool dirty() const { return dirty_; }
 
+    const PrefsNotice& notice() const { return notice_; }
+
 private:
+    void tell(const std::string& text);
+
     Log& log_;
     std::filesystem::path file_;
     std::map<std::string, int32_t> values_;
     bool dirty_ = false;
+    PrefsNotice notice_;
 };

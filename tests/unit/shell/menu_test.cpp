@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "game_fixture.h"
 #include "shell/menu.h"
 #include "shell/progress.h"
@@ -43,7 +45,9 @@ TEST_F(MenuTest, NextLevelHandOff) {
         bool loads;  // else mode selection is shown
     };
     const Case cases[] = {{7, 8, true}, {12, 13, true}, {0, 1, true}, {17, 18, true},
-                          {18, 19, false}, {-1, 0, false}, {-7, -6, false}, {40, 41, false}};
+                          {18, 19, false}, {-1, 0, false}, {-7, -6, false}, {40, 41, false},
+                          // The ends of the stored range go to mode selection without overflowing.
+                          {INT32_MAX, INT32_MAX, false}, {INT32_MIN, INT32_MIN + 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         GameFixture game;

@@ -1,7 +1,10 @@
 #include "app/scenario_runner.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
 #include "platform/content/registry.h"
@@ -14,15 +17,37 @@
 
 namespace {
 
+// The one whitespace rule of the scenario language: the line skip and the tokenizer agree.
+bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// A finite decimal number (no nan, no inf, nothing left over).
 bool parseNumber(const std::string& s, double& out) {
     try {
         size_t used = 0;
         out = std::stod(s, &used);
-        return used == s.size();
+        return used == s.size() && std::isfinite(out);
     } catch (...) {
         return false;
     }
 }
+
+// A whole number written as one ("3", "-7"; not "3.7" or "1e3") within [lo, hi].
+bool parseWhole(const std::string& s, long long lo, long long hi, long long& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end && !s.empty() && out >= lo && out <= hi;
+}
+
+bool parseFlag(const std::string& s, bool& out) {
+    if (s != "true" && s != "false") return false;
+    out = s == "true";
+    return true;
+}
+
+constexpr double kMaxWaitSeconds = 1e6;     // far beyond any run; keeps the frame count exact
+constexpr long long kMaxFrames = 60000000;  // the same bound in frames
+constexpr long long kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr long long kInt32Max = std::numeric_limits<int32_t>::max();
 
 std::string fmt(double v) {
     std::ostringstream o;
@@ -41,7 +66,7 @@ std::vector<std::string> ScenarioRunner::tokenize(const std::string& line) {
     std::vector<std::string> out;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && isBlank(line[i])) ++i;
         if (i >= line.size()) break;
         std::string word;
         if (line[i] == '"') {
@@ -49,7 +74,7 @@ std::vector<std::string> ScenarioRunner::tokenize(const std::string& line) {
             while (i < line.size() && line[i] != '"') word += line[i++];
             ++i;  // closing quote
         } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word += line[i++];
+            while (i < line.size() && !isBlank(line[i])) word += line[i++];
         }
         out.push_back(word);
     }
@@ -59,16 +84,26 @@ std::vector<std::string> ScenarioRunner::tokenize(const std::string& line) {
 bool ScenarioRunner::run(std::istream& in, std::string& failure) {
     std::string line;
     int number = 0;
+    int commands = 0;
     while (std::getline(in, line)) {
         ++number;
-        const size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') continue;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string what = execute(tokenize(line));
+        const std::vector<std::string> words = tokenize(line);
+        if (words.empty() || words[0][0] == '#') continue;
+        ++commands;
+        const std::string what = execute(words);
         if (!what.empty()) {
             failure = "FAIL line " + std::to_string(number) + ": " + what;
             return false;
         }
+    }
+    if (in.bad()) {
+        failure = "FAIL line " + std::to_string(number + 1) + ": the scenario could not be read";
+        return false;
+    }
+    if (commands == 0) {
+        // A file without a single command proves nothing: never a pass.
+        failure = "FAIL line " + std::to_string(number) + ": the scenario has no commands";
+        return false;
     }
     return true;
 }
@@ -90,12 +125,12 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w) {
 
     if (cmd == "wait" && need(1)) {
         double s;
-        if (!parseNumber(w[1], s) || s < 0) return "wait wants seconds";
+        if (!parseNumber(w[1], s) || s < 0 || s > kMaxWaitSeconds) return "wait wants seconds from 0 to 1000000";
         return advance(std::lround(s * 60.0));
     }
     if (cmd == "frames" && need(1)) {
-        double n;
-        if (!parseNumber(w[1], n) || n < 0) return "frames wants a count";
+        long long n;
+        if (!parseWhole(w[1], 0, kMaxFrames, n)) return "frames wants a whole count from 0 to 60000000";
         return advance(static_cast<long>(n));
     }
     if (cmd == "click" && need(1)) {
@@ -120,7 +155,7 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w) {
         double v;
         if (!s) return "no active slider " + w[1];
         if (!s->interactable) return "slider " + w[1] + " is not interactable";
-        if (!parseNumber(w[2], v)) return "slide wants a value";
+        if (!parseNumber(w[2], v)) return "slide wants a finite value";
         s->setValue(static_cast<float>(v));
         return {};
     }
@@ -147,7 +182,7 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w) {
         }
         if (op->argument == OpArg::Kind::Float) {
             double v;
-            if (!parseNumber(a, v)) return opName + " wants a number";
+            if (!parseNumber(a, v)) return opName + " wants a finite number";
             arg = OpArg::ofFloat(static_cast<float>(v));
         }
         op->call(*target, arg);
@@ -163,8 +198,9 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w) {
         return {};
     }
     if (cmd == "set-pref" && need(2)) {
-        double v;
-        if (!parseNumber(w[2], v)) return "set-pref wants a whole number";
+        long long v;
+        if (!parseWhole(w[2], kInt32Min, kInt32Max, v)) return "set-pref wants a 32-bit whole number, not " + w[2];
+        if (!Prefs::validKey(w[1])) return "set-pref: the key is not UTF-8 text";
         engine_.prefs().setInt(w[1], static_cast<int32_t>(v));
         return {};
     }
@@ -195,11 +231,11 @@ std::string ScenarioRunner::expect(const std::vector<std::string>& w) {
         return {};
     }
     if (what == "pref" && need(2)) {
-        double v;
-        if (!parseNumber(w[3], v)) return "expect pref wants a number";
+        long long v;
+        if (!parseWhole(w[3], kInt32Min, kInt32Max, v)) return "expect pref wants a 32-bit whole number";
         if (!engine_.prefs().hasKey(w[2])) return "no stored key " + w[2];
         const int32_t got = engine_.prefs().getInt(w[2]);
-        if (got != static_cast<int32_t>(v)) return w[2] + " is " + std::to_string(got) + ", not " + w[3];
+        if (got != v) return w[2] + " is " + std::to_string(got) + ", not " + w[3];
         return {};
     }
     if (what == "no-pref" && need(1)) {
@@ -212,12 +248,13 @@ std::string ScenarioRunner::expect(const std::vector<std::string>& w) {
     }
     if (what == "timescale" && need(1)) {
         double v;
-        if (!parseNumber(w[2], v)) return "expect timescale wants a number";
+        if (!parseNumber(w[2], v)) return "expect timescale wants a finite number";
         if (std::abs(engine_.time().timeScale - v) > 1e-6) return "time scale is " + fmt(engine_.time().timeScale);
         return {};
     }
     if (what == "audio-paused" && need(1)) {
-        const bool want = w[2] == "true";
+        bool want = false;
+        if (!parseFlag(w[2], want)) return "expect audio-paused wants true or false";
         if (engine_.services().audio.paused != want) return std::string("audio is ") + (want ? "playing" : "paused");
         return {};
     }
@@ -225,7 +262,8 @@ std::string ScenarioRunner::expect(const std::vector<std::string>& w) {
         Slider* s = firstWidget<Slider>(scene, w[2], false);
         double v, tol = 1e-4;
         if (!s) return "no slider " + w[2];
-        if (!parseNumber(w[3], v) || (need(3) && !parseNumber(w[4], tol))) return "expect slider wants numbers";
+        if (!parseNumber(w[3], v) || (need(3) && (!parseNumber(w[4], tol) || tol < 0)))
+            return "expect slider wants finite numbers (and a tolerance of 0 or more)";
         if (std::abs(s->value() - v) > tol) return w[2] + " is " + fmt(s->value()) + ", not " + w[3];
         return {};
     }
@@ -234,23 +272,25 @@ std::string ScenarioRunner::expect(const std::vector<std::string>& w) {
         for (Object* o : scene.findAllNamed(w[2]))
             for (auto& c : o->components())
                 if (auto* wd = dynamic_cast<Widget*>(c.get()); wd && wd->handlesPointer() && !found) found = wd;
+        bool want = false;
+        if (!parseFlag(w[3], want)) return "expect interactable wants true or false";
         if (!found) return "no control " + w[2];
-        if (found->interactable != (w[3] == "true")) return w[2] + " interactable is " + (found->interactable ? "true" : "false");
+        if (found->interactable != want) return w[2] + " interactable is " + (found->interactable ? "true" : "false");
         return {};
     }
     if (what == "ads" && need(2)) {
-        double n;
-        if (!parseNumber(w[3], n)) return "expect ads wants a count";
+        long long n;
+        if (!parseWhole(w[3], 0, kInt32Max, n)) return "expect ads wants a whole count";
         const int got = engine_.services().ads->count(w[2]);
-        if (got != static_cast<int>(n)) return "\"" + w[2] + "\" was asked " + std::to_string(got) + " times, not " + w[3];
+        if (got != n) return "\"" + w[2] + "\" was asked " + std::to_string(got) + " times, not " + w[3];
         return {};
     }
     if (what == "log" && need(1)) {
         const int got = engine_.log().count(w[2]);
         if (need(2)) {
-            double n;
-            if (!parseNumber(w[3], n)) return "expect log wants a count";
-            if (got != static_cast<int>(n)) return "\"" + w[2] + "\" was logged " + std::to_string(got) + " times, not " + w[3];
+            long long n;
+            if (!parseWhole(w[3], 0, kInt32Max, n)) return "expect log wants a whole count";
+            if (got != n) return "\"" + w[2] + "\" was logged " + std::to_string(got) + " times, not " + w[3];
         } else if (got == 0) {
             return "\"" + w[2] + "\" was never logged";
         }

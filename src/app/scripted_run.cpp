@@ -1,6 +1,7 @@
 #include "app/scripted_run.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "app/autoplay_hook.h"
@@ -11,6 +12,12 @@
 int runScripted(Engine& engine, const RunOptions& options, const std::function<bool()>& stepFrame,
                 std::function<void(const std::string& name)> screenshot) {
     if (!options.scenario.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(options.scenario, ec)) {
+            // A folder opens as an empty stream on Linux: it must not read as a passed run.
+            std::fprintf(stderr, "cannot read scenario %s: it is a folder\n", options.scenario.c_str());
+            return 2;
+        }
         std::ifstream in(options.scenario);
         if (!in) {
             std::fprintf(stderr, "cannot read scenario %s\n", options.scenario.c_str());

@@ -40,7 +40,7 @@ class Game:
         if not display:
             fail("Xvfb did not start")
         self.env = dict(os.environ, DISPLAY=":" + display, TRACKWORKS_UI_DUMP=self.dump,
-                        TRACKWORKS_URL_OPENER="true", SDL_AUDIODRIVER="dummy", LIBGL_ALWAYS_SOFTWARE="1")
+                        TRACKWORKS_URL_OPENER="record", SDL_AUDIODRIVER="dummy", LIBGL_ALWAYS_SOFTWARE="1")
         self.game = subprocess.Popen(
             [binary, "--data-dir", self.data, "--content", content, "--size", f"{SIZE[0]}x{SIZE[1]}"],
             env=self.env)

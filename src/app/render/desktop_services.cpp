@@ -74,6 +74,11 @@ void DesktopUrlOpener::open(const std::string& address) {
     }
     const char* program = std::getenv("TRACKWORKS_URL_OPENER");
     std::string opener = program && *program ? program : "xdg-open";
+    if (opener == kRecordOnly) {
+        // Tests and scripts: the request is kept and logged, no browser starts.
+        if (log_) log_->line("url: recorded " + address);
+        return;
+    }
     std::string arg = address;
     char* argv[] = {opener.data(), arg.data(), nullptr};
     pid_t pid = 0;

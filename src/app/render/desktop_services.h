@@ -48,9 +48,12 @@ private:
 };
 
 // Opens web addresses with the desktop's opener, the address passed as an argument (no shell).
-// TRACKWORKS_URL_OPENER names another program (tests use `true`).
+// TRACKWORKS_URL_OPENER names another program, or "record": then nothing is opened and each
+// address is only logged ("url: recorded ADDRESS"); every test and test script sets that.
 class DesktopUrlOpener : public UrlOpener {
 public:
+    static constexpr const char* kRecordOnly = "record";
+
     explicit DesktopUrlOpener(Log* log = nullptr) : log_(log) {}
     void open(const std::string& address) override;
 

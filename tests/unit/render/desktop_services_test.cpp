@@ -45,7 +45,7 @@ TEST(DesktopAnalytics, AppendsEventsToAFileAndKeepsTheRecordedLog) {
 }
 
 TEST(DesktopUrlOpener, OpensOnlyWebAddressesAndRecordsEveryRequest) {
-    setenv("TRACKWORKS_URL_OPENER", "true", 1);  // never a real browser in tests
+    setenv("TRACKWORKS_URL_OPENER", "true", 1);  // a program that opens nothing
     Log log;
     log.setEcho(false);
     DesktopUrlOpener opener(&log);
@@ -56,4 +56,15 @@ TEST(DesktopUrlOpener, OpensOnlyWebAddressesAndRecordsEveryRequest) {
     EXPECT_EQ(log.count("url: not opening file:///etc/passwd"), 1);
     EXPECT_EQ(log.count("url: not opening --help"), 1);
     EXPECT_EQ(log.count("url: could not start true"), 0);
+}
+
+TEST(DesktopUrlOpener, TheRecorderOpensNothingAndLogsTheAddress) {
+    setenv("TRACKWORKS_URL_OPENER", "record", 1);
+    Log log;
+    log.setEcho(false);
+    DesktopUrlOpener opener(&log);
+    opener.open("https://trackworks.example/privacy");
+    EXPECT_EQ(opener.opened(), std::vector<std::string>{"https://trackworks.example/privacy"});
+    EXPECT_EQ(log.count("url: recorded https://trackworks.example/privacy"), 1);
+    EXPECT_EQ(log.count("url: could not start record"), 0);
 }

@@ -50,7 +50,7 @@ void BM_WorldStep(benchmark::State& state) {
         benchmark::DoNotOptimize(w.step().triggerStay.size());
     }
 }
-BENCHMARK(BM_WorldStep)->Arg(100)->Arg(1000);
+BENCHMARK(BM_WorldStep)->Arg(100)->Arg(1000)->Arg(10000);
 
 // The same through components: what one 0.02 s step costs the game, sync included.
 void BM_SystemStep(benchmark::State& state) {
@@ -82,7 +82,7 @@ void BM_SystemStep(benchmark::State& state) {
         physics.fixedStep(scene, 0.02f);
     }
 }
-BENCHMARK(BM_SystemStep)->Arg(100)->Arg(1000);
+BENCHMARK(BM_SystemStep)->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace
 

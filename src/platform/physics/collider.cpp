@@ -66,10 +66,19 @@ void MeshCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const
         for (const glm::vec3& p : points) out.points.push_back(p * scale);
         return;
     }
-    const MeshRenderer* r = object().getComponent<MeshRenderer>();
+    if (object().components().size() != componentsSeen_) {
+        renderer_ = object().getComponent<MeshRenderer>();
+        componentsSeen_ = object().components().size();
+    }
+    const MeshRenderer* r = renderer_;
     const std::string& name = mesh.empty() && r ? r->mesh : mesh;
-    PrimitiveKind kind = PrimitiveKind::Box;  // no mesh to follow: a box, as drawn
-    primitiveKindFromName(name, kind);
+    if (!kindKnown_ || name != nameSeen_) {
+        kindSeen_ = PrimitiveKind::Box;  // no mesh to follow: a box, as drawn
+        primitiveKindFromName(name, kindSeen_);
+        nameSeen_ = name;
+        kindKnown_ = true;
+    }
+    const PrimitiveKind kind = kindSeen_;
     glm::vec3 sz = size;
     if (sz == glm::vec3(0.0f) && r) sz = r->size;
     if (sz == glm::vec3(0.0f)) sz = glm::vec3(1.0f);

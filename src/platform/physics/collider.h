@@ -6,7 +6,10 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/behaviour.h"
+#include "platform/media/primitive_kind.h"
 #include "platform/physics/physics_types.h"
+
+class MeshRenderer;
 
 class PhysicsSystem;
 class RigidBody;
@@ -68,4 +71,13 @@ public:
     glm::vec3 size{0.0f};           // metres; zero: the MeshRenderer's size, else 1
     std::vector<glm::vec3> points;  // when given, the hull of these (object frame) instead
     void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
+
+private:
+    // Looked up again only when the object gains a component or the name changes: the shape
+    // is written every physics step.
+    mutable const MeshRenderer* renderer_ = nullptr;
+    mutable size_t componentsSeen_ = 0;
+    mutable std::string nameSeen_;
+    mutable PrimitiveKind kindSeen_ = PrimitiveKind::Box;
+    mutable bool kindKnown_ = false;
 };

@@ -26,6 +26,21 @@ struct PhysicsSystem::BodyRec {
     bool dead = false;
 };
 
+// One object's own place in its parent, as a sync last saw it.
+struct LocalPose {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+    bool operator==(const LocalPose&) const = default;
+};
+
+namespace {
+LocalPose localPoseOf(const Object& o) {
+    const Transform& t = o.transform();
+    return {t.localPosition, t.localRotation, t.localScale};
+}
+}  // namespace
+
 struct PhysicsSystem::ColliderRec {
     Collider* c = nullptr;
     std::weak_ptr<char> life;
@@ -36,6 +51,18 @@ struct PhysicsSystem::ColliderRec {
     bool trigger = false;
     bool enabled = false;
     bool dead = false;
+    // What the pose was computed from, so an unchanged collider costs a few compares a step:
+    // the objects from the collider's own up to its body's object (or the root), their local
+    // poses then, the collider's centre and the body object's world scale.
+    unsigned long epoch = 0;       // the scene's structure epoch when `owner` was looked up
+    bool resolved = false;         // owner and chain looked up at least once
+    BodyRec* owner = nullptr;
+    std::vector<const Object*> chainObjects;
+    std::vector<LocalPose> chainSeen;
+    glm::vec3 centerSeen{0.0f};
+    glm::vec3 ownerScaleSeen{1.0f};
+    glm::vec3 scale{1.0f};         // the collider's world scale, as the shape was made for
+    bool poseDirty = false;        // `pose` changed since the world last had it
 };
 
 namespace {
@@ -70,11 +97,21 @@ PhysicsSystem& PhysicsSystem::of(Engine& engine) {
     return *engine.system<PhysicsSystem>();
 }
 
-PhysicsSystem::PhysicsSystem() : world_(std::make_unique<physics::PhysicsWorld>()) {}
+PhysicsSystem::PhysicsSystem() = default;
 PhysicsSystem::~PhysicsSystem() = default;
 
-void PhysicsSystem::sceneLoaded(Scene&) { reset(); }
+// One Bullet world per scene: the unload drops the old one, the load makes the new one (its
+// set-up is costly: Bullet fills its pools).
+void PhysicsSystem::sceneLoaded(Scene&) {
+    if (!colliders_.empty() || !bodies_.empty()) reset();
+    world();
+}
 void PhysicsSystem::sceneUnloaded() { reset(); }
+
+physics::PhysicsWorld& PhysicsSystem::world() {
+    if (!world_) world_ = std::make_unique<physics::PhysicsWorld>();
+    return *world_;
+}
 
 void PhysicsSystem::reset() {
     for (auto& r : colliders_)
@@ -87,7 +124,8 @@ void PhysicsSystem::reset() {
     bodyOf_.clear();
     bodyAt_.clear();
     byId_.clear();
-    world_ = std::make_unique<physics::PhysicsWorld>();
+    ++bodiesGeneration_;
+    world_.reset();  // the next use makes a fresh one
 }
 
 // ---- component hooks ----
@@ -111,7 +149,7 @@ void PhysicsSystem::remove(Collider& c) {
 
 void PhysicsSystem::drop(ColliderRec& r) {
     if (r.id) {
-        world_->destroyCollider(r.id);
+        world().destroyCollider(r.id);
         byId_[r.id.value] = nullptr;
     }
     colliderOf_.erase(r.c);
@@ -126,15 +164,17 @@ void PhysicsSystem::add(RigidBody& rb) {
     rb.system_ = this;
     bodyOf_[&rb] = r.get();
     bodies_.push_back(std::move(r));
+    ++bodiesGeneration_;
 }
 
 void PhysicsSystem::remove(RigidBody& rb) {
     auto it = bodyOf_.find(&rb);
     if (it == bodyOf_.end()) return;
     BodyRec& r = *it->second;
-    if (r.id) world_->destroyBody(r.id);  // its colliders stay, static, until the next sync
+    if (r.id) world().destroyBody(r.id);  // its colliders stay, static, until the next sync
     r.dead = true;
     rb.id_ = {};
+    ++bodiesGeneration_;
     for (auto at = bodyAt_.begin(); at != bodyAt_.end();)
         at = at->second == &r ? bodyAt_.erase(at) : std::next(at);
     bodyOf_.erase(it);
@@ -144,10 +184,10 @@ void PhysicsSystem::applySettings(RigidBody& rb) {
     auto it = bodyOf_.find(&rb);
     if (it == bodyOf_.end() || !it->second->id) return;
     BodyRec& r = *it->second;
-    if (rb.isKinematic != r.kinematic) world_->setKinematic(r.id, r.kinematic = rb.isKinematic);
-    if (rb.useGravity != r.gravity) world_->setUseGravity(r.id, r.gravity = rb.useGravity);
-    if (rb.mass != r.mass) world_->setMass(r.id, r.mass = rb.mass);
-    if (rb.freezeRotation != r.frozen) world_->setFreezeRotation(r.id, r.frozen = rb.freezeRotation);
+    if (rb.isKinematic != r.kinematic) world().setKinematic(r.id, r.kinematic = rb.isKinematic);
+    if (rb.useGravity != r.gravity) world().setUseGravity(r.id, r.gravity = rb.useGravity);
+    if (rb.mass != r.mass) world().setMass(r.id, r.mass = rb.mass);
+    if (rb.freezeRotation != r.frozen) world().setFreezeRotation(r.id, r.frozen = rb.freezeRotation);
 }
 
 void PhysicsSystem::teleport(Object& root) {
@@ -171,22 +211,30 @@ void PhysicsSystem::sync() {
         if (!r->dead && r->life.expired()) drop(*r);
     for (auto& r : bodies_)
         if (!r->dead && r->life.expired()) {
-            if (r->id) world_->destroyBody(r->id);
+            if (r->id) world().destroyBody(r->id);
             bodyOf_.erase(r->rb);
             r->dead = true;
+            ++bodiesGeneration_;
         }
     std::erase_if(colliders_, [](const auto& r) { return r->dead; });
     std::erase_if(bodies_, [](const auto& r) { return r->dead; });
 
     bodyAt_.clear();
     for (auto& r : bodies_) syncBody(*r);
-    for (auto& r : colliders_) syncCollider(*r);
+    // Colliders look their body up again only when the set of bodies in the world changed
+    // (or, each on its own, when its scene's hierarchy did).
+    const bool ownersMoved = bodiesGeneration_ != ownersGeneration_;
+    ownersGeneration_ = bodiesGeneration_;
+    for (auto& r : colliders_) syncCollider(*r, ownersMoved);
 }
 
 void PhysicsSystem::syncBody(BodyRec& r) {
     RigidBody& rb = *r.rb;
     if (!rb.isActiveAndEnabled()) {
-        if (r.id) world_->destroyBody(r.id);
+        if (r.id) {
+            world().destroyBody(r.id);
+            ++bodiesGeneration_;
+        }
         r.id = {};
         rb.id_ = {};
         return;
@@ -198,20 +246,21 @@ void PhysicsSystem::syncBody(BodyRec& r) {
         r.kinematic = rb.isKinematic;
         r.gravity = rb.useGravity;
         r.frozen = rb.freezeRotation;
-        r.id = world_->createBody({rb.mass, rb.isKinematic, rb.useGravity, pose});
+        r.id = world().createBody({rb.mass, rb.isKinematic, rb.useGravity, pose});
         rb.id_ = r.id;
-        world_->setFreezeRotation(r.id, r.frozen);
-        world_->setLinearVelocity(r.id, rb.pendingVelocity_);
-        world_->setAngularVelocity(r.id, rb.pendingAngular_);
+        ++bodiesGeneration_;
+        world().setFreezeRotation(r.id, r.frozen);
+        world().setLinearVelocity(r.id, rb.pendingVelocity_);
+        world().setAngularVelocity(r.id, rb.pendingAngular_);
         rb.pendingVelocity_ = rb.pendingAngular_ = glm::vec3(0.0f);
     } else {
         applySettings(rb);
         // Kinematic bodies sweep to their Transform (pushing what is in the way); a dynamic
         // body whose Transform game code moved jumps there.
-        if (!(pose == r.lastPose)) world_->setBodyPose(r.id, pose, r.teleport || !r.kinematic);
+        if (!(pose == r.lastPose)) world().setBodyPose(r.id, pose, r.teleport || !r.kinematic);
         if (r.teleport && !r.kinematic) {
-            world_->setLinearVelocity(r.id, glm::vec3(0.0f));
-            world_->setAngularVelocity(r.id, glm::vec3(0.0f));
+            world().setLinearVelocity(r.id, glm::vec3(0.0f));
+            world().setAngularVelocity(r.id, glm::vec3(0.0f));
         }
     }
     r.lastPose = pose;
@@ -220,53 +269,81 @@ void PhysicsSystem::syncBody(BodyRec& r) {
     bodyAt_[&o] = &r;
 }
 
-void PhysicsSystem::syncCollider(ColliderRec& r) {
+bool PhysicsSystem::chainUnchanged(const ColliderRec& r) const {
+    if (!r.resolved || r.c->center != r.centerSeen) return false;
+    if (r.owner && r.owner->scale != r.ownerScaleSeen) return false;
+    for (size_t i = 0; i < r.chainObjects.size(); ++i)
+        if (!(localPoseOf(*r.chainObjects[i]) == r.chainSeen[i])) return false;
+    return true;
+}
+
+void PhysicsSystem::resolveOwner(ColliderRec& r) {
+    Object& o = r.c->object();
+    r.owner = nullptr;
+    r.bodyObject = nullptr;
+    for (Object* p = &o; p && !r.owner; p = p->parent())
+        if (auto it = bodyAt_.find(p); it != bodyAt_.end()) {
+            r.owner = it->second;
+            r.bodyObject = p;
+        }
+    r.chainObjects.clear();
+    for (const Object* p = &o; p && p != r.bodyObject; p = p->parent()) r.chainObjects.push_back(p);
+    r.epoch = o.scene().structureEpoch();
+    r.resolved = false;  // the pose must be computed again along the new chain
+}
+
+void PhysicsSystem::syncCollider(ColliderRec& r, bool ownersMoved) {
     Collider& c = *r.c;
     if (!c.isActiveAndEnabled()) {
-        if (r.id && r.enabled) world_->setEnabled(r.id, false);
+        if (r.id && r.enabled) world().setEnabled(r.id, false);
         r.enabled = false;
         return;
     }
     Object& o = c.object();
-    BodyRec* owner = nullptr;
-    Object* ownerObject = nullptr;
-    for (Object* p = &o; p && !owner; p = p->parent())
-        if (auto it = bodyAt_.find(p); it != bodyAt_.end()) {
-            owner = it->second;
-            ownerObject = p;
+    const bool lookedUp = ownersMoved || !r.resolved || r.epoch != o.scene().structureEpoch();
+    if (lookedUp) resolveOwner(r);
+    const BodyId body = r.owner ? r.owner->id : BodyId{};
+    if (!chainUnchanged(r)) {
+        const Chain in = chain(o, r.bodyObject);  // to the body's object, or to the world
+        r.pose = {glm::vec3(in.matrix * glm::vec4(c.center, 1.0f)), in.rotation};
+        r.scale = in.scale;
+        if (r.owner) {  // the body's pose carries no scale: apply the body object's own here
+            r.pose.position *= r.owner->scale;
+            r.scale *= r.owner->scale;
         }
-    const BodyId body = owner ? owner->id : BodyId{};
-    const Chain in = chain(o, ownerObject);  // to the body's object, or to the world
-    Pose pose{glm::vec3(in.matrix * glm::vec4(c.center, 1.0f)), in.rotation};
-    glm::vec3 scale = in.scale;
-    if (owner) {  // the body's pose carries no scale: apply the body object's own here
-        pose.position *= owner->scale;
-        scale *= owner->scale;
+        r.chainSeen.clear();
+        for (const Object* p : r.chainObjects) r.chainSeen.push_back(localPoseOf(*p));
+        r.centerSeen = c.center;
+        r.ownerScaleSeen = r.owner ? r.owner->scale : glm::vec3(1.0f);
+        r.resolved = true;
+        r.poseDirty = true;
     }
     physics::Shape& shape = scratch_;
-    c.writeShape(scale, shape);
+    c.writeShape(r.scale, shape);
     if (!r.id) {
         physics::ColliderSettings s;
         s.shape = shape;
         s.body = body;
-        s.pose = pose;
+        s.pose = r.pose;
         s.isTrigger = c.isTrigger;
-        r.id = world_->createCollider(s);
+        r.id = world().createCollider(s);
         c.id_ = r.id;
         if (byId_.size() <= r.id.value) byId_.resize(r.id.value + 1, nullptr);
         byId_[r.id.value] = &r;
+        r.shape = shape;
     } else {
-        if (world_->bodyOf(r.id) != body) world_->attachCollider(r.id, body, pose);
-        else if (!(pose == r.pose)) world_->setColliderPose(r.id, pose);
-        if (!(shape == r.shape)) world_->setShape(r.id, shape);
-        if (c.isTrigger != r.trigger) world_->setTrigger(r.id, c.isTrigger);
-        if (!r.enabled) world_->setEnabled(r.id, true);
+        if (lookedUp && world().bodyOf(r.id) != body) world().attachCollider(r.id, body, r.pose);
+        else if (r.poseDirty) world().setColliderPose(r.id, r.pose);
+        if (!(shape == r.shape)) {
+            world().setShape(r.id, shape);
+            r.shape = shape;
+        }
+        if (c.isTrigger != r.trigger) world().setTrigger(r.id, c.isTrigger);
+        if (!r.enabled) world().setEnabled(r.id, true);
     }
-    r.pose = pose;
-    if (!(shape == r.shape)) r.shape = shape;  // copies only on change
+    r.poseDirty = false;
     r.trigger = c.isTrigger;
     r.enabled = true;
-    r.bodyObject = ownerObject;
 }
 
 // ---- step ----
@@ -274,7 +351,7 @@ void PhysicsSystem::syncCollider(ColliderRec& r) {
 void PhysicsSystem::fixedStep(Scene&, float dt) {
     sync();
     const auto before = profiling_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
-    const physics::StepReports reports = world_->step(dt);  // a copy: delivery may reach the world
+    const physics::StepReports reports = world().step(dt);  // a copy: delivery may reach the world
     if (profiling_) bulletSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     writeBack();
     deliver(reports);
@@ -283,7 +360,7 @@ void PhysicsSystem::fixedStep(Scene&, float dt) {
 void PhysicsSystem::writeBack() {
     for (auto& r : bodies_) {
         if (r->dead || !r->id || r->kinematic) continue;
-        const Pose p = world_->bodyPose(r->id);
+        const Pose p = world().bodyPose(r->id);
         Transform& t = r->rb->object().transform();
         t.setPosition(p.position);
         t.setRotation(p.rotation);

@@ -38,7 +38,7 @@ public:
     void sceneUnloaded() override;
     void fixedStep(Scene& scene, float dt) override;
 
-    physics::PhysicsWorld& world() { return *world_; }
+    physics::PhysicsWorld& world();
     // Benchmarks: time spent inside Bullet's own step since profiling was turned on, so a frame
     // can be set against the physics work it holds, on the same world in the same play.
     void setProfiling(bool on) {
@@ -69,7 +69,9 @@ private:
     void reset();
     void drop(ColliderRec& r);  // out of the world and the look-ups; swept at the next sync
     void syncBody(BodyRec& r);
-    void syncCollider(ColliderRec& r);
+    void syncCollider(ColliderRec& r, bool ownersMoved);
+    void resolveOwner(ColliderRec& r);
+    bool chainUnchanged(const ColliderRec& r) const;
     void writeBack();
     void deliver(const physics::StepReports& reports);
     void deliver(Report kind, physics::ColliderPair pair);
@@ -83,6 +85,8 @@ private:
     std::unordered_map<const Object*, BodyRec*> bodyAt_;    // objects with a live body, per sync
     std::vector<ColliderRec*> byId_;                        // world collider id -> record
     physics::Shape scratch_;                                // reused by every collider's sync
+    unsigned long bodiesGeneration_ = 0;  // bumped when a body enters or leaves the world
+    unsigned long ownersGeneration_ = 0;  // the generation colliders last looked their bodies up at
     bool profiling_ = false;
     double bulletSeconds_ = 0.0;
 };

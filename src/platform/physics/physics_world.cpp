@@ -209,7 +209,10 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
     Impl::Collider* c = impl_->collider(id);
     if (!c) return;
     c->pose = pose;
-    if (c->object) c->object->setWorldTransform(toBt(impl_->worldPose(*c)));
+    if (c->object) {
+        c->object->setWorldTransform(toBt(impl_->worldPose(*c)));
+        impl_->world.updateSingleAabb(c->object.get());  // static ones are not refreshed by the step
+    }
     if (!Impl::inCompound(*c)) return;
     Impl::Body& b = *impl_->body(c->body);
     auto at = std::find(b.children.begin(), b.children.end(), id);

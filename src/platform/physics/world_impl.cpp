@@ -6,6 +6,14 @@
 
 namespace physics {
 
+void LevelWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        const bool placedByUs = o->isStaticObject() && !o->isKinematicObject();  // mass 0 marks kinematic bodies static too
+        if (!placedByUs && o->isActive()) updateSingleAabb(o);
+    }
+}
+
 PhysicsWorld::Impl::Impl() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, -9.81f, 0));

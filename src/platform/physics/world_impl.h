@@ -73,6 +73,15 @@ private:
     std::vector<std::unique_ptr<T>> items_;
 };
 
+// Bullet refreshes the bounding box of every awake object each step, and our triggers are
+// kept awake. Objects without a body (static zones and solids) only move when we place them,
+// so their boxes are refreshed there instead: a level's thousand zones cost nothing a step.
+class LevelWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+
 struct PhysicsWorld::Impl {
     struct Collider {
         ColliderId id;
@@ -100,7 +109,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    LevelWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     Slots<Body> bodies;

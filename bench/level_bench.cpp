@@ -77,7 +77,8 @@ void BM_LevelFrame(benchmark::State& state) {
 
 void registerLevelsWithPlans() {
     auto* bench = benchmark::RegisterBenchmark("BM_LevelFrame", BM_LevelFrame);
-    bench->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
+    // Each run is one whole play of the level; the median of five evens out a noisy machine.
+    bench->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
     for (int level = progress::kFirstLevel; level <= progress::kLastLevel; ++level)
         if (std::filesystem::exists(autopilot::planFile(kContent, level))) bench->Arg(level);
 }

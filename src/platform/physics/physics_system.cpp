@@ -24,6 +24,7 @@ struct PhysicsSystem::BodyRec {
     glm::vec3 scale{1.0f};  // the object's scale in the world, this step
     bool teleport = false;
     bool dead = false;
+    bool awakeBeforeStep = true;  // a body that falls asleep in a step still moved in it
 };
 
 // One object's own place in its parent, as a sync last saw it.
@@ -88,6 +89,13 @@ Chain chain(const Object& o, const Object* stop = nullptr) {
 }
 
 Pose objectPose(const Object& o) { return {o.transform().position(), o.transform().rotation()}; }
+
+// An object's scale in the world, axis by axis, as `chain` gives it, without the matrices.
+glm::vec3 worldScale(const Object& o) {
+    glm::vec3 s(1.0f);
+    for (const Object* p = &o; p; p = p->parent()) s *= p->transform().localScale;
+    return s;
+}
 
 }  // namespace
 
@@ -265,7 +273,8 @@ void PhysicsSystem::syncBody(BodyRec& r) {
     }
     r.lastPose = pose;
     r.teleport = false;
-    r.scale = chain(o).scale;
+    r.scale = worldScale(o);
+    r.awakeBeforeStep = world().bodyAwake(r.id);
     bodyAt_[&o] = &r;
 }
 
@@ -358,16 +367,24 @@ void PhysicsSystem::fixedStep(Scene&, float dt) {
 }
 
 void PhysicsSystem::writeBack() {
+    // What Transform::setPosition / setRotation do, with the parent's world pose found once.
+    awake_.clear();
     for (auto& r : bodies_) {
         if (r->dead || !r->id || r->kinematic) continue;
+        if (!world().bodyAwake(r->id) && !r->awakeBeforeStep) continue;  // asleep: where it was
+        awake_.push_back(r.get());
         const Pose p = world().bodyPose(r->id);
         Transform& t = r->rb->object().transform();
-        t.setPosition(p.position);
-        t.setRotation(p.rotation);
+        if (const Transform* parent = t.parent()) {
+            t.localPosition = glm::vec3(glm::inverse(parent->worldMatrix()) * glm::vec4(p.position, 1.0f));
+            t.localRotation = glm::normalize(glm::inverse(parent->rotation()) * p.rotation);
+        } else {
+            t.localPosition = p.position;
+            t.localRotation = p.rotation;
+        }
     }
     // Read back after all writes, so a body under another body sees its parent's new pose.
-    for (auto& r : bodies_)
-        if (!r->dead && r->id && !r->kinematic) r->lastPose = objectPose(r->rb->object());
+    for (BodyRec* r : awake_) r->lastPose = objectPose(r->rb->object());
 }
 
 void PhysicsSystem::deliver(const physics::StepReports& reports) {

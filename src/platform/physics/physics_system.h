@@ -84,6 +84,7 @@ private:
     std::unordered_map<const Collider*, ColliderRec*> colliderOf_;
     std::unordered_map<const Object*, BodyRec*> bodyAt_;    // objects with a live body, per sync
     std::vector<ColliderRec*> byId_;                        // world collider id -> record
+    std::vector<BodyRec*> awake_;                           // written back this step
     physics::Shape scratch_;                                // reused by every collider's sync
     unsigned long bodiesGeneration_ = 0;  // bumped when a body enters or leaves the world
     unsigned long ownersGeneration_ = 0;  // the generation colliders last looked their bodies up at

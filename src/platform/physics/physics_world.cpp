@@ -120,6 +120,11 @@ bool PhysicsWorld::rotationFrozen(BodyId id) const {
     return b && b->frozen;
 }
 
+bool PhysicsWorld::bodyAwake(BodyId id) const {
+    const Impl::Body* b = impl_->body(id);
+    return b && b->rb->isActive();
+}
+
 Pose PhysicsWorld::bodyPose(BodyId id) const {
     const Impl::Body* b = impl_->body(id);
     return b ? toPose(b->rb->getWorldTransform()) : Pose{};

@@ -57,6 +57,8 @@ public:
     // A kinematic body moves to its set pose during the next step, pushing dynamic bodies
     // on the way (unless `teleport`); a dynamic body is placed there at once.
     Pose bodyPose(BodyId id) const;
+    // False while Bullet has put the body to sleep: its pose does not change then.
+    bool bodyAwake(BodyId id) const;
     void setBodyPose(BodyId id, const Pose& pose, bool teleport = false);
     glm::vec3 linearVelocity(BodyId id) const;            // m/s
     void setLinearVelocity(BodyId id, const glm::vec3& v);  // ignored for kinematic bodies

@@ -16,7 +16,8 @@ const glm::vec4 kSprayedGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
 void Concret_spray::onTriggerEnter(Collider& other) {
     Object& o = other.object();
-    if (o.compareTag("Tile")) {
+    // A sprayed tile's collider is off: a report still on its way counts for nothing.
+    if (o.compareTag("Tile") && other.enabled()) {
         show(Slider_Obj, true);
         // The tile never triggers again; it stays in view, sprayed.
         if (auto* mesh = o.getComponent<MeshCollider>()) mesh->setEnabled(false);

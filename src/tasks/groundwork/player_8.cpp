@@ -20,6 +20,8 @@ constexpr float kNoFinish = 0.0f;
 }  // namespace
 
 void Player_8::surface(Collider& piece, const Material& look, float step, float finishAt) {
+    // Switched off when it was surfaced: a report still on its way counts for nothing.
+    if (!piece.enabled()) return;
     show(Slider_Obj, true);
     if (auto* r = piece.object().getComponent<MeshRenderer>()) applyMaterial(*r, look);
     // Surfaced once: the piece stays in view but never reports again.

@@ -9,8 +9,10 @@
 #include "tasks/instance_guard.h"
 
 void Screw_Script::onTriggerStay(Collider& other) {
-    // The section marker goes at its first report, so each section is taken once.
+    // The section marker goes at its first report, so each section is taken once; a report
+    // still on its way for a section already taken counts for nothing.
     Object& o = other.object();
+    if (!o.activeInHierarchy()) return;
     if (o.compareTag("buildTrack")) {
         o.setActive(false);
         show(screw_btn, true);

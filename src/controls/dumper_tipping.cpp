@@ -101,7 +101,5 @@ REGISTER_COMPONENT(DumperSlider) { dumperMembers(c); }
 
 REGISTER_COMPONENT(DumperSlider_level3) {
     dumperMembers(c);
-    c.field("count", &DumperSlider_level3::count)
-        .field("MainCam", &DumperSlider_level3::MainCam)
-        .field("FinishCam", &DumperSlider_level3::FinishCam);
+    FIELDS(count, MainCam, FinishCam);
 }

@@ -151,53 +151,23 @@ void MovePosA::update() {
 }
 
 REGISTER_COMPONENT(PointersController) {
-    c.op("stopPostion", &PointersController::stopPostion)
-        .op("frontBucketUpContinue", &PointersController::frontBucketUpContinue)
-        .op("frontBucketDownContinue", &PointersController::frontBucketDownContinue)
-        .op("frontBucketUpTiltContinue", &PointersController::frontBucketUpTiltContinue)
-        .op("frontBucketDownTiltContinue", &PointersController::frontBucketDownTiltContinue)
-        .op("frontBucketOpen", &PointersController::frontBucketOpen)
-        .op("frontBucketClose", &PointersController::frontBucketClose)
-        .op("ExcivatorOpen", &PointersController::ExcivatorOpen)
-        .op("ExcivatorClose", &PointersController::ExcivatorClose)
-        .op("ExcivatorOpen1", &PointersController::ExcivatorOpen1)
-        .op("ExcivatorClose1", &PointersController::ExcivatorClose1)
-        .op("ExcivatorOpen2", &PointersController::ExcivatorOpen2)
-        .op("ExcivatorClose2", &PointersController::ExcivatorClose2)
-        .op("ExcivatorOpen3", &PointersController::ExcivatorOpen3)
-        .op("ExcivatorClose3", &PointersController::ExcivatorClose3);
+    OPS(stopPostion, frontBucketUpContinue, frontBucketDownContinue, frontBucketUpTiltContinue,
+        frontBucketDownTiltContinue, frontBucketOpen, frontBucketClose, ExcivatorOpen, ExcivatorClose,
+        ExcivatorOpen1, ExcivatorClose1, ExcivatorOpen2, ExcivatorClose2, ExcivatorOpen3, ExcivatorClose3);
 }
 
 REGISTER_COMPONENT(RotatePos1A) {
-    c.field("speed", &RotatePos1A::speed)
-        .field("minValue", &RotatePos1A::minValue)
-        .field("maxValue", &RotatePos1A::maxValue)
-        .field("target", &RotatePos1A::target)
-        .field("myRotAxis", &RotatePos1A::myRotAxis);
+    FIELDS(speed, minValue, maxValue, target, myRotAxis);
 }
 
 REGISTER_COMPONENT(RotatePos1C) {
-    c.field("arm", &RotatePos1C::arm)
-        .field("plate", &RotatePos1C::plate)
-        .field("armSpeed", &RotatePos1C::armSpeed)
-        .field("plateSpeed", &RotatePos1C::plateSpeed)
-        .field("minArmAngle", &RotatePos1C::minArmAngle)
-        .field("maxArmAngle", &RotatePos1C::maxArmAngle)
-        .field("minPlateAngle", &RotatePos1C::minPlateAngle)
-        .field("maxPlateAngle", &RotatePos1C::maxPlateAngle);
+    FIELDS(arm, plate, armSpeed, plateSpeed, minArmAngle, maxArmAngle, minPlateAngle, maxPlateAngle);
 }
 
 REGISTER_COMPONENT(RotatePosZ) {
-    c.field("speed", &RotatePosZ::speed)
-        .field("minValue", &RotatePosZ::minValue)
-        .field("maxValue", &RotatePosZ::maxValue)
-        .field("target", &RotatePosZ::target)
-        .field("myRotAxis", &RotatePosZ::myRotAxis);
+    FIELDS(speed, minValue, maxValue, target, myRotAxis);
 }
 
 REGISTER_COMPONENT(MovePosA) {
-    c.field("target", &MovePosA::target)
-        .field("speed", &MovePosA::speed)
-        .field("forwardPos", &MovePosA::forwardPos)
-        .field("rearPos", &MovePosA::rearPos);
+    FIELDS(target, speed, forwardPos, rearPos);
 }

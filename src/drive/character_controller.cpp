@@ -29,7 +29,5 @@ void CharacterController::lateUpdate() {
 CharacterController* CharacterController::current(Scene& scene) { return drive::latestPlayer<CharacterController>(scene); }
 
 REGISTER_COMPONENT(CharacterController) {
-    c.field("walkSpeed", &CharacterController::walkSpeed)
-        .field("turnRate", &CharacterController::turnRate)
-        .field("player", &CharacterController::player);
+    FIELDS(walkSpeed, turnRate, player);
 }

@@ -65,10 +65,7 @@ bool driveKey(Engine& engine, const std::string& keyName, bool down) {
 }
 
 REGISTER_COMPONENT(DriveInput) {
-    c.field("Left_Joy", &DriveInput::Left_Joy).field("Right_Joy", &DriveInput::Right_Joy);
-    c.op("Left_Down", &DriveInput::Left_Down).op("Left_Up", &DriveInput::Left_Up);
-    c.op("Right_Down", &DriveInput::Right_Down).op("Right_Up", &DriveInput::Right_Up);
-    c.op("Brake_Down", &DriveInput::Brake_Down).op("Brake_Up", &DriveInput::Brake_Up);
-    c.op("Accelerate_Down", &DriveInput::Accelerate_Down).op("Accelerate_Up", &DriveInput::Accelerate_Up);
-    c.op("releaseAll", &DriveInput::releaseAll);
+    FIELDS(Left_Joy, Right_Joy);
+    OPS(Left_Down, Left_Up, Right_Down, Right_Up, Brake_Down, Brake_Up, Accelerate_Down, Accelerate_Up,
+        releaseAll);
 }

@@ -29,6 +29,5 @@ void Joystick::letGo() {
 }
 
 REGISTER_COMPONENT(Joystick) {
-    c.field("rect", &Joystick::rect).field("raycastTarget", &Joystick::raycastTarget).field("interactable", &Joystick::interactable);
-    c.field("radius", &Joystick::radius).field("deadZone", &Joystick::deadZone);
+    FIELDS(rect, raycastTarget, interactable, radius, deadZone);
 }

@@ -50,13 +50,6 @@ void VehicleController::lateUpdate() {
 VehicleController* VehicleController::current(Scene& scene) { return drive::latestPlayer<VehicleController>(scene); }
 
 REGISTER_COMPONENT(VehicleController) {
-    c.field("maxSpeed", &VehicleController::maxSpeed)
-        .field("maxReverse", &VehicleController::maxReverse)
-        .field("acceleration", &VehicleController::acceleration)
-        .field("brakeDecel", &VehicleController::brakeDecel)
-        .field("reverseAccel", &VehicleController::reverseAccel)
-        .field("coastDecel", &VehicleController::coastDecel)
-        .field("turnRate", &VehicleController::turnRate)
-        .field("turnSpeed", &VehicleController::turnSpeed)
-        .field("player", &VehicleController::player);
+    FIELDS(maxSpeed, maxReverse, acceleration, brakeDecel, reverseAccel, coastDecel, turnRate, turnSpeed,
+           player);
 }

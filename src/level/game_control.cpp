@@ -137,48 +137,12 @@ Sequence Game_control::Process() {
 }
 
 REGISTER_COMPONENT(Game_control) {
-    c.field("levelnum", &Game_control::levelnum)
-        .field("Levels", &Game_control::Levels)
-        .field("Black_Screen", &Game_control::Black_Screen)
-        .field("Black_Screen_New", &Game_control::Black_Screen_New)
-        .field("Win_Panel", &Game_control::Win_Panel)
-        .field("Pause_Panel", &Game_control::Pause_Panel)
-        .field("Failed_Panel", &Game_control::Failed_Panel)
-        .field("Loading_Ads_Wait", &Game_control::Loading_Ads_Wait)
-        .field("CutScene12", &Game_control::CutScene12)
-        .field("Controlling", &Game_control::Controlling)
-        .field("RC_cam", &Game_control::RC_cam)
-        .field("Crane_Model_Mode2", &Game_control::Crane_Model_Mode2)
-        .field("Drill_Control_Btn", &Game_control::Drill_Control_Btn)
-        .field("Crane_Control_Btn", &Game_control::Crane_Control_Btn)
-        .field("Light_Crane_Controll", &Game_control::Light_Crane_Controll)
-        .field("Dump_Btn", &Game_control::Dump_Btn)
-        .field("Controll_btn", &Game_control::Controll_btn)
-        .field("Hook_Crane_Controll", &Game_control::Hook_Crane_Controll)
-        .field("Hook_Crane_Controll_L17", &Game_control::Hook_Crane_Controll_L17)
-        .field("Hook_Crane_Controll_L18", &Game_control::Hook_Crane_Controll_L18)
-        .field("JCR_Btn_control", &Game_control::JCR_Btn_control)
-        .field("Water_Btn", &Game_control::Water_Btn)
-        .field("Mixer_Btn", &Game_control::Mixer_Btn)
-        .field("Mixer_Btn_Icon", &Game_control::Mixer_Btn_Icon)
-        .field("Look_spray_btn", &Game_control::Look_spray_btn)
-        .field("Look_spray_btn_icon", &Game_control::Look_spray_btn_icon)
-        .field("Road_spray_btn", &Game_control::Road_spray_btn)
-        .field("Road_spray_btn_icon", &Game_control::Road_spray_btn_icon)
-        .field("WaterTruck_Lev13", &Game_control::WaterTruck_Lev13)
-        .field("DummyWater_Truck", &Game_control::DummyWater_Truck)
-        .field("Water_Level", &Game_control::Water_Level)
-        .field("Player_Truck", &Game_control::Player_Truck)
-        .field("Dummy_Pipe_Truck", &Game_control::Dummy_Pipe_Truck)
-        .field("Player_Truck_Pipes_Org", &Game_control::Player_Truck_Pipes_Org)
-        .field("Rc_Canvas", &Game_control::Rc_Canvas)
-        .field("Tower_Camera", &Game_control::Tower_Camera)
-        .field("Tower_Crane_Controll", &Game_control::Tower_Crane_Controll);
-    c.op("Win", &Game_control::Win)
-        .op("Fail", &Game_control::Fail)
-        .op("GM_Function", &Game_control::GM_Function)
-        .op("Black_Panel_Fun", &Game_control::Black_Panel_Fun)
-        .op("Water_Truck_Fun", &Game_control::Water_Truck_Fun)
-        .op("Truck_Player_Pipe", &Game_control::Truck_Player_Pipe)
-        .op("Truck_Player_Pipe_After", &Game_control::Truck_Player_Pipe_After);
+    FIELDS(levelnum, Levels, Black_Screen, Black_Screen_New, Win_Panel, Pause_Panel, Failed_Panel,
+           Loading_Ads_Wait, CutScene12, Controlling, RC_cam, Crane_Model_Mode2, Drill_Control_Btn,
+           Crane_Control_Btn, Light_Crane_Controll, Dump_Btn, Controll_btn, Hook_Crane_Controll,
+           Hook_Crane_Controll_L17, Hook_Crane_Controll_L18, JCR_Btn_control, Water_Btn, Mixer_Btn,
+           Mixer_Btn_Icon, Look_spray_btn, Look_spray_btn_icon, Road_spray_btn, Road_spray_btn_icon,
+           WaterTruck_Lev13, DummyWater_Truck, Water_Level, Player_Truck, Dummy_Pipe_Truck,
+           Player_Truck_Pipes_Org, Rc_Canvas, Tower_Camera, Tower_Crane_Controll);
+    OPS(Win, Fail, GM_Function, Black_Panel_Fun, Water_Truck_Fun, Truck_Player_Pipe, Truck_Player_Pipe_After);
 }

@@ -191,40 +191,10 @@ void GameManager::GM_Function(const std::string& btn) {
 }
 
 REGISTER_COMPONENT(GameManager) {
-    c.field("levelnum", &GameManager::levelnum)
-        .field("Levels", &GameManager::Levels)
-        .field("CutScene", &GameManager::CutScene)
-        .field("CutScene_Skip_Btn", &GameManager::CutScene_Skip_Btn)
-        .field("CutScene_Instruction_Panel", &GameManager::CutScene_Instruction_Panel)
-        .field("Message", &GameManager::Message)
-        .field("mes", &GameManager::mes)
-        .field("message", &GameManager::message)
-        .field("Win_Panel", &GameManager::Win_Panel)
-        .field("Fail_Panel", &GameManager::Fail_Panel)
-        .field("Pause_Panel", &GameManager::Pause_Panel)
-        .field("Pause_btn", &GameManager::Pause_btn)
-        .field("Skip_btn_overall", &GameManager::Skip_btn_overall)
-        .field("charCanvas", &GameManager::charCanvas)
-        .field("controlsBtns", &GameManager::controlsBtns)
-        .field("Left_Joy", &GameManager::Left_Joy)
-        .field("Right_Joy", &GameManager::Right_Joy)
-        .field("Envir2", &GameManager::Envir2)
-        .field("Screw_btn", &GameManager::Screw_btn)
-        .field("Drill_Controll_F_icon", &GameManager::Drill_Controll_F_icon)
-        .field("m_timerLabel", &GameManager::m_timerLabel)
-        .field("m_startingMinutes", &GameManager::m_startingMinutes)
-        .field("m_seconds", &GameManager::m_seconds)
-        .field("train1", &GameManager::train1)
-        .field("train2", &GameManager::train2)
-        .field("train3", &GameManager::train3)
-        .field("TrainSpeed", &GameManager::TrainSpeed)
-        .field("audioHorn", &GameManager::audioHorn)
-        .field("audioTrain", &GameManager::audioTrain)
-        .field("train1Cam", &GameManager::train1Cam)
-        .field("train1LiveCam", &GameManager::train1LiveCam)
-        .field("slider", &GameManager::slider);
-    c.op("Win", &GameManager::Win)
-        .op("Fail", &GameManager::Fail)
-        .op("GM_Function", &GameManager::GM_Function)
-        .op("Cutscene_Off", &GameManager::Cutscene_Off);
+    FIELDS(levelnum, Levels, CutScene, CutScene_Skip_Btn, CutScene_Instruction_Panel, Message, mes, message,
+           Win_Panel, Fail_Panel, Pause_Panel, Pause_btn, Skip_btn_overall, charCanvas, controlsBtns,
+           Left_Joy, Right_Joy, Envir2, Screw_btn, Drill_Controll_F_icon, m_timerLabel, m_startingMinutes,
+           m_seconds, train1, train2, train3, TrainSpeed, audioHorn, audioTrain, train1Cam, train1LiveCam,
+           slider);
+    OPS(Win, Fail, GM_Function, Cutscene_Off);
 }

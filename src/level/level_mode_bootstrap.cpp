@@ -23,7 +23,5 @@ void LevelModeBootstrap::awake() {
 }
 
 REGISTER_COMPONENT(LevelModeBootstrap) {
-    c.field("ModeOne", &LevelModeBootstrap::ModeOne)
-        .field("ModeTwo", &LevelModeBootstrap::ModeTwo)
-        .field("Guide", &LevelModeBootstrap::Guide);
+    FIELDS(ModeOne, ModeTwo, Guide);
 }

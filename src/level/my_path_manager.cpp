@@ -51,9 +51,6 @@ Object* MyPathManager::GoToNextCheckPoint() {
 }
 
 REGISTER_COMPONENT(MyPathManager) {
-    c.field("CheckPointManage", &MyPathManager::CheckPointManage)
-        .field("count", &MyPathManager::count)
-        .field("count1", &MyPathManager::count1)
-        .field("count2", &MyPathManager::count2);
-    c.op("GoToNextCheckPoint", &MyPathManager::NextCheckPoint);
+    FIELDS(CheckPointManage, count, count1, count2);
+    c.op("GoToNextCheckPoint", &Self::NextCheckPoint);
 }

@@ -141,16 +141,7 @@ Sequence Menu::Loading_Activity() {
 }
 
 REGISTER_COMPONENT(Menu) {
-    c.field("Menu_Panel", &Menu::Menu_Panel)
-        .field("Level_Selection", &Menu::Level_Selection)
-        .field("Loading", &Menu::Loading)
-        .field("Mode_Selection", &Menu::Mode_Selection)
-        .field("Level_Selection_2", &Menu::Level_Selection_2)
-        .field("Loading_Ads_Wait", &Menu::Loading_Ads_Wait)
-        .field("Loading_One", &Menu::Loading_One)
-        .field("Exit_Panel", &Menu::Exit_Panel)
-        .field("count", &Menu::count)
-        .field("temp", &Menu::temp)
-        .field("LevelsArray", &Menu::LevelsArray);
-    c.op("Menu_Function", &Menu::Menu_Function).op("Level_selection", &Menu::Level_selection);
+    FIELDS(Menu_Panel, Level_Selection, Loading, Mode_Selection, Level_Selection_2, Loading_Ads_Wait,
+           Loading_One, Exit_Panel, count, temp, LevelsArray);
+    OPS(Menu_Function, Level_selection);
 }

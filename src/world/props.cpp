@@ -39,5 +39,5 @@ REGISTER_COMPONENT(Self_Script) {
 }
 
 REGISTER_COMPONENT(KinematicT) {
-    c.field("Stan_1", &KinematicT::Stan_1).field("Stan_2", &KinematicT::Stan_2);
+    FIELDS(Stan_1, Stan_2);
 }

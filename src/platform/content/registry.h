@@ -72,6 +72,7 @@ private:
 template <class T>
 class ClassBuilder {
 public:
+    using Class = T;
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     template <class V, class C>
@@ -101,6 +102,31 @@ public:
         return add(name, OpArg::Kind::Float,
                    [fn](Behaviour& b, const OpArg& a) { (static_cast<T&>(b).*fn)(a.number); });
     }
+    // A field of a member struct: `c.field("MainSlider", &Crane::slew, &HeldJoint::slider)`.
+    template <class V, class S, class C>
+    ClassBuilder& field(const std::string& name, S C::*outer, V S::*inner) {
+        static_assert(std::is_base_of_v<C, T>, "the field must belong to the class or a base of it");
+        info_.fields.push_back({name, [outer, inner](Behaviour& b, const nlohmann::json& j, const RefResolver& r) {
+                                    return FieldCodec<V>::read(j, (static_cast<T&>(b).*outer).*inner, r);
+                                }});
+        return *this;
+    }
+    // A press-and-hold pair: `down` sets the flag, `up` clears it.
+    template <class C>
+    ClassBuilder& hold(const std::string& down, const std::string& up, bool C::*flag) {
+        static_assert(std::is_base_of_v<C, T>, "the flag must belong to the class or a base of it");
+        add(down, OpArg::Kind::None, [flag](Behaviour& b, const OpArg&) { static_cast<T&>(b).*flag = true; });
+        return add(up, OpArg::Kind::None, [flag](Behaviour& b, const OpArg&) { static_cast<T&>(b).*flag = false; });
+    }
+    // The same for a flag of a member struct (a joint's increase or decrease flag).
+    template <class S, class C>
+    ClassBuilder& hold(const std::string& down, const std::string& up, S C::*outer, bool S::*flag) {
+        static_assert(std::is_base_of_v<C, T>, "the flag must belong to the class or a base of it");
+        add(down, OpArg::Kind::None,
+            [outer, flag](Behaviour& b, const OpArg&) { (static_cast<T&>(b).*outer).*flag = true; });
+        return add(up, OpArg::Kind::None,
+                   [outer, flag](Behaviour& b, const OpArg&) { (static_cast<T&>(b).*outer).*flag = false; });
+    }
     template <class Base>
     ClassBuilder& inherits() {
         info_.baseType = typeid(Base);
@@ -121,12 +147,41 @@ ClassBuilder<T> defineComponent(const std::string& name) {
     return ClassBuilder<T>(info);
 }
 
-// In a component's .cpp:  REGISTER_COMPONENT(Menu) { c.field("count", &Menu::count); ... }
+// In a component's .cpp, each member named once:
+//   REGISTER_COMPONENT(Menu) {
+//       FIELDS(count, Menu_Panel);                  // scene fields, bound by their own names
+//       OPS(Menu_Function, Level_selection);        // operations for bindings and delayed calls
+//       c.hold("Pointer_Down", "Pointer_Up", &Self::held);   // a press/release pair
+//   }
+// `Self` is the class and `c` its builder; `c.field("name", &T::member)` and `c.op(...)`
+// still declare one member where its scene name differs from the member's.
 #define REGISTER_COMPONENT(T)                                                    \
-    static void registerMembers_##T(ClassBuilder<T>& c);                         \
-    [[maybe_unused]] static const bool registered_##T = [] {                     \
+    namespace {                                                                  \
+    struct Registrar_##T {                                                       \
+        using Self = T;                                                          \
+        static void members(ClassBuilder<T>& c);                                 \
+    };                                                                           \
+    [[maybe_unused]] const bool registered_##T = [] {                            \
         auto builder = defineComponent<T>(#T);                                   \
-        registerMembers_##T(builder);                                            \
+        Registrar_##T::members(builder);                                         \
         return true;                                                             \
     }();                                                                         \
-    static void registerMembers_##T([[maybe_unused]] ClassBuilder<T>& c)
+    }                                                                            \
+    void Registrar_##T::members([[maybe_unused]] ClassBuilder<T>& c)
+
+// FIELDS(a, b, ...) / OPS(f, g, ...) inside REGISTER_COMPONENT: c.field("a", &Self::a)...
+#define FIELDS(...) TW_FOR_EACH(TW_DECLARE_FIELD, __VA_ARGS__)
+#define OPS(...) TW_FOR_EACH(TW_DECLARE_OP, __VA_ARGS__)
+#define TW_DECLARE_FIELD(m) c.field(#m, &Self::m);
+#define TW_DECLARE_OP(m) c.op(#m, &Self::m);
+
+// Applies macro(x) to each argument (up to 256).
+#define TW_PARENS ()
+#define TW_EXPAND(...) TW_EXPAND4(TW_EXPAND4(TW_EXPAND4(TW_EXPAND4(__VA_ARGS__))))
+#define TW_EXPAND4(...) TW_EXPAND3(TW_EXPAND3(TW_EXPAND3(TW_EXPAND3(__VA_ARGS__))))
+#define TW_EXPAND3(...) TW_EXPAND2(TW_EXPAND2(TW_EXPAND2(TW_EXPAND2(__VA_ARGS__))))
+#define TW_EXPAND2(...) TW_EXPAND1(TW_EXPAND1(TW_EXPAND1(TW_EXPAND1(__VA_ARGS__))))
+#define TW_EXPAND1(...) __VA_ARGS__
+#define TW_FOR_EACH(macro, ...) __VA_OPT__(TW_EXPAND(TW_FOR_EACH_STEP(macro, __VA_ARGS__)))
+#define TW_FOR_EACH_STEP(macro, a, ...) macro(a) __VA_OPT__(TW_FOR_EACH_AGAIN TW_PARENS(macro, __VA_ARGS__))
+#define TW_FOR_EACH_AGAIN() TW_FOR_EACH_STEP

@@ -138,5 +138,5 @@ std::string FieldCodec<AnimationTrack>::read(const nlohmann::json& j, AnimationT
 }
 
 REGISTER_COMPONENT(Animation) {
-    c.field("tracks", &Animation::tracks).field("loop", &Animation::loop);
+    FIELDS(tracks, loop);
 }

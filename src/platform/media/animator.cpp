@@ -113,7 +113,5 @@ std::string FieldCodec<AnimatorState>::read(const nlohmann::json& j, AnimatorSta
 }
 
 REGISTER_COMPONENT(Animator) {
-    c.field("states", &Animator::states)
-        .field("moveSpeed", &Animator::moveSpeed)
-        .field("turnSpeed", &Animator::turnSpeed);
+    FIELDS(states, moveSpeed, turnSpeed);
 }

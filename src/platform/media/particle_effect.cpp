@@ -33,12 +33,6 @@ void ParticleEffect::update() {
 }
 
 REGISTER_COMPONENT(ParticleEffect) {
-    c.field("duration", &ParticleEffect::duration)
-        .field("loop", &ParticleEffect::loop)
-        .field("playOnAwake", &ParticleEffect::playOnAwake)
-        .field("color", &ParticleEffect::color)
-        .field("size", &ParticleEffect::size)
-        .field("spread", &ParticleEffect::spread)
-        .field("count", &ParticleEffect::count);
-    c.op("play", &ParticleEffect::play).op("stop", &ParticleEffect::stop);
+    FIELDS(duration, loop, playOnAwake, color, size, spread, count);
+    OPS(play, stop);
 }

@@ -47,9 +47,5 @@ void SplineFollower::place() {
 }
 
 REGISTER_COMPONENT(SplineFollower) {
-    c.field("points", &SplineFollower::points)
-        .field("speed", &SplineFollower::speed)
-        .field("distance", &SplineFollower::distance)
-        .field("loop", &SplineFollower::loop)
-        .field("faceForward", &SplineFollower::faceForward);
+    FIELDS(points, speed, distance, loop, faceForward);
 }

@@ -13,31 +13,26 @@ void colliderFields(ClassBuilder<T>& c) {
 }  // namespace
 
 REGISTER_COMPONENT(RigidBody) {
-    c.field("mass", &RigidBody::mass)
-        .field("isKinematic", &RigidBody::isKinematic)
-        .field("useGravity", &RigidBody::useGravity)
-        .field("freezeRotation", &RigidBody::freezeRotation);
-    c.op("makeKinematic", &RigidBody::makeKinematic).op("makeDynamic", &RigidBody::makeDynamic);
+    FIELDS(mass, isKinematic, useGravity, freezeRotation);
+    OPS(makeKinematic, makeDynamic);
 }
 
 REGISTER_COMPONENT(BoxCollider) {
     colliderFields(c);
-    c.field("size", &BoxCollider::size);
+    FIELDS(size);
 }
 
 REGISTER_COMPONENT(SphereCollider) {
     colliderFields(c);
-    c.field("radius", &SphereCollider::radius);
+    FIELDS(radius);
 }
 
 REGISTER_COMPONENT(CapsuleCollider) {
     colliderFields(c);
-    c.field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height)
-        .field("direction", &CapsuleCollider::direction);
+    FIELDS(radius, height, direction);
 }
 
 REGISTER_COMPONENT(MeshCollider) {
     colliderFields(c);
-    c.field("mesh", &MeshCollider::mesh).field("size", &MeshCollider::size).field("points", &MeshCollider::points);
+    FIELDS(mesh, size, points);
 }

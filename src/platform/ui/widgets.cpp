@@ -74,31 +74,28 @@ void widgetFields(ClassBuilder<T>& c) {
 
 REGISTER_COMPONENT(Button) {
     widgetFields(c);
-    c.field("onClick", &Button::onClick).field("label", &Button::label).field("color", &Button::color);
+    FIELDS(onClick, label, color);
 }
 
 REGISTER_COMPONENT(HoldButton) {
     widgetFields(c);
-    c.field("onDown", &HoldButton::onDown).field("onUp", &HoldButton::onUp).field("label", &HoldButton::label).field("color", &HoldButton::color);
-    c.op("press", &HoldButton::press).op("release", &HoldButton::release);
+    FIELDS(onDown, onUp, label, color);
+    OPS(press, release);
 }
 
 REGISTER_COMPONENT(Slider) {
     widgetFields(c);
-    c.field("minValue", &Slider::minValue)
-        .field("maxValue", &Slider::maxValue)
-        .field("wholeNumbers", &Slider::wholeNumbers)
-        .field("value", &Slider::value_)
-        .field("onValueChanged", &Slider::onValueChanged);
-    c.op("setValue", &Slider::setValue);
+    FIELDS(minValue, maxValue, wholeNumbers, onValueChanged);
+    OPS(setValue);
+    c.field("value", &Self::value_);
 }
 
 REGISTER_COMPONENT(Text) {
     widgetFields(c);
-    c.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color).field("align", &Text::align);
+    FIELDS(text, fontSize, color, align);
 }
 
 REGISTER_COMPONENT(Image) {
     widgetFields(c);
-    c.field("color", &Image::color).field("sprite", &Image::sprite).field("cornerRadius", &Image::cornerRadius);
+    FIELDS(color, sprite, cornerRadius);
 }

@@ -50,24 +50,8 @@ void BigCraneSlider::onTriggerEnter(Collider& other) {
 void BigCraneSlider::Pro() { tasks::setKinematic(object(), false); }
 
 REGISTER_COMPONENT(BigCraneSlider) {
-    c.field("MainBody", &BigCraneSlider::MainBody)
-        .field("WholeArm", &BigCraneSlider::WholeArm)
-        .field("MainSlider", &BigCraneSlider::MainSlider)
-        .field("ArmSlider", &BigCraneSlider::ArmSlider)
-        .field("Cam", &BigCraneSlider::Cam)
-        .field("temp_MainSlider", &BigCraneSlider::temp_MainSlider)
-        .field("temp_ArmSlider", &BigCraneSlider::temp_ArmSlider)
-        .field("mainslider_bool", &BigCraneSlider::mainslider_bool)
-        .field("mainslider_bool_reverse", &BigCraneSlider::mainslider_bool_reverse)
-        .field("arm_bool", &BigCraneSlider::arm_bool)
-        .field("arm_bool_reverse", &BigCraneSlider::arm_bool_reverse);
-    c.op("Pointer_Down", &BigCraneSlider::Pointer_Down)
-        .op("Pointer_Up", &BigCraneSlider::Pointer_Up)
-        .op("Pointer_Down_Reverse", &BigCraneSlider::Pointer_Down_Reverse)
-        .op("Pointer_Up_Reverse", &BigCraneSlider::Pointer_Up_Reverse)
-        .op("Pointer_Down_Arm", &BigCraneSlider::Pointer_Down_Arm)
-        .op("Pointer_Up_Arm", &BigCraneSlider::Pointer_Up_Arm)
-        .op("Pointer_Down_Arm_Reverse", &BigCraneSlider::Pointer_Down_Arm_Reverse)
-        .op("Pointer_Up_Arm_Reverse", &BigCraneSlider::Pointer_Up_Arm_Reverse)
-        .op("Pro", &BigCraneSlider::Pro);
+    FIELDS(MainBody, WholeArm, MainSlider, ArmSlider, Cam, temp_MainSlider, temp_ArmSlider, mainslider_bool,
+           mainslider_bool_reverse, arm_bool, arm_bool_reverse);
+    OPS(Pointer_Down, Pointer_Up, Pointer_Down_Reverse, Pointer_Up_Reverse, Pointer_Down_Arm, Pointer_Up_Arm,
+        Pointer_Down_Arm_Reverse, Pointer_Up_Arm_Reverse, Pro);
 }

@@ -51,15 +51,6 @@ Sequence CraneSliderLifter::Processing_Kinematic() {
 }
 
 REGISTER_COMPONENT(CraneSliderLifter) {
-    c.field("MainBody", &CraneSliderLifter::MainBody)
-        .field("BodySlider", &CraneSliderLifter::BodySlider)
-        .field("temp_MainSlider", &CraneSliderLifter::temp_MainSlider)
-        .field("mainslider_bool", &CraneSliderLifter::mainslider_bool)
-        .field("mainslider_bool_reverse", &CraneSliderLifter::mainslider_bool_reverse);
-    c.op("Pointer_Down", &CraneSliderLifter::Pointer_Down)
-        .op("Pointer_Up", &CraneSliderLifter::Pointer_Up)
-        .op("Pointer_Down_Reverse", &CraneSliderLifter::Pointer_Down_Reverse)
-        .op("Pointer_Up_Reverse", &CraneSliderLifter::Pointer_Up_Reverse)
-        .op("Pro", &CraneSliderLifter::Pro)
-        .op("Sprite_Off", &CraneSliderLifter::Sprite_Off);
+    FIELDS(MainBody, BodySlider, temp_MainSlider, mainslider_bool, mainslider_bool_reverse);
+    OPS(Pointer_Down, Pointer_Up, Pointer_Down_Reverse, Pointer_Up_Reverse, Pro, Sprite_Off);
 }

@@ -105,49 +105,12 @@ Sequence CraneSliders::Processing_Kinematic() {
 }
 
 REGISTER_COMPONENT(CraneSliders) {
-    c.field("MainBody", &CraneSliders::MainBody)
-        .field("WholeArmBody", &CraneSliders::WholeArmBody)
-        .field("ElbowBody", &CraneSliders::ElbowBody)
-        .field("handBody", &CraneSliders::handBody)
-        .field("MainSlider", &CraneSliders::MainSlider)
-        .field("WholeArm", &CraneSliders::WholeArm)
-        .field("Elbow", &CraneSliders::Elbow)
-        .field("Hand", &CraneSliders::Hand)
-        .field("Cam", &CraneSliders::Cam)
-        .field("MainCam", &CraneSliders::MainCam)
-        .field("Btn", &CraneSliders::Btn)
-        .field("btn2", &CraneSliders::btn2)
-        .field("colls", &CraneSliders::colls)
-        .field("temp_MainSlider", &CraneSliders::temp_MainSlider)
-        .field("temp_WholeArm", &CraneSliders::temp_WholeArm)
-        .field("tempElbow", &CraneSliders::tempElbow)
-        .field("temp_Hand", &CraneSliders::temp_Hand)
-        .field("mainslider_bool", &CraneSliders::mainslider_bool)
-        .field("mainslider_bool_reverse", &CraneSliders::mainslider_bool_reverse)
-        .field("arm_bool", &CraneSliders::arm_bool)
-        .field("arm_bool_reverse", &CraneSliders::arm_bool_reverse)
-        .field("elbow_bool", &CraneSliders::elbow_bool)
-        .field("elbow_bool_reverse", &CraneSliders::elbow_bool_reverse)
-        .field("hand_bool", &CraneSliders::hand_bool)
-        .field("hand_bool_reverse", &CraneSliders::hand_bool_reverse);
-    c.op("Pointer_Down", &CraneSliders::Pointer_Down)
-        .op("Pointer_Up", &CraneSliders::Pointer_Up)
-        .op("Pointer_Down_Reverse", &CraneSliders::Pointer_Down_Reverse)
-        .op("Pointer_Up_Reverse", &CraneSliders::Pointer_Up_Reverse)
-        .op("Pointer_Down_Arm", &CraneSliders::Pointer_Down_Arm)
-        .op("Pointer_Up_Arm", &CraneSliders::Pointer_Up_Arm)
-        .op("Pointer_Down_Arm_Reverse", &CraneSliders::Pointer_Down_Arm_Reverse)
-        .op("Pointer_Up_Arm_Reverse", &CraneSliders::Pointer_Up_Arm_Reverse)
-        .op("Pointer_Down_Elbow", &CraneSliders::Pointer_Down_Elbow)
-        .op("Pointer_Up_Elbow", &CraneSliders::Pointer_Up_Elbow)
-        .op("Pointer_Down_Elbow_Reverse", &CraneSliders::Pointer_Down_Elbow_Reverse)
-        .op("Pointer_Up_Elbow_Reverse", &CraneSliders::Pointer_Up_Elbow_Reverse)
-        .op("Pointer_Down_Hand", &CraneSliders::Pointer_Down_Hand)
-        .op("Pointer_Up_Hand", &CraneSliders::Pointer_Up_Hand)
-        .op("Pointer_Down_Hand_Reverse", &CraneSliders::Pointer_Down_Hand_Reverse)
-        .op("Pointer_Up_Hand_Reverse", &CraneSliders::Pointer_Up_Hand_Reverse)
-        .op("ShowDumperButton", &CraneSliders::ShowDumperButton)
-        .op("StartCrane", &CraneSliders::StartCrane)
-        .op("Pro", &CraneSliders::Pro)
-        .op("Sprite_Off", &CraneSliders::Sprite_Off);
+    FIELDS(MainBody, WholeArmBody, ElbowBody, handBody, MainSlider, WholeArm, Elbow, Hand, Cam, MainCam, Btn,
+           btn2, colls, temp_MainSlider, temp_WholeArm, tempElbow, temp_Hand, mainslider_bool,
+           mainslider_bool_reverse, arm_bool, arm_bool_reverse, elbow_bool, elbow_bool_reverse, hand_bool,
+           hand_bool_reverse);
+    OPS(Pointer_Down, Pointer_Up, Pointer_Down_Reverse, Pointer_Up_Reverse, Pointer_Down_Arm, Pointer_Up_Arm,
+        Pointer_Down_Arm_Reverse, Pointer_Up_Arm_Reverse, Pointer_Down_Elbow, Pointer_Up_Elbow,
+        Pointer_Down_Elbow_Reverse, Pointer_Up_Elbow_Reverse, Pointer_Down_Hand, Pointer_Up_Hand,
+        Pointer_Down_Hand_Reverse, Pointer_Up_Hand_Reverse, ShowDumperButton, StartCrane, Pro, Sprite_Off);
 }

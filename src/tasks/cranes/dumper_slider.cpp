@@ -35,10 +35,6 @@ void Dumper_Slider::onTriggerEnter(Collider& other) {
 void Dumper_Slider::Pro() { tasks::setKinematic(object(), false); }
 
 REGISTER_COMPONENT(Dumper_Slider) {
-    c.field("MainBody", &Dumper_Slider::MainBody)
-        .field("MainSlider", &Dumper_Slider::MainSlider)
-        .field("Cam", &Dumper_Slider::Cam)
-        .field("MainCam", &Dumper_Slider::MainCam)
-        .field("temp_MainSlider", &Dumper_Slider::temp_MainSlider);
-    c.op("Pro", &Dumper_Slider::Pro);
+    FIELDS(MainBody, MainSlider, Cam, MainCam, temp_MainSlider);
+    OPS(Pro);
 }

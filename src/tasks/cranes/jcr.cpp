@@ -10,13 +10,6 @@ void JCR::update() {
 }
 
 REGISTER_COMPONENT(JCR) {
-    c.field("MainHand", &JCR::MainHand)
-        .field("MainSlider", &JCR::MainSlider)
-        .field("temp_MainHand", &JCR::temp_MainHand)
-        .field("mainHand_bool", &JCR::mainHand_bool)
-        .field("mainHand_bool_Reverse", &JCR::mainHand_bool_Reverse);
-    c.op("Pointer_Down", &JCR::Pointer_Down)
-        .op("Pointer_Up", &JCR::Pointer_Up)
-        .op("Pointer_Down_Reverse", &JCR::Pointer_Down_Reverse)
-        .op("Pointer_Up_Reverse", &JCR::Pointer_Up_Reverse);
+    FIELDS(MainHand, MainSlider, temp_MainHand, mainHand_bool, mainHand_bool_Reverse);
+    OPS(Pointer_Down, Pointer_Up, Pointer_Down_Reverse, Pointer_Up_Reverse);
 }

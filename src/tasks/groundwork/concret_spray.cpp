@@ -44,8 +44,5 @@ Sequence Concret_spray::Finishing() {
 }
 
 REGISTER_COMPONENT(Concret_spray) {
-    c.field("Slider_Obj", &Concret_spray::Slider_Obj)
-        .field("Progress_Slider", &Concret_spray::Progress_Slider)
-        .field("MainCam", &Concret_spray::MainCam)
-        .field("FinishCam", &Concret_spray::FinishCam);
+    FIELDS(Slider_Obj, Progress_Slider, MainCam, FinishCam);
 }

@@ -43,9 +43,5 @@ Sequence Drill::Finishing() {
 }
 
 REGISTER_COMPONENT(Drill) {
-    c.field("Slider_Checker", &Drill::Slider_Checker)
-        .field("Checking_Slider", &Drill::Checking_Slider)
-        .field("MainCam", &Drill::MainCam)
-        .field("FinishCam", &Drill::FinishCam)
-        .field("collisionMetrialnew", &Drill::collisionMetrialnew);
+    FIELDS(Slider_Checker, Checking_Slider, MainCam, FinishCam, collisionMetrialnew);
 }

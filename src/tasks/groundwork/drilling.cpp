@@ -88,16 +88,6 @@ void Drilling::Finishing() {
 }
 
 REGISTER_COMPONENT(Drilling) {
-    c.field("Stones_Obj1", &Drilling::Stones_Obj1)
-        .field("Stones_Obj2", &Drilling::Stones_Obj2)
-        .field("Stones_Obj3", &Drilling::Stones_Obj3)
-        .field("Stones_Obj4", &Drilling::Stones_Obj4)
-        .field("count", &Drilling::count)
-        .field("S1", &Drilling::S1)
-        .field("S2", &Drilling::S2)
-        .field("S3", &Drilling::S3)
-        .field("S4", &Drilling::S4)
-        .field("Sound1", &Drilling::Sound1)
-        .field("Sound2", &Drilling::Sound2);
-    c.op("Finishing", &Drilling::Finishing);
+    FIELDS(Stones_Obj1, Stones_Obj2, Stones_Obj3, Stones_Obj4, count, S1, S2, S3, S4, Sound1, Sound2);
+    OPS(Finishing);
 }

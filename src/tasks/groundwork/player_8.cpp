@@ -107,16 +107,7 @@ Sequence Player_8::Finishing() {
 }
 
 REGISTER_COMPONENT(Player_8) {
-    c.field("bajri", &Player_8::bajri)
-        .field("Look", &Player_8::Look)
-        .field("Road", &Player_8::Road)
-        .field("water_particle", &Player_8::water_particle)
-        .field("iswater", &Player_8::iswater)
-        .field("Slider_Obj", &Player_8::Slider_Obj)
-        .field("Progress_Slider", &Player_8::Progress_Slider)
-        .field("Player_Obj", &Player_8::Player_Obj)
-        .field("MainCam", &Player_8::MainCam)
-        .field("FinishCam", &Player_8::FinishCam)
-        .field("Cam", &Player_8::Cam);
-    c.op("Water_Par", &Player_8::Water_Par);
+    FIELDS(bajri, Look, Road, water_particle, iswater, Slider_Obj, Progress_Slider, Player_Obj, MainCam,
+           FinishCam, Cam);
+    OPS(Water_Par);
 }

@@ -91,16 +91,6 @@ Sequence Player_Explosion::Processing_Bomb() {
 }
 
 REGISTER_COMPONENT(Player_Explosion) {
-    c.field("Player", &Player_Explosion::Player)
-        .field("Exp1", &Player_Explosion::Exp1)
-        .field("Exp2", &Player_Explosion::Exp2)
-        .field("Ex_Cam", &Player_Explosion::Ex_Cam)
-        .field("Exp_Btn", &Player_Explosion::Exp_Btn)
-        .field("Bomb1", &Player_Explosion::Bomb1)
-        .field("Bomb2", &Player_Explosion::Bomb2)
-        .field("Bomb_InHand", &Player_Explosion::Bomb_InHand)
-        .field("Stones_Parts", &Player_Explosion::Stones_Parts)
-        .field("Position", &Player_Explosion::Position)
-        .field("Position2", &Player_Explosion::Position2);
-    c.op("Exp", &Player_Explosion::Exp);
+    FIELDS(Player, Exp1, Exp2, Ex_Cam, Exp_Btn, Bomb1, Bomb2, Bomb_InHand, Stones_Parts, Position, Position2);
+    OPS(Exp);
 }

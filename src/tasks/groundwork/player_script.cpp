@@ -111,16 +111,9 @@ Sequence PlayerScript_2::Obstacle_Hit(Ref<Object> obstacle) {
 }
 
 REGISTER_COMPONENT(PlayerScript) {
-    c.field("tempTire", &PlayerScript::tempTire)
-        .field("roller", &PlayerScript::roller)
-        .field("Slider_Obj", &PlayerScript::Slider_Obj)
-        .field("Progress_Slider", &PlayerScript::Progress_Slider)
-        .field("FinishPoint", &PlayerScript::FinishPoint)
-        .field("beep", &PlayerScript::beep)
-        .field("MainCam", &PlayerScript::MainCam)
-        .field("FinishCam", &PlayerScript::FinishCam);
+    FIELDS(tempTire, roller, Slider_Obj, Progress_Slider, FinishPoint, beep, MainCam, FinishCam);
 }
 
 REGISTER_COMPONENT(PlayerScript_2) {
-    c.field("MainCam", &PlayerScript_2::MainCam).field("Cam", &PlayerScript_2::Cam).field("beep", &PlayerScript_2::beep);
+    FIELDS(MainCam, Cam, beep);
 }

@@ -165,24 +165,11 @@ Sequence SandPlane::moveForwadTextOFf() {
 }
 
 REGISTER_COMPONENT(SandLaying) {
-    c.field("dumperupBtn", &SandLaying::dumperupBtn)
-        .field("sandPartical", &SandLaying::sandPartical)
-        .field("moveForwadText", &SandLaying::moveForwadText)
-        .field("dumperUp", &SandLaying::dumperUp)
-        .field("dumberBack", &SandLaying::dumberBack)
-        .field("sand11", &SandLaying::sand11)
-        .field("sand22", &SandLaying::sand22)
-        .field("sand33", &SandLaying::sand33)
-        .field("sand44", &SandLaying::sand44)
-        .field("dumper", &SandLaying::dumper)
-        .field("blackImg", &SandLaying::blackImg)
-        .field("jumpPoint", &SandLaying::jumpPoint);
-    c.op("dumperUpFuntion", &SandLaying::dumperUpFuntion);
+    FIELDS(dumperupBtn, sandPartical, moveForwadText, dumperUp, dumberBack, sand11, sand22, sand33, sand44,
+           dumper, blackImg, jumpPoint);
+    OPS(dumperUpFuntion);
 }
 
 REGISTER_COMPONENT(SandPlane) {
-    c.field("roller", &SandPlane::roller)
-        .field("moveForwadText", &SandPlane::moveForwadText)
-        .field("blackImg", &SandPlane::blackImg)
-        .field("jumpPoint", &SandPlane::jumpPoint);
+    FIELDS(roller, moveForwadText, blackImg, jumpPoint);
 }

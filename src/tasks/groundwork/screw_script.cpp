@@ -97,18 +97,7 @@ Sequence Screw_Script::Processing() {
 }
 
 REGISTER_COMPONENT(Screw_Script) {
-    c.field("Player", &Screw_Script::Player)
-        .field("screw_btn", &Screw_Script::screw_btn)
-        .field("Screw_Obj1", &Screw_Script::Screw_Obj1)
-        .field("Screw_Obj2", &Screw_Script::Screw_Obj2)
-        .field("Screw_Obj3", &Screw_Script::Screw_Obj3)
-        .field("Camera_on", &Screw_Script::Camera_on)
-        .field("count", &Screw_Script::count)
-        .field("s1", &Screw_Script::s1)
-        .field("s2", &Screw_Script::s2)
-        .field("s3", &Screw_Script::s3)
-        .field("Position1", &Screw_Script::Position1)
-        .field("Position2", &Screw_Script::Position2)
-        .field("Position3", &Screw_Script::Position3);
-    c.op("Processing_screw", &Screw_Script::Processing_screw);
+    FIELDS(Player, screw_btn, Screw_Obj1, Screw_Obj2, Screw_Obj3, Camera_on, count, s1, s2, s3, Position1,
+           Position2, Position3);
+    OPS(Processing_screw);
 }

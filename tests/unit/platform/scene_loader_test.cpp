@@ -26,15 +26,8 @@ struct Gauge : Behaviour {
 }  // namespace
 
 REGISTER_COMPONENT(Gauge) {
-    c.field("count", &Gauge::count)
-        .field("level", &Gauge::level)
-        .field("on", &Gauge::on)
-        .field("label", &Gauge::label)
-        .field("offset", &Gauge::offset)
-        .field("target", &Gauge::target)
-        .field("list", &Gauge::list)
-        .field("slider", &Gauge::slider);
-    c.op("Hear", &Gauge::Hear);
+    FIELDS(count, level, on, label, offset, target, list, slider);
+    OPS(Hear);
 }
 
 struct Loader : ::testing::Test {

@@ -27,7 +27,9 @@ struct Timed : Behaviour {
 
 }  // namespace
 
-REGISTER_COMPONENT(Timed) { c.op("Ring", &Timed::Ring); }
+REGISTER_COMPONENT(Timed) {
+    OPS(Ring);
+}
 
 struct Sequences : ::testing::Test {
     Timed* timed = nullptr;

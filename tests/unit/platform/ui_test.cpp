@@ -29,7 +29,9 @@ Binding bindTo(Object& target, const std::string& op, OpArg::Kind kind, const st
 
 }  // namespace
 
-REGISTER_COMPONENT(Controls) { c.op("Down", &Controls::Down).op("Up", &Controls::Up).op("Changed", &Controls::Changed); }
+REGISTER_COMPONENT(Controls) {
+    OPS(Down, Up, Changed);
+}
 
 struct Widgets : ::testing::Test {
     Controls* controls = nullptr;

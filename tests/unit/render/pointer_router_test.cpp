@@ -48,7 +48,9 @@ struct Counter : Behaviour {
 
 }  // namespace
 
-REGISTER_COMPONENT(Counter) { c.op("Click", &Counter::Click); }
+REGISTER_COMPONENT(Counter) {
+    OPS(Click);
+}
 
 struct PointerRouting : ::testing::Test {
     HoldButton *drive = nullptr, *crane = nullptr;

@@ -16,6 +16,8 @@ void VehicleController::onEnable() {
     drive::LiveList<VehicleController>::add(this);
 }
 
+void VehicleController::takeControl() { enabledOrder_ = drive::nextEnableOrder(); }
+
 void VehicleController::onDisable() { drive::LiveList<VehicleController>::remove(this); }
 
 void VehicleController::lateUpdate() {

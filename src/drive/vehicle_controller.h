@@ -33,6 +33,8 @@ public:
     void onEnable() override;
     void onDisable() override;
     uint64_t enableOrder() const { return enabledOrder_; }
+    // Makes this the machine in use, as if it had just been enabled (a "change machine").
+    void takeControl();
     void lateUpdate() override;  // after the drive input wrote this frame's hands (update)
 
     // The player's machine enabled most recently (the one in use), or null.

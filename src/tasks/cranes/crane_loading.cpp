@@ -1,0 +1,186 @@
+#include "tasks/cranes/crane_loading.h"
+
+#include "level/game_control.h"
+#include "platform/content/registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/physics/collider.h"
+#include "tasks/instance_guard.h"
+
+using tasks::reach;
+
+Ref<CraneLoading> CraneLoading::_ins;
+bool CraneLoading::isLoadInHand = false;
+Ref<Crane_Load> Crane_Load::_ins;
+bool Crane_Load::isLoadInHand2 = false;
+bool StoneCollectRoad::stoneCount = false;
+
+namespace {
+
+std::vector<Ref<Object>> activeTagged(Scene& scene, const char* tag) {
+    std::vector<Ref<Object>> out;
+    for (Object* o : scene.findAllWithTag(tag)) out.emplace_back(o);
+    return out;
+}
+
+void enableBox(const Ref<Object>& holder, bool on) {
+    if (Object* o = holder.get())
+        if (auto* box = o->getComponent<BoxCollider>()) box->setEnabled(on);
+}
+
+// Whether a pile has anything to pick up: a pile with no stones found on enable (or all gone
+// from the scene since) has nothing to load, and the grab stays empty.
+bool hasStones(const std::vector<Ref<Object>>& stones) {
+    for (const Ref<Object>& s : stones)
+        if (s) return true;
+    return false;
+}
+
+}  // namespace
+
+// --- first pile ---------------------------------------------------------------------------
+
+void CraneLoading::onEnable() {
+    if (!_ins) _ins.reset(this);
+    isLoadInHand = false;
+    Stones_Obj = activeTagged(scene(), "Sand");
+}
+
+void CraneLoading::onTriggerEnter(Collider& other) { startSequence(Loading(&other.object())); }
+
+Sequence CraneLoading::Loading(Ref<Object> grab) {
+    // Only the grab's first collider loads this pile.
+    if (!grab || !grab->compareTag("chapu")) co_return;
+    co_await wait(kReach);
+    const bool loaded = hasStones(Stones_Obj);
+    for (const Ref<Object>& s : Stones_Obj) {
+        show(s, false);
+        show(StonesInHand, true);
+        show(msg, true);
+    }
+    co_await wait(kHold);
+    show(msg, false);
+    if (!loaded) {
+        // Nothing was in reach: the grab carries nothing, and the pile may be tried again.
+        engine().log().errorOnce("CraneLoading: the pile has no stones tagged Sand; nothing was picked up");
+        co_return;
+    }
+    isLoadInHand = true;
+    enableBox(Sand, false);
+}
+
+// --- second pile --------------------------------------------------------------------------
+
+void Crane_Load::onEnable() {
+    if (!_ins) _ins.reset(this);
+    isLoadInHand2 = false;
+    Stones_obj2 = activeTagged(scene(), "Sand_s");
+}
+
+void Crane_Load::onTriggerEnter(Collider& other) { startSequence(Loading(&other.object())); }
+
+Sequence Crane_Load::Loading(Ref<Object> grab) {
+    // Only the grab's second collider loads this pile.
+    if (!grab || !grab->compareTag("Only")) co_return;
+    co_await wait(CraneLoading::kReach);
+    const bool loaded = hasStones(Stones_obj2);
+    for (const Ref<Object>& s : Stones_obj2) {
+        show(s, false);
+        show(StonesInHand, true);
+        show(msg, true);
+    }
+    co_await wait(CraneLoading::kHold);
+    show(msg, false);
+    if (!loaded) {
+        engine().log().errorOnce("Crane_Load: the pile has no stones tagged Sand_s; nothing was picked up");
+        co_return;
+    }
+    isLoadInHand2 = true;
+    enableBox(Sand2, false);
+}
+
+// --- dumper bed ---------------------------------------------------------------------------
+
+void StonesByCraneInDumper::onTriggerEnter(Collider& other) {
+    Object& o = other.object();
+    startSequence(Unloading(&o, o.compareTag("chapu"), o.compareTag("Only")));
+}
+
+Sequence StonesByCraneInDumper::Unloading(Ref<Object> grab, bool first, bool second) {
+    if (first && CraneLoading::isLoadInHand) {
+        show(StonesInLoader, true);
+        if (auto* pile = reach(CraneLoading::_ins, *this, "CraneLoading._ins", "hiding the first load in the grab"))
+            show(pile->StonesInHand, false);
+        show(msg, true);
+        co_await wait(kShow);
+        show(msg, false);
+        show(grab, false);  // the grab's "chapu" collider is used up
+        co_await wait(kSettle);
+        // The second pile opens only now, so it can be loaded only after the first delivery.
+        if (auto* pile2 = reach(Crane_Load::_ins, *this, "Crane_Load._ins", "opening the second pile"))
+            enableBox(pile2->Sand2, true);
+        CraneLoading::isLoadInHand = false;
+        b1 = true;
+    }
+    if (second && Crane_Load::isLoadInHand2) {
+        show(StonesInLoader2, true);
+        if (auto* pile2 = reach(Crane_Load::_ins, *this, "Crane_Load._ins", "hiding the second load in the grab"))
+            show(pile2->StonesInHand, false);
+        show(msg, true);
+        co_await wait(kShow);
+        show(msg, false);
+        show(grab, false);
+        co_await wait(kSettle);
+        b2 = true;
+    }
+}
+
+void StonesByCraneInDumper::update() {
+    if (!(b1 && b2)) return;
+    // Every frame from now on; only the controller's first Win acts.
+    if (auto* gc = reach(Game_control::instance, *this, "Game_control.instance", "Win")) gc->Win();
+}
+
+// --- road counter -------------------------------------------------------------------------
+
+void StoneCollectRoad::onEnable() {
+    stoneCount = false;
+    temp = 0;
+    target_ = 0;
+}
+
+void StoneCollectRoad::onTriggerEnter(Collider& other) {
+    if (other.object().compareTag("StoneCount")) ++temp;
+}
+
+void StoneCollectRoad::update() {
+    stone = activeTagged(scene(), "StoneCount");
+    if (stone.size() > target_) target_ = stone.size();
+    if (temp >= 0 && static_cast<size_t>(temp) == target_) stoneCount = true;
+}
+
+REGISTER_COMPONENT(CraneLoading) {
+    c.field("StonesInHand", &CraneLoading::StonesInHand)
+        .field("msg", &CraneLoading::msg)
+        .field("Sand", &CraneLoading::Sand)
+        .field("Stones_Obj", &CraneLoading::Stones_Obj);
+}
+
+REGISTER_COMPONENT(Crane_Load) {
+    c.field("StonesInHand", &Crane_Load::StonesInHand)
+        .field("msg", &Crane_Load::msg)
+        .field("Sand2", &Crane_Load::Sand2)
+        .field("Stones_obj2", &Crane_Load::Stones_obj2);
+}
+
+REGISTER_COMPONENT(StonesByCraneInDumper) {
+    c.field("StonesInLoader", &StonesByCraneInDumper::StonesInLoader)
+        .field("StonesInLoader2", &StonesByCraneInDumper::StonesInLoader2)
+        .field("msg", &StonesByCraneInDumper::msg)
+        .field("b1", &StonesByCraneInDumper::b1)
+        .field("b2", &StonesByCraneInDumper::b2);
+}
+
+REGISTER_COMPONENT(StoneCollectRoad) {
+    c.field("temp", &StoneCollectRoad::temp);
+}

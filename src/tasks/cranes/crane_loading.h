@@ -1,0 +1,80 @@
+// crane_loading.h — the grab loads two stone piles into a dumper; both loads in win the level.
+#pragma once
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+
+// The piles, the dumper and the grab know nothing of each other: they pass the load on through
+// the class-wide flags and instances below. Entries come on the physics clock; each starts a
+// timed sequence that waits in game time.
+
+// The first pile. Reacts to the grab's "chapu" collider.
+class CraneLoading : public Behaviour {
+public:
+    static constexpr float kReach = 0.2f;  // game seconds from the grab's entry to the pick-up
+    static constexpr float kHold = 2.0f;   // game seconds the message shows
+
+    static Ref<CraneLoading> _ins;  // the registered first pile
+    static bool isLoadInHand;       // the first load is in the grab
+
+    Ref<Object> StonesInHand;             // the first load as carried in the grab
+    Ref<Object> msg;                      // shown during the pick-up
+    Ref<Object> Sand;                     // the pile's trigger; its box collider goes off once loaded
+    std::vector<Ref<Object>> Stones_Obj;  // the pile's visible stones (tag "Sand"), found on enable
+
+    void onEnable() override;
+    void onTriggerEnter(Collider& other) override;
+    Sequence Loading(Ref<Object> grab);
+};
+
+// The second pile. Reacts to the grab's "Only" collider; its trigger `Sand2` is enabled by the
+// dumper once the first load is delivered.
+class Crane_Load : public Behaviour {
+public:
+    static Ref<Crane_Load> _ins;  // the registered second pile
+    static bool isLoadInHand2;    // the second load is in the grab
+
+    Ref<Object> StonesInHand;             // the second load as carried in the grab
+    Ref<Object> msg;                      // shown during the pick-up
+    Ref<Object> Sand2;                    // the second pile's trigger (box collider off until the first unload)
+    std::vector<Ref<Object>> Stones_obj2; // the pile's visible stones (tag "Sand_s"), found on enable
+
+    void onEnable() override;
+    void onTriggerEnter(Collider& other) override;
+    Sequence Loading(Ref<Object> grab);
+};
+
+// The dumper bed: unloads each load in turn and wins once both are in (checked every frame).
+class StonesByCraneInDumper : public Behaviour {
+public:
+    static constexpr float kShow = 2.0f;    // game seconds the unloading message shows
+    static constexpr float kSettle = 1.0f;  // game seconds more before the load counts
+
+    Ref<Object> StonesInLoader, StonesInLoader2;  // the first and second load lying in the dumper
+    Ref<Object> msg;                              // shown while unloading
+    bool b1 = false, b2 = false;                  // first / second load delivered
+
+    void onTriggerEnter(Collider& other) override;
+    void update() override;
+    Sequence Unloading(Ref<Object> grab, bool first, bool second);
+};
+
+// Counts stones that reach a stretch of road. `stoneCount` turns true once the entries match
+// the stones tagged "StoneCount"; nothing in the game reads it.
+class StoneCollectRoad : public Behaviour {
+public:
+    static bool stoneCount;         // the count matched
+
+    int temp = 0;                   // entries of "StoneCount" colliders so far
+    std::vector<Ref<Object>> stone; // the active "StoneCount" objects, refreshed every frame
+
+    void onEnable() override;
+    void onTriggerEnter(Collider& other) override;
+    void update() override;
+
+private:
+    // The most "StoneCount" objects seen active at once: a stone taken out of play after it
+    // was counted still counts, so the target never drops below what was laid out.
+    size_t target_ = 0;
+};

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/content/parsed_files.h"
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -286,13 +287,16 @@ bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth) cons
         error = where + ": prefab: \"" + name + "\" is not a name inside the prefab folder";
         return false;
     }
-    std::ifstream in(contentDir_ / "prefabs" / rel);
-    if (!in) {
+    const fs::path prefabFile = contentDir_ / "prefabs" / rel;
+    bool opened = false;
+    const std::shared_ptr<const json> parsed = ParsedFiles::shared().json(prefabFile, opened);
+    if (!opened) {
         error = where + ": prefab: no prefab \"" + name + "\"";
         return false;
     }
-    json base = json::parse(in, nullptr, false);
-    if (base.is_discarded() || !base.is_object()) {
+    if (sourcesSeen_) sourcesSeen_->push_back(prefabFile);
+    json base = parsed ? *parsed : json();
+    if (!parsed || !base.is_object()) {
         error = where + ": prefab: prefabs/" + rel.string() + " is not valid JSON";
         return false;
     }
@@ -331,34 +335,47 @@ bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth) cons
 
 std::unique_ptr<Scene> SceneLoader::loadFile(Engine& engine, const std::string& sceneName, int buildIndex,
                                              const fs::path& file, std::string& error) const {
-    std::ifstream in(file);
     const std::string label = file.filename().string();
-    if (!in) {
+    // The scene with its prefabs expanded is kept while none of those files changes.
+    if (std::shared_ptr<const json> expanded = ParsedFiles::shared().derived(file))
+        return buildScene(engine, sceneName, buildIndex, *expanded, label, error);
+    bool opened = false;
+    const std::shared_ptr<const json> doc = ParsedFiles::shared().json(file, opened);
+    if (!opened) {
         error = label + ": (file): (read): cannot open " + file.string();
         return nullptr;
     }
-    json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
+    if (!doc) {
         error = label + ": (file): (parse): not valid JSON";
         return nullptr;
     }
-    return loadJson(engine, sceneName, buildIndex, doc, label, error);
+    std::vector<fs::path> sources{file};
+    sourcesSeen_ = &sources;
+    auto expanded = std::make_shared<json>(*doc);
+    const bool ok = expandScene(*expanded, label, error);
+    sourcesSeen_ = nullptr;
+    if (!ok) return nullptr;
+    ParsedFiles::shared().keepDerived(file, expanded, sources);
+    return buildScene(engine, sceneName, buildIndex, *expanded, label, error);
 }
 
-std::unique_ptr<Scene> SceneLoader::loadJson(Engine& engine, const std::string& sceneName, int buildIndex,
-                                             const json& docIn, const std::string& label, std::string& error) const {
-    if (!docIn.is_object() || !docIn.contains("objects") || !docIn["objects"].is_array()) {
+bool SceneLoader::expandScene(json& doc, const std::string& label, std::string& error) const {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         error = label + ": (file): objects: expected {\"objects\": [...]}";
-        return nullptr;
+        return false;
     }
-    json doc = docIn;
     for (json& entry : doc["objects"]) {
         std::string e;
         if (!expandPrefabs(entry, e)) {
             error = label + ": " + e;
-            return nullptr;
+            return false;
         }
     }
+    return true;
+}
+
+std::unique_ptr<Scene> SceneLoader::buildScene(Engine& engine, const std::string& sceneName, int buildIndex,
+                                               const json& doc, const std::string& label, std::string& error) const {
     auto scene = std::make_unique<Scene>(engine, sceneName, buildIndex);
     Builder builder(*scene);
     Origin origin;
@@ -367,4 +384,11 @@ std::unique_ptr<Scene> SceneLoader::loadJson(Engine& engine, const std::string& 
         if (!builder.build(entry, nullptr, origin, error)) return nullptr;
     if (!builder.bindFields(error)) return nullptr;
     return scene;
+}
+
+std::unique_ptr<Scene> SceneLoader::loadJson(Engine& engine, const std::string& sceneName, int buildIndex,
+                                             const json& docIn, const std::string& label, std::string& error) const {
+    json doc = docIn;
+    if (!expandScene(doc, label, error)) return nullptr;
+    return buildScene(engine, sceneName, buildIndex, doc, label, error);
 }

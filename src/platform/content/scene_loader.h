@@ -1,6 +1,7 @@
 // scene_loader.h — builds a scene from a JSON content file, expanding prefabs and binding fields.
 #pragma once
 #include <filesystem>
+#include <vector>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -36,5 +37,13 @@ public:
     const std::filesystem::path& contentDir() const { return contentDir_; }
 
 private:
+    bool expandScene(nlohmann::json& doc, const std::string& fileLabel, std::string& error) const;
+    std::unique_ptr<Scene> buildScene(Engine& engine, const std::string& sceneName, int buildIndex,
+                                      const nlohmann::json& expanded, const std::string& fileLabel,
+                                      std::string& error) const;
+
     std::filesystem::path contentDir_;
+    // While a scene file is expanded: every prefab file it reads, so the expansion can be kept
+    // until one of them changes.
+    mutable std::vector<std::filesystem::path>* sourcesSeen_ = nullptr;
 };

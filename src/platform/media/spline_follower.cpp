@@ -5,25 +5,33 @@
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 
+void SplineFollower::refresh() const {
+    const long frame = engine().time().frameCount;
+    if (frame == refreshedOnFrame_) return;
+    refreshedOnFrame_ = frame;
+    at_.clear();
+    for (const Ref<Object>& p : points)
+        if (p) at_.push_back(p->transform().position());
+    length_ = 0.0f;
+    for (size_t i = 1; i < at_.size(); ++i) length_ += glm::length(at_[i] - at_[i - 1]);
+}
+
 float SplineFollower::length() const {
-    float total = 0.0f;
-    for (size_t i = 1; i < points.size(); ++i)
-        if (points[i - 1] && points[i])
-            total += glm::length(points[i]->transform().position() - points[i - 1]->transform().position());
-    return total;
+    refresh();
+    return length_;
 }
 
 glm::vec3 SplineFollower::pointAt(float d) const {
-    if (points.empty() || !points[0]) return transform().position();
+    refresh();
+    if (at_.empty()) return transform().position();
     float left = d;
-    for (size_t i = 1; i < points.size(); ++i) {
-        if (!points[i - 1] || !points[i]) continue;
-        const glm::vec3 a = points[i - 1]->transform().position(), b = points[i]->transform().position();
+    for (size_t i = 1; i < at_.size(); ++i) {
+        const glm::vec3 a = at_[i - 1], b = at_[i];
         const float seg = glm::length(b - a);
-        if (left <= seg || i + 1 == points.size()) return seg > 0.0f ? a + (b - a) * std::min(1.0f, left / seg) : b;
+        if (left <= seg || i + 1 == at_.size()) return seg > 0.0f ? a + (b - a) * std::min(1.0f, left / seg) : b;
         left -= seg;
     }
-    return points.back() ? points.back()->transform().position() : transform().position();
+    return at_.back();
 }
 
 void SplineFollower::update() {

@@ -1,0 +1,65 @@
+#include "platform/content/parsed_files.h"
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+bool stampOf(const fs::path& file, FileStamp& out) {
+    std::error_code ec;
+    out.size = fs::file_size(file, ec);
+    if (ec) return false;
+    out.written = fs::last_write_time(file, ec);
+    return !ec;
+}
+
+ParsedFiles& ParsedFiles::shared() {
+    static ParsedFiles files;
+    return files;
+}
+
+std::shared_ptr<const nlohmann::json> ParsedFiles::json(const fs::path& file, bool& opened) {
+    FileStamp stamp;
+    const bool stamped = stampOf(file, stamp);
+    if (stamped)
+        if (auto it = parsed_.find(file); it != parsed_.end() && it->second.stamp == stamp) {
+            opened = true;
+            return it->second.doc;
+        }
+    std::ifstream in(file);
+    opened = static_cast<bool>(in);
+    if (!opened) return nullptr;
+    auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(in, nullptr, false));
+    if (doc->is_discarded()) {
+        parsed_.erase(file);
+        return nullptr;
+    }
+    if (stamped) parsed_[file] = {stamp, doc};
+    return doc;
+}
+
+std::shared_ptr<const nlohmann::json> ParsedFiles::derived(const fs::path& key) const {
+    auto it = derived_.find(key);
+    if (it == derived_.end()) return nullptr;
+    for (const auto& [file, stamp] : it->second.from) {
+        FileStamp now;
+        if (!stampOf(file, now) || !(now == stamp)) return nullptr;
+    }
+    return it->second.doc;
+}
+
+void ParsedFiles::keepDerived(const fs::path& key, std::shared_ptr<const nlohmann::json> doc,
+                              const std::vector<fs::path>& from) {
+    Derived d;
+    d.doc = std::move(doc);
+    for (const fs::path& f : from) {
+        FileStamp s;
+        if (!stampOf(f, s)) return;  // cannot tell later whether it changed: keep nothing
+        d.from.emplace_back(f, s);
+    }
+    derived_[key] = std::move(d);
+}
+
+void ParsedFiles::clear() {
+    parsed_.clear();
+    derived_.clear();
+}

@@ -5,10 +5,14 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
 
-// Trigger reports come on the physics clock. A collider counts as the vehicle when the root
-// of its hierarchy is tagged "Player". The flag holds while any collider of the vehicle is
-// inside, so a body with wheels and attachments parks once and leaves once.
+// Trigger reports come on the physics clock. A collider counts as the player's vehicle when
+// the vehicle it belongs to is tagged "Player": the object of its rigid body (wheels, body
+// and attachments all belong to it), or for a collider without one the root of its
+// hierarchy. Levels keep their machines under one scene root, so the hierarchy root alone
+// would never be the vehicle. The flag holds while any collider of the vehicle is inside,
+// so a vehicle parks once and leaves once.
 template <class Spot>
 class ParkingSpot : public Behaviour {
 public:
@@ -32,7 +36,11 @@ public:
     size_t collidersInside() const { return inside_.size(); }
 
 private:
-    static bool isPlayer(Collider& c) { return c.object().root().compareTag("Player"); }
+    static bool isPlayer(Collider& c) {
+        RigidBody* body = c.attachedRigidBody();
+        Object& vehicle = body ? body->object() : c.object().root();
+        return vehicle.compareTag("Player");
+    }
     std::vector<Ref<Collider>> inside_;  // the vehicle's colliders now in this spot
 };
 

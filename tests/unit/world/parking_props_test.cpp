@@ -16,14 +16,16 @@ struct Lot {
         world.builders[0] = [this](Scene& s) {
             spot = &touch(s, "Spot", "").object().addComponent<parkingPoint>();
             other = &touch(s, "Spot1", "").object().addComponent<parkingPoint1>();
-            Object& car = object(s, "Car", "Player");
+            Object& level = object(s, "Level");
+            Object& car = object(s, "Car", "Player", &level);
+            car.addComponent<RigidBody>().useGravity = false;
             body = &touch(s, "Body", "", false, &car);
             wheel = &touch(s, "Wheel", "", false, &car);
-            Object& traffic = object(s, "Traffic", "Traffic");
+            Object& traffic = object(s, "Traffic", "Traffic", &level);
+            traffic.addComponent<RigidBody>().useGravity = false;
             stranger = &touch(s, "TrafficBody", "", false, &traffic);
-            Object& holder = object(s, "Holder");
-            Object& nested = object(s, "Nested", "Player", &holder);
-            nestedBody = &touch(s, "NestedBody", "", false, &nested);
+            Object& loose = object(s, "Loose", "Player", &level);  // a tagged part of no vehicle
+            nestedBody = &touch(s, "LooseBox", "", false, &loose);
         };
         world.engine.boot(0);
     }
@@ -48,12 +50,14 @@ TEST(ParkingSpot, TheFlagHoldsWhileAnyColliderOfTheVehicleIsIn) {
     EXPECT_FALSE(parkingPoint::parkOk);
 }
 
-TEST(ParkingSpot, OnlyAVehicleWhoseRootIsTaggedPlayerParks) {
+TEST(ParkingSpot, OnlyTheVehicleTaggedPlayerParksWhereverItSitsInTheLevel) {
     Lot l;
     l.spot->onTriggerEnter(*l.stranger);
+    EXPECT_FALSE(parkingPoint::parkOk) << "traffic";
+    l.spot->onTriggerEnter(*l.nestedBody);  // no body: judged by its root, the untagged level
     EXPECT_FALSE(parkingPoint::parkOk);
-    l.spot->onTriggerEnter(*l.nestedBody);  // a player vehicle under an untagged parent
-    EXPECT_FALSE(parkingPoint::parkOk);
+    l.spot->onTriggerEnter(*l.wheel);  // the player's car sits under the level root
+    EXPECT_TRUE(parkingPoint::parkOk);
 }
 
 TEST(ParkingSpot, DrivingThroughOnRealPhysicsSetsAndClearsTheFlag) {

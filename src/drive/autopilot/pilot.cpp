@@ -225,9 +225,12 @@ Pilot::Result Pilot::play(const Plan& plan) {
     Result r;
     const double t0 = engine_.time().time;
     const long f0 = engine_.time().frameCount;
-    for (const Step& s : plan.steps) {
+    for (size_t i = 0; i < plan.steps.size(); ++i) {
         if (won()) break;  // a level may end before its last step (a late marker, say)
-        if (!runStep(s, r.why)) break;
+        if (!runStep(plan.steps[i], r.why)) {
+            r.why = "step " + std::to_string(i + 1) + ", " + r.why;
+            break;
+        }
     }
     if (r.why.empty() && !until([&] { return won(); }, plan.winTimeout)) r.why = "the win panel never showed";
     hands_.letGo();

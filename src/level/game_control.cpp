@@ -1,5 +1,6 @@
 #include "level/game_control.h"
 
+#include "level/level_table.h"
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/media/camera.h"
@@ -9,7 +10,6 @@
 Ref<Game_control> Game_control::instance;
 
 namespace {
-constexpr int kCutSceneLevel = 13;
 constexpr float kCameraDelay = 0.01f;     // the remote-control camera comes on a moment after start
 constexpr float kCutSceneSeconds = 12.5f;
 constexpr float kCraneModelDelay = 0.1f;
@@ -44,7 +44,7 @@ void Game_control::start() {
     else
         engine().log().error("Game_control: no level root in Levels for level " + std::to_string(level));
 
-    if (level == kCutSceneLevel) {
+    if (levelRow(LevelNumber(level))->opening == LevelOpening::CraneCutscene) {
         startSequence(ProcessCutScene());
         show(Controlling, false);
         show(RC_cam, false);

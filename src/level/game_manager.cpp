@@ -14,9 +14,6 @@
 Ref<GameManager> GameManager::instance;
 
 namespace {
-constexpr int kTrainLevel = 10;   // level 11
-constexpr int kScrewLevel = 9;    // level 10
-constexpr int kLastModeOneIndex = 11;  // level 12
 constexpr float kHornSeconds = 7.0f;
 
 std::string twoDigits(int n) {
@@ -43,12 +40,15 @@ void GameManager::start() {
         engine().scenes().loadScene("MainMenu");
         return;
     }
-    if (levelnum == 0) {
-        show(CutScene, true);
-        show(CutScene_Skip_Btn, true);
-    } else if (levelnum >= 1 && levelnum <= kLastModeOneIndex) {
-        showMessage();
-        if (levelnum == kTrainLevel) show(Envir2, true);
+    const LevelRow& row = *levelRowOfIndex(levelnum);
+    if (row.mode == LevelMode::One) {
+        if (row.opening == LevelOpening::TrainCutscene) {
+            show(CutScene, true);
+            show(CutScene_Skip_Btn, true);
+        } else {
+            showMessage();
+            if (row.trainRun) show(Envir2, true);
+        }
     }
     s.app.screenNeverSleeps = true;
 }
@@ -68,46 +68,43 @@ void GameManager::activateLevelRoot() {
     Levels[levelnum]->setActive(true);
 }
 
+bool GameManager::onFootLevel() const {
+    const LevelRow* row = levelRowOfIndex(levelnum);
+    return row && row->onFoot;
+}
+
 void GameManager::playOnFoot(bool onFoot) {
     show(charCanvas, onFoot);
     show(controlsBtns, !onFoot);
 }
 
 void GameManager::gotIt() {
-    if (auto c = modeOneCountdown(levelnum)) {
-        m_startingMinutes = c->minutes;
-        m_seconds = c->seconds;
+    const LevelRow* row = levelRowOfIndex(levelnum);
+    const bool modeOne = row && row->mode == LevelMode::One;
+    if (modeOne) {
+        m_startingMinutes = row->countdown.minutes;
+        m_seconds = row->countdown.seconds;
     }
     m_leftTime = static_cast<float>(m_startingMinutes * 60 + m_seconds);
     m_startTimer = true;
     show(Pause_btn, true);
-    if (levelnum < 0 || levelnum > kLastModeOneIndex) return;
+    if (!modeOne) return;
 
-    if (levelnum == 0) {
-        activateLevelRoot();
-        playOnFoot(true);
-        show(Left_Joy, true);
-        show(Right_Joy, true);
-        show(Message, false);
-    } else if (levelnum == 8) {
-        show(Message, false);
-        activateLevelRoot();
-        playOnFoot(true);
-        show(Left_Joy, true);
-        show(Right_Joy, true);
-    } else if (levelnum == kTrainLevel) {
-        show(Message, false);
-        activateLevelRoot();
+    show(Message, false);
+    activateLevelRoot();
+    if (row->trainRun) {
         startSequence(loadLevel_11());
-    } else {
-        show(Message, false);
-        activateLevelRoot();
-        playOnFoot(false);
+        return;
+    }
+    playOnFoot(row->onFoot);
+    if (row->onFoot) {
+        show(Left_Joy, true);
+        show(Right_Joy, true);
     }
 }
 
 void GameManager::update() {
-    if (levelnum == kTrainLevel && TrainSpeed) {
+    if (TrainSpeed && levelRowOfIndex(levelnum) && levelRowOfIndex(levelnum)->trainRun) {
         for (const auto* t : {&train1, &train2, &train3})
             if (*t) (*t)->speed = TrainSpeed->value();
     }
@@ -144,7 +141,7 @@ void GameManager::Win() {
     show(charCanvas, false);
     show(controlsBtns, true);
     engine().services().audio.paused = true;
-    if (levelnum == kScrewLevel) show(Screw_btn, false);
+    if (const LevelRow* row = levelRowOfIndex(levelnum); row && row->screwButton) show(Screw_btn, false);
     engine().time().timeScale = 0.0f;
 }
 

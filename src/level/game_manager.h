@@ -55,5 +55,5 @@ private:
     void showMessage();
     void activateLevelRoot();
     void playOnFoot(bool onFoot);  // on-foot controls, or the machine controls
-    bool onFootLevel() const { return levelnum == 0 || levelnum == 8; }
+    bool onFootLevel() const;
 };

@@ -1,5 +1,6 @@
 #include "level/level_mode_bootstrap.h"
 
+#include "level/level_table.h"
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "shell/progress.h"
@@ -16,7 +17,7 @@ void LevelModeBootstrap::awake() {
         engine().scenes().loadScene("MainMenu");
         return;
     }
-    const bool modeTwo = level >= progress::kFirstModeTwoLevel;
+    const bool modeTwo = levelRow(LevelNumber(level))->mode == LevelMode::Two;
     show(ModeOne, !modeTwo);
     show(ModeTwo, modeTwo);
     show(Guide, true);

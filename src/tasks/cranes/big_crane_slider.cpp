@@ -1,6 +1,7 @@
 #include "tasks/cranes/big_crane_slider.h"
 
 #include "level/game_control.h"
+#include "level/level_table.h"
 #include "platform/content/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/slider.h"
@@ -35,7 +36,8 @@ void BigCraneSlider::onTriggerEnter(Collider& other) {
     if (!gc) return;
     if (park) {
         show(gc->Controll_btn, false);
-        if (gc->levelnum == kLevel17) show(gc->Hook_Crane_Controll_L17, true);
+        if (const LevelRow* row = levelRowOfIndex(gc->levelnum); row && row->hookControlsOnPark)
+            show(gc->Hook_Crane_Controll_L17, true);
     }
     if (drill) {
         show(gc->Hook_Crane_Controll, true);

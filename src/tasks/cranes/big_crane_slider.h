@@ -12,7 +12,6 @@ class Slider;
 class BigCraneSlider : public Behaviour {
 public:
     static constexpr float kStep = 0.6f;       // degrees per frame while held
-    static constexpr int32_t kLevel17 = 16;    // level index whose "Park" shows the level-17 hook controls
 
     static Ref<BigCraneSlider> _ins;  // the registered crane
 

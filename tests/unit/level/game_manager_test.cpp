@@ -2,6 +2,7 @@
 
 #include "game_fixture.h"
 #include "level/game_manager.h"
+#include "level/level_table.h"
 #include "platform/media/spline_follower.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -223,4 +224,17 @@ TEST(ModeOneLevels, AStoredLevelOutsideTheGameReturnsToTheMenu) {
         l.frames(1);
         EXPECT_EQ(l.scene().name(), "MainMenu");
     }
+}
+
+// Rows are looked up by position: a row out of place would run another level's rules.
+TEST(LevelTable, HasOneRowPerLevelInOrderAndNoneOutside) {
+    for (int n = LevelNumber::kFirst; n <= LevelNumber::kLast; ++n) {
+        const LevelRow* row = levelRow(LevelNumber(n));
+        ASSERT_TRUE(row) << n;
+        EXPECT_EQ(row->number.number(), n);
+        EXPECT_EQ(row->mode, n < 13 ? LevelMode::One : LevelMode::Two) << n;
+        EXPECT_EQ(row->mode == LevelMode::One, row->countdown.minutes * 60 + row->countdown.seconds > 0) << n;
+    }
+    for (int n : {0, 19, -1}) EXPECT_FALSE(levelRow(LevelNumber(n))) << n;
+    EXPECT_EQ(levelRowOfIndex(14)->number, LevelNumber(15));
 }

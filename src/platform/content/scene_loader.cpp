@@ -21,9 +21,10 @@ constexpr const char* kFileMark = "__file";  // the content file an expanded ent
 constexpr const char* kLevelFolder = "levels/";
 constexpr const char* kScenePathOfALevel = "Levels/Level_";
 
+// "about" is a note for whoever edits the file; the loader skips it.
 const std::vector<std::string> kObjectKeys = {"name",     "tag",        "active",   "position", "rotation",
                                               "scale",    "prefab",     "components", "children", "override",
-                                              kPrefabMark, kLevelMark, kFileMark};
+                                              "about",    kPrefabMark, kLevelMark, kFileMark};
 
 // Marks every object entry of a prefab file that does not yet know its file (entries of
 // nested prefabs were marked when those were expanded).

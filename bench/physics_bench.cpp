@@ -1,42 +1,47 @@
-// Physics step cost: the Bullet world alone, and the component system with its per-step sync.
+// Physics step cost on one layout, twice: the Bullet world alone, and through the components
+// with their per-step sync. The layout is `n` static pieces on a grid — trigger zones or
+// ground tiles (mesh colliders) — with a kinematic machine driving across them and a few
+// dynamic rocks; the two paths build exactly the same Bullet world.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/hull_points.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 
 namespace {
 
-// A level-sized layout: `zones` static trigger boxes on a grid, a few kinematic machines
-// driving across them, a pile of dynamic rocks on the ground.
+enum Pieces : int64_t { kZones = 0, kTiles = 1 };
+
+glm::vec3 gridAt(int i) { return {static_cast<float>(i % 100) * 3.0f, 0.0f, static_cast<float>(i / 100) * 3.0f}; }
+glm::vec3 rockAt(int r) { return {r * 1.5f, 2.0f, -5.0f}; }
+glm::vec3 machineAt(float x) { return {x, 0.6f, 9.0f}; }
+
+void label(benchmark::State& state) { state.SetLabel(state.range(0) == kZones ? "trigger zones" : "mesh tiles"); }
+
 void BM_WorldStep(benchmark::State& state) {
-    const int zones = static_cast<int>(state.range(0));
+    const bool zones = state.range(0) == kZones;
+    const int n = static_cast<int>(state.range(1));
     physics::PhysicsWorld w;
-    physics::ColliderSettings ground;
-    ground.shape = physics::Shape::box({500, 0.5f, 500});
-    ground.pose.position = {0, -0.5f, 0};
-    w.createCollider(ground);
-    for (int i = 0; i < zones; ++i) {
-        physics::ColliderSettings z;
-        z.shape = physics::Shape::box({1, 1, 1});
-        z.pose.position = {static_cast<float>(i % 50) * 3.0f, 1, static_cast<float>(i / 50) * 3.0f};
-        z.isTrigger = true;
-        w.createCollider(z);
+    for (int i = 0; i < n; ++i) {
+        physics::ColliderSettings s;
+        s.pose.position = gridAt(i) + glm::vec3(0, zones ? 1.0f : 0.0f, 0);
+        s.shape = zones ? physics::Shape::box({1, 1, 1})
+                        : physics::Shape::convexHull(physics::primitiveHullPoints(PrimitiveKind::Plane));
+        s.isTrigger = zones;
+        w.createCollider(s);
     }
-    std::vector<physics::BodyId> machines;
-    for (int m = 0; m < 4; ++m) {
-        physics::BodyId b = w.createBody({1000, true, true, {{0, 1, m * 10.0f}, {1, 0, 0, 0}}});
-        physics::ColliderSettings hull;
-        hull.shape = physics::Shape::box({1, 1, 2});
-        hull.body = b;
-        w.createCollider(hull);
-        machines.push_back(b);
-    }
+    const physics::BodyId machine = w.createBody({1000, true, true, {machineAt(0), {1, 0, 0, 0}}});
+    physics::ColliderSettings hull;
+    hull.shape = physics::Shape::box({0.5f, 0.5f, 0.5f});
+    hull.body = machine;
+    hull.isTrigger = true;
+    w.createCollider(hull);
     for (int r = 0; r < 20; ++r) {
-        physics::BodyId b = w.createBody({5, false, true, {{r * 1.5f, 2, -5}, {1, 0, 0, 0}}});
+        physics::BodyId b = w.createBody({5, false, true, {rockAt(r), {1, 0, 0, 0}}});
         physics::ColliderSettings rock;
         rock.shape = physics::Shape::sphere(0.4f);
         rock.body = b;
@@ -44,31 +49,43 @@ void BM_WorldStep(benchmark::State& state) {
     }
     float x = 0;
     for (auto _ : state) {
-        x += 0.1f;
-        for (size_t m = 0; m < machines.size(); ++m)
-            w.setBodyPose(machines[m], {{x, 1, m * 10.0f}, {1, 0, 0, 0}});
+        x += 0.05f;
+        w.setBodyPose(machine, {machineAt(x), {1, 0, 0, 0}});
         benchmark::DoNotOptimize(w.step().triggerStay.size());
     }
+    label(state);
 }
-BENCHMARK(BM_WorldStep)->Arg(100)->Arg(1000)->Arg(10000);
 
-// The same through components: what one 0.02 s step costs the game, sync included.
 void BM_SystemStep(benchmark::State& state) {
-    const int tiles = static_cast<int>(state.range(0));
+    const bool zones = state.range(0) == kZones;
+    const int n = static_cast<int>(state.range(1));
     Engine engine;
     engine.log().setEcho(false);
     engine.scenes().setBuildList({{"Bench", ""}});
-    engine.scenes().setBuilder([tiles](Engine& e, const SceneEntry&, int index, std::string&) {
+    engine.scenes().setBuilder([n, zones](Engine& e, const SceneEntry&, int index, std::string&) {
         auto s = std::make_unique<Scene>(e, "Bench", index);
         Object& level = s->createObject("Level");
-        for (int i = 0; i < tiles; ++i) {
-            Object& t = s->createObject("Tile", &level);
-            t.transform().localPosition = {static_cast<float>(i % 50), 0, static_cast<float>(i / 50)};
-            t.addComponent<MeshCollider>().mesh = "plane";
+        for (int i = 0; i < n; ++i) {
+            Object& t = s->createObject(zones ? "Zone" : "Tile", &level);
+            t.transform().localPosition = gridAt(i) + glm::vec3(0, zones ? 1.0f : 0.0f, 0);
+            if (zones) {
+                auto& box = t.addComponent<BoxCollider>();
+                box.size = {2, 2, 2};
+                box.isTrigger = true;
+            } else {
+                t.addComponent<MeshCollider>().mesh = "plane";
+            }
         }
         Object& machine = s->createObject("Machine");
+        machine.transform().localPosition = machineAt(0);
         machine.addComponent<RigidBody>().isKinematic = true;
         machine.addComponent<BoxCollider>().isTrigger = true;
+        for (int r = 0; r < 20; ++r) {
+            Object& rock = s->createObject("Rock");
+            rock.transform().localPosition = rockAt(r);
+            rock.addComponent<RigidBody>().mass = 5;
+            rock.addComponent<SphereCollider>().radius = 0.4f;
+        }
         return s;
     });
     engine.boot(0);
@@ -78,11 +95,19 @@ void BM_SystemStep(benchmark::State& state) {
     float x = 0;
     for (auto _ : state) {
         x += 0.05f;
-        machine.transform().localPosition = {x, 0.3f, 10};
+        machine.transform().localPosition = machineAt(x);
         physics.fixedStep(scene, 0.02f);
     }
+    label(state);
 }
-BENCHMARK(BM_SystemStep)->Arg(100)->Arg(1000)->Arg(10000);
+
+void layouts(benchmark::internal::Benchmark* b) {
+    for (int64_t kind : {kZones, kTiles})
+        for (int64_t n : {1000, 10000}) b->Args({kind, n});
+    b->ArgNames({"kind", "n"})->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_WorldStep)->Apply(layouts);
+BENCHMARK(BM_SystemStep)->Apply(layouts);
 
 }  // namespace
 

@@ -55,7 +55,6 @@ struct PhysicsSystem::ColliderRec {
     // What the pose was computed from, so an unchanged collider costs a few compares a step:
     // the objects from the collider's own up to its body's object (or the root), their local
     // poses then, the collider's centre and the body object's world scale.
-    unsigned long epoch = 0;       // the scene's structure epoch when `owner` was looked up
     bool resolved = false;         // owner and chain looked up at least once
     BodyRec* owner = nullptr;
     std::vector<const Object*> chainObjects;
@@ -133,6 +132,7 @@ void PhysicsSystem::reset() {
     bodyAt_.clear();
     byId_.clear();
     ++bodiesGeneration_;
+    scene_ = nullptr;
     world_.reset();  // the next use makes a fresh one
 }
 
@@ -162,6 +162,7 @@ void PhysicsSystem::drop(ColliderRec& r) {
     }
     colliderOf_.erase(r.c);
     r.dead = true;
+    dropped_ = true;
 }
 
 void PhysicsSystem::add(RigidBody& rb) {
@@ -183,6 +184,7 @@ void PhysicsSystem::remove(RigidBody& rb) {
     r.dead = true;
     rb.id_ = {};
     ++bodiesGeneration_;
+    dropped_ = true;
     for (auto at = bodyAt_.begin(); at != bodyAt_.end();)
         at = at->second == &r ? bodyAt_.erase(at) : std::next(at);
     bodyOf_.erase(it);
@@ -214,18 +216,26 @@ Collider* PhysicsSystem::colliderFor(ColliderId id) const {
 // ---- sync ----
 
 void PhysicsSystem::sync() {
-    // A component that vanished without onDestroy (never expected) is dropped like a removal.
-    for (auto& r : colliders_)
-        if (!r->dead && r->life.expired()) drop(*r);
-    for (auto& r : bodies_)
-        if (!r->dead && r->life.expired()) {
-            if (r->id) world().destroyBody(r->id);
-            bodyOf_.erase(r->rb);
-            r->dead = true;
-            ++bodiesGeneration_;
-        }
-    std::erase_if(colliders_, [](const auto& r) { return r->dead; });
-    std::erase_if(bodies_, [](const auto& r) { return r->dead; });
+    // Nothing was created, destroyed, moved between parents, switched on or off since the last
+    // sync: then every record still names a live component in the same place of the hierarchy.
+    const unsigned long epoch = scene_ ? scene_->structureEpoch() : 0;
+    const bool hierarchyMoved = !scene_ || epoch != syncedEpoch_;
+    syncedEpoch_ = epoch;
+    if (hierarchyMoved || dropped_) {
+        // A component that vanished without onDestroy (never expected) is dropped like a removal.
+        for (auto& r : colliders_)
+            if (!r->dead && r->life.expired()) drop(*r);
+        for (auto& r : bodies_)
+            if (!r->dead && r->life.expired()) {
+                if (r->id) world().destroyBody(r->id);
+                bodyOf_.erase(r->rb);
+                r->dead = true;
+                ++bodiesGeneration_;
+            }
+        std::erase_if(colliders_, [](const auto& r) { return r->dead; });
+        std::erase_if(bodies_, [](const auto& r) { return r->dead; });
+        dropped_ = false;
+    }
 
     bodyAt_.clear();
     for (auto& r : bodies_) syncBody(*r);
@@ -233,7 +243,7 @@ void PhysicsSystem::sync() {
     // (or, each on its own, when its scene's hierarchy did).
     const bool ownersMoved = bodiesGeneration_ != ownersGeneration_;
     ownersGeneration_ = bodiesGeneration_;
-    for (auto& r : colliders_) syncCollider(*r, ownersMoved);
+    for (auto& r : colliders_) syncCollider(*r, ownersMoved || hierarchyMoved);
 }
 
 void PhysicsSystem::syncBody(BodyRec& r) {
@@ -297,19 +307,25 @@ void PhysicsSystem::resolveOwner(ColliderRec& r) {
         }
     r.chainObjects.clear();
     for (const Object* p = &o; p && p != r.bodyObject; p = p->parent()) r.chainObjects.push_back(p);
-    r.epoch = o.scene().structureEpoch();
     r.resolved = false;  // the pose must be computed again along the new chain
 }
 
-void PhysicsSystem::syncCollider(ColliderRec& r, bool ownersMoved) {
+void PhysicsSystem::syncCollider(ColliderRec& r, bool hierarchyMoved) {
     Collider& c = *r.c;
-    if (!c.isActiveAndEnabled()) {
-        if (r.id && r.enabled) world().setEnabled(r.id, false);
-        r.enabled = false;
+    // Switching a component or object on or off moves the hierarchy's epoch, so with the
+    // hierarchy as it was, the collider is as enabled as it was.
+    if (hierarchyMoved || !r.resolved) {
+        if (!c.isActiveAndEnabled()) {
+            if (r.id && r.enabled) world().setEnabled(r.id, false);
+            r.enabled = false;
+            r.resolved = false;
+            return;
+        }
+    } else if (!r.enabled) {
         return;
     }
     Object& o = c.object();
-    const bool lookedUp = ownersMoved || !r.resolved || r.epoch != o.scene().structureEpoch();
+    const bool lookedUp = hierarchyMoved || !r.resolved;
     if (lookedUp) resolveOwner(r);
     const BodyId body = r.owner ? r.owner->id : BodyId{};
     if (!chainUnchanged(r)) {
@@ -357,7 +373,8 @@ void PhysicsSystem::syncCollider(ColliderRec& r, bool ownersMoved) {
 
 // ---- step ----
 
-void PhysicsSystem::fixedStep(Scene&, float dt) {
+void PhysicsSystem::fixedStep(Scene& scene, float dt) {
+    scene_ = &scene;
     sync();
     const auto before = profiling_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     const physics::StepReports reports = world().step(dt);  // a copy: delivery may reach the world

@@ -69,7 +69,7 @@ private:
     void reset();
     void drop(ColliderRec& r);  // out of the world and the look-ups; swept at the next sync
     void syncBody(BodyRec& r);
-    void syncCollider(ColliderRec& r, bool ownersMoved);
+    void syncCollider(ColliderRec& r, bool hierarchyMoved);
     void resolveOwner(ColliderRec& r);
     bool chainUnchanged(const ColliderRec& r) const;
     void writeBack();
@@ -88,6 +88,9 @@ private:
     physics::Shape scratch_;                                // reused by every collider's sync
     unsigned long bodiesGeneration_ = 0;  // bumped when a body enters or leaves the world
     unsigned long ownersGeneration_ = 0;  // the generation colliders last looked their bodies up at
+    Scene* scene_ = nullptr;              // the scene of the last step; its epoch tells what changed
+    unsigned long syncedEpoch_ = 0;
+    bool dropped_ = false;                // a record was dropped since the last sweep
     bool profiling_ = false;
     double bulletSeconds_ = 0.0;
 };

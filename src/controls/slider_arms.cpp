@@ -4,7 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/media/animator.h"
 #include "platform/ui/slider.h"
-#include "tasks/cranes/crane_joint.h"
+#include "tasks/held_joint.h"
 
 Ref<UpDownHand> UpDownHand::_ins;
 Ref<UpDownHandTower> UpDownHandTower::_ins;

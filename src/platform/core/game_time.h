@@ -11,4 +11,6 @@ struct GameTime {
     double time = 0.0;              // game seconds since the run began
     double realTime = 0.0;          // real seconds since the run began
     long frameCount = 0;
+
+    bool frozen() const { return timeScale <= 0.0f; }  // win, fail and pause stop game time
 };

@@ -5,7 +5,6 @@
 #include "platform/content/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/slider.h"
-#include "tasks/cranes/crane_joint.h"
 #include "tasks/cranes/docking.h"
 
 using tasks::reach;
@@ -18,10 +17,7 @@ void BigCraneSlider::onEnable() {
 }
 
 void BigCraneSlider::update() {
-    tasks::nudge(MainSlider.get(), mainslider_bool, mainslider_bool_reverse, kStep);
-    tasks::nudge(ArmSlider.get(), arm_bool, arm_bool_reverse, kStep);
-    tasks::applyJoint(MainSlider.get(), MainBody, {0, 0, 0}, {0, 1, 0}, temp_MainSlider);
-    tasks::applyJoint(ArmSlider.get(), WholeArm, {0, 0, 0}, {1, 0, 0}, temp_ArmSlider);
+    tasks::driveJoints(engine().time().frozen(), {&slew, &boom});
 }
 
 void BigCraneSlider::onTriggerEnter(Collider& other) {
@@ -52,8 +48,15 @@ void BigCraneSlider::onTriggerEnter(Collider& other) {
 void BigCraneSlider::Pro() { tasks::setKinematic(object(), false); }
 
 REGISTER_COMPONENT(BigCraneSlider) {
-    FIELDS(MainBody, WholeArm, MainSlider, ArmSlider, Cam, temp_MainSlider, temp_ArmSlider, mainslider_bool,
-           mainslider_bool_reverse, arm_bool, arm_bool_reverse);
-    OPS(Pointer_Down, Pointer_Up, Pointer_Down_Reverse, Pointer_Up_Reverse, Pointer_Down_Arm, Pointer_Up_Arm,
-        Pointer_Down_Arm_Reverse, Pointer_Up_Arm_Reverse, Pro);
+    using tasks::declareJoint;
+    declareJoint(c, &Self::slew, {.slider = "MainSlider", .part = "MainBody", .applied = "temp_MainSlider",
+                                  .increaseFlag = "mainslider_bool", .increase = {"Pointer_Down", "Pointer_Up"},
+                                  .decreaseFlag = "mainslider_bool_reverse",
+                                  .decrease = {"Pointer_Down_Reverse", "Pointer_Up_Reverse"}});
+    declareJoint(c, &Self::boom, {.slider = "ArmSlider", .part = "WholeArm", .applied = "temp_ArmSlider",
+                                  .increaseFlag = "arm_bool", .increase = {"Pointer_Down_Arm", "Pointer_Up_Arm"},
+                                  .decreaseFlag = "arm_bool_reverse",
+                                  .decrease = {"Pointer_Down_Arm_Reverse", "Pointer_Up_Arm_Reverse"}});
+    FIELDS(Cam);
+    OPS(Pro);
 }

@@ -4,37 +4,22 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
-
-class Slider;
+#include "tasks/held_joint.h"
 
 // Joints run on the frame loop, a fixed step per frame; zone entries come on the physics
 // clock. Its body stays kinematic after docking until Pro releases it.
 class BigCraneSlider : public Behaviour {
 public:
-    static constexpr float kStep = 0.6f;       // degrees per frame while held
-
     static Ref<BigCraneSlider> _ins;  // the registered crane
 
-    Ref<Object> MainBody, WholeArm;      // the slewing body, the boom
-    Ref<Slider> MainSlider, ArmSlider;   // joint values (degrees) and limits
-    Ref<Object> Cam;                     // the crane's camera (switched by the hook tasks)
-
-    float temp_MainSlider = 0.0f, temp_ArmSlider = 0.0f;  // last applied, degrees
-    bool mainslider_bool = false, mainslider_bool_reverse = false;
-    bool arm_bool = false, arm_bool_reverse = false;
+    // Slew and boom: scene names MainSlider/MainBody/temp_MainSlider/mainslider_bool...
+    tasks::HeldJoint slew{.base = {0, 0, 0}, .axis = {0, 1, 0}, .step = 0.6f};
+    tasks::HeldJoint boom{.base = {0, 0, 0}, .axis = {1, 0, 0}, .step = 0.6f};
+    Ref<Object> Cam;  // the crane's camera (switched by the hook tasks)
 
     void onEnable() override;
     void update() override;
     void onTriggerEnter(Collider& other) override;
-
-    void Pointer_Down() { mainslider_bool = true; }
-    void Pointer_Up() { mainslider_bool = false; }
-    void Pointer_Down_Reverse() { mainslider_bool_reverse = true; }
-    void Pointer_Up_Reverse() { mainslider_bool_reverse = false; }
-    void Pointer_Down_Arm() { arm_bool = true; }
-    void Pointer_Up_Arm() { arm_bool = false; }
-    void Pointer_Down_Arm_Reverse() { arm_bool_reverse = true; }
-    void Pointer_Up_Arm_Reverse() { arm_bool_reverse = false; }
 
     void Pro();  // releases the own body
 };

@@ -5,14 +5,12 @@
 #include "platform/content/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/slider.h"
-#include "tasks/cranes/crane_joint.h"
 #include "tasks/cranes/docking.h"
 
 using tasks::reach;
 
 void CraneSliderLifter::update() {
-    tasks::nudge(BodySlider.get(), mainslider_bool, mainslider_bool_reverse, kStep);
-    tasks::applyJoint(BodySlider.get(), MainBody, {-90, 0, 0}, {0, 1, 0}, temp_MainSlider);
+    tasks::driveJoints(engine().time().frozen(), {&lift});
 }
 
 void CraneSliderLifter::onTriggerEnter(Collider& other) {
@@ -51,6 +49,10 @@ Sequence CraneSliderLifter::Processing_Kinematic() {
 }
 
 REGISTER_COMPONENT(CraneSliderLifter) {
-    FIELDS(MainBody, BodySlider, temp_MainSlider, mainslider_bool, mainslider_bool_reverse);
-    OPS(Pointer_Down, Pointer_Up, Pointer_Down_Reverse, Pointer_Up_Reverse, Pro, Sprite_Off);
+    tasks::declareJoint(c, &Self::lift,
+                        {.slider = "BodySlider", .part = "MainBody", .applied = "temp_MainSlider",
+                         .increaseFlag = "mainslider_bool", .increase = {"Pointer_Down", "Pointer_Up"},
+                         .decreaseFlag = "mainslider_bool_reverse",
+                         .decrease = {"Pointer_Down_Reverse", "Pointer_Up_Reverse"}});
+    OPS(Pro, Sprite_Off);
 }

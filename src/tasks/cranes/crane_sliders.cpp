@@ -5,7 +5,6 @@
 #include "platform/content/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/slider.h"
-#include "tasks/cranes/crane_joint.h"
 #include "tasks/cranes/docking.h"
 
 using tasks::reach;
@@ -16,10 +15,7 @@ constexpr float kReleaseAfterDrillOpen = 0.5f;  // game seconds
 }
 
 void CraneSliders::showSliders(bool on) {
-    tasks::showSlider(MainSlider.get(), on);
-    tasks::showSlider(WholeArm.get(), on);
-    tasks::showSlider(Elbow.get(), on);
-    tasks::showSlider(Hand.get(), on);
+    for (const tasks::HeldJoint* j : {&slew, &arm, &elbow, &hand}) j->show(on);
 }
 
 void CraneSliders::onEnable() {
@@ -30,14 +26,7 @@ void CraneSliders::onEnable() {
 
 void CraneSliders::update() {
     // All eight flag tests first, then the four rotations; runs while the sliders are hidden too.
-    tasks::nudge(MainSlider.get(), mainslider_bool, mainslider_bool_reverse, kSlewStep);
-    tasks::nudge(WholeArm.get(), arm_bool, arm_bool_reverse, kJointStep);
-    tasks::nudge(Elbow.get(), elbow_bool, elbow_bool_reverse, kJointStep);
-    tasks::nudge(Hand.get(), hand_bool, hand_bool_reverse, kJointStep);
-    tasks::applyJoint(MainSlider.get(), MainBody, {-90, 0, 0}, {0, 1, 0}, temp_MainSlider);
-    tasks::applyJoint(WholeArm.get(), WholeArmBody, {0, 0, 0}, {1, 0, 0}, temp_WholeArm);
-    tasks::applyJoint(Elbow.get(), ElbowBody, {0, 90, 0}, {0, 0, 1}, tempElbow);
-    tasks::applyJoint(Hand.get(), handBody, {0, 0, 0}, {0, 0, 1}, temp_Hand);
+    tasks::driveJoints(engine().time().frozen(), {&slew, &arm, &elbow, &hand});
 }
 
 void CraneSliders::onTriggerEnter(Collider& other) {
@@ -105,12 +94,25 @@ Sequence CraneSliders::Processing_Kinematic() {
 }
 
 REGISTER_COMPONENT(CraneSliders) {
-    FIELDS(MainBody, WholeArmBody, ElbowBody, handBody, MainSlider, WholeArm, Elbow, Hand, Cam, MainCam, Btn,
-           btn2, colls, temp_MainSlider, temp_WholeArm, tempElbow, temp_Hand, mainslider_bool,
-           mainslider_bool_reverse, arm_bool, arm_bool_reverse, elbow_bool, elbow_bool_reverse, hand_bool,
-           hand_bool_reverse);
-    OPS(Pointer_Down, Pointer_Up, Pointer_Down_Reverse, Pointer_Up_Reverse, Pointer_Down_Arm, Pointer_Up_Arm,
-        Pointer_Down_Arm_Reverse, Pointer_Up_Arm_Reverse, Pointer_Down_Elbow, Pointer_Up_Elbow,
-        Pointer_Down_Elbow_Reverse, Pointer_Up_Elbow_Reverse, Pointer_Down_Hand, Pointer_Up_Hand,
-        Pointer_Down_Hand_Reverse, Pointer_Up_Hand_Reverse, ShowDumperButton, StartCrane, Pro, Sprite_Off);
+    using tasks::declareJoint;
+    declareJoint(c, &Self::slew, {.slider = "MainSlider", .part = "MainBody", .applied = "temp_MainSlider",
+                                  .increaseFlag = "mainslider_bool", .increase = {"Pointer_Down", "Pointer_Up"},
+                                  .decreaseFlag = "mainslider_bool_reverse",
+                                  .decrease = {"Pointer_Down_Reverse", "Pointer_Up_Reverse"}});
+    declareJoint(c, &Self::arm, {.slider = "WholeArm", .part = "WholeArmBody", .applied = "temp_WholeArm",
+                                 .increaseFlag = "arm_bool", .increase = {"Pointer_Down_Arm", "Pointer_Up_Arm"},
+                                 .decreaseFlag = "arm_bool_reverse",
+                                 .decrease = {"Pointer_Down_Arm_Reverse", "Pointer_Up_Arm_Reverse"}});
+    // The elbow pair runs the other way: the plain pair lowers, the _Reverse pair raises.
+    declareJoint(c, &Self::elbow, {.slider = "Elbow", .part = "ElbowBody", .applied = "tempElbow",
+                                   .increaseFlag = "elbow_bool",
+                                   .increase = {"Pointer_Down_Elbow_Reverse", "Pointer_Up_Elbow_Reverse"},
+                                   .decreaseFlag = "elbow_bool_reverse",
+                                   .decrease = {"Pointer_Down_Elbow", "Pointer_Up_Elbow"}});
+    declareJoint(c, &Self::hand, {.slider = "Hand", .part = "handBody", .applied = "temp_Hand",
+                                  .increaseFlag = "hand_bool", .increase = {"Pointer_Down_Hand", "Pointer_Up_Hand"},
+                                  .decreaseFlag = "hand_bool_reverse",
+                                  .decrease = {"Pointer_Down_Hand_Reverse", "Pointer_Up_Hand_Reverse"}});
+    FIELDS(Cam, MainCam, Btn, btn2, colls);
+    OPS(ShowDumperButton, StartCrane, Pro, Sprite_Off);
 }

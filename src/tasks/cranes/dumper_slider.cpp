@@ -6,12 +6,11 @@
 #include "platform/ui/slider.h"
 #include "tasks/bodies.h"
 #include "tasks/checkpoints.h"
-#include "tasks/cranes/crane_joint.h"
 
 using tasks::reach;
 
 void Dumper_Slider::update() {
-    tasks::applyJoint(MainSlider.get(), MainBody, {0, 0, 0}, {1, 0, 0}, temp_MainSlider);
+    tasks::driveJoints(engine().time().frozen(), {&tip});
 }
 
 void Dumper_Slider::onTriggerEnter(Collider& other) {
@@ -35,6 +34,7 @@ void Dumper_Slider::onTriggerEnter(Collider& other) {
 void Dumper_Slider::Pro() { tasks::setKinematic(object(), false); }
 
 REGISTER_COMPONENT(Dumper_Slider) {
-    FIELDS(MainBody, MainSlider, Cam, MainCam, temp_MainSlider);
+    tasks::declareJoint(c, &Self::tip, {.slider = "MainSlider", .part = "MainBody", .applied = "temp_MainSlider"});
+    FIELDS(Cam, MainCam);
     OPS(Pro);
 }

@@ -2,8 +2,7 @@
 #pragma once
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
-
-class Slider;
+#include "tasks/held_joint.h"
 
 // The joint is applied on the frame loop; zone entries come on the physics clock; the
 // release waits in game time.
@@ -11,11 +10,9 @@ class Dumper_Slider : public Behaviour {
 public:
     static constexpr float kReleaseAfterRespawn = 1.0f;  // game seconds
 
-    Ref<Object> MainBody;    // the tipping body
-    Ref<Slider> MainSlider;  // its value (degrees) and limits
+    // Moved by its slider alone: scene names MainSlider/MainBody/temp_MainSlider.
+    tasks::HeldJoint tip{.base = {0, 0, 0}, .axis = {1, 0, 0}};
     Ref<Object> Cam, MainCam;  // the tipping camera, the driving camera
-
-    float temp_MainSlider = 0.0f;  // last applied, degrees
 
     void update() override;
     void onTriggerEnter(Collider& other) override;

@@ -1,15 +1,13 @@
 #include "tasks/cranes/jcr.h"
 
-#include "platform/content/registry.h"
-#include "platform/ui/slider.h"
-#include "tasks/cranes/crane_joint.h"
+#include "platform/core/engine.h"
 
-void JCR::update() {
-    tasks::nudge(MainSlider.get(), mainHand_bool, mainHand_bool_Reverse, kStep);
-    tasks::applyJoint(MainSlider.get(), MainHand, {0, 0, 0}, {1, 0, 0}, temp_MainHand);
-}
+void JCR::update() { tasks::driveJoints(engine().time().frozen(), {&hand}); }
 
 REGISTER_COMPONENT(JCR) {
-    FIELDS(MainHand, MainSlider, temp_MainHand, mainHand_bool, mainHand_bool_Reverse);
-    OPS(Pointer_Down, Pointer_Up, Pointer_Down_Reverse, Pointer_Up_Reverse);
+    tasks::declareJoint(c, &Self::hand,
+                        {.slider = "MainSlider", .part = "MainHand", .applied = "temp_MainHand",
+                         .increaseFlag = "mainHand_bool", .increase = {"Pointer_Down", "Pointer_Up"},
+                         .decreaseFlag = "mainHand_bool_Reverse",
+                         .decrease = {"Pointer_Down_Reverse", "Pointer_Up_Reverse"}});
 }

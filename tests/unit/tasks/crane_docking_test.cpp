@@ -119,7 +119,7 @@ TEST(CraneDocking, TheLoadingViewSwapsSlidersCamerasButtonsAndLeavesCollsHidden)
     crane.btn2 = &object(*site.scene, "btn2", "", nullptr, false);
     crane.colls = &object(*site.scene, "colls");
     auto& slider = object(*site.scene, "MainSlider").addComponent<Slider>();
-    crane.MainSlider = &slider;
+    crane.slew.slider = &slider;
     crane.onEnable();  // as when its object becomes active with the sliders set
     EXPECT_FALSE(slider.object().activeSelf());
 

@@ -29,28 +29,28 @@ struct Yard {
     Dumper_Slider* dumper = nullptr;
     TestWorld world{[this](Scene& s) {
         crane = &object(s, "Crane").addComponent<CraneSliders>();
-        crane->MainBody = part(s, "Slew");
-        crane->WholeArmBody = part(s, "Arm");
-        crane->ElbowBody = part(s, "ElbowPart");
-        crane->handBody = part(s, "HandPart");
-        crane->MainSlider = slider(s, "MainSlider");
-        crane->WholeArm = slider(s, "WholeArm");
-        crane->Elbow = slider(s, "Elbow");
-        crane->Hand = slider(s, "Hand");
+        crane->slew.part = part(s, "Slew");
+        crane->arm.part = part(s, "Arm");
+        crane->elbow.part = part(s, "ElbowPart");
+        crane->hand.part = part(s, "HandPart");
+        crane->slew.slider = slider(s, "MainSlider");
+        crane->arm.slider = slider(s, "WholeArm");
+        crane->elbow.slider = slider(s, "Elbow");
+        crane->hand.slider = slider(s, "Hand");
         lifter = &object(s, "Lifter").addComponent<CraneSliderLifter>();
-        lifter->MainBody = part(s, "Lift");
-        lifter->BodySlider = slider(s, "BodySlider");
+        lifter->lift.part = part(s, "Lift");
+        lifter->lift.slider = slider(s, "BodySlider");
         big = &object(s, "BigCrane").addComponent<BigCraneSlider>();
-        big->MainBody = part(s, "BigSlew");
-        big->WholeArm = part(s, "Boom");
-        big->MainSlider = slider(s, "BigMain");
-        big->ArmSlider = slider(s, "BigArm");
+        big->slew.part = part(s, "BigSlew");
+        big->boom.part = part(s, "Boom");
+        big->slew.slider = slider(s, "BigMain");
+        big->boom.slider = slider(s, "BigArm");
         jcr = &object(s, "JCR").addComponent<JCR>();
-        jcr->MainHand = part(s, "JcrHand");
-        jcr->MainSlider = slider(s, "JcrSlider");
+        jcr->hand.part = part(s, "JcrHand");
+        jcr->hand.slider = slider(s, "JcrSlider");
         dumper = &object(s, "Dumper").addComponent<Dumper_Slider>();
-        dumper->MainBody = part(s, "Bed");
-        dumper->MainSlider = slider(s, "Tip");
+        dumper->tip.part = part(s, "Bed");
+        dumper->tip.slider = slider(s, "Tip");
     }};
     static Object* part(Scene& s, const std::string& name) { return &object(s, name); }
     static Slider* slider(Scene& s, const std::string& name) {
@@ -75,7 +75,7 @@ struct Yard {
 
 }  // namespace
 
-TEST(CraneJoints, HoldingAButtonForSixtyFramesMovesItsJointSixtySteps) {
+TEST(CraneJoints, HoldingAButtonMovesItsJointAStepPerRunningFrameAndNotWhileFrozen) {
     struct Case {
         const char* name;
         std::function<Behaviour&(Yard&)> machine;
@@ -89,50 +89,50 @@ TEST(CraneJoints, HoldingAButtonForSixtyFramesMovesItsJointSixtySteps) {
     auto xAxis = [](float v) { return glm::vec3(v, 0, 0); };
     const Case table[] = {
         {"crane slew up", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down", "Pointer_Up",
-         [](Yard& y) -> Slider& { return *y.crane->MainSlider; }, [](Yard& y) -> Object& { return *y.crane->MainBody; },
+         [](Yard& y) -> Slider& { return *y.crane->slew.slider; }, [](Yard& y) -> Object& { return *y.crane->slew.part; },
          0.6f, [](float v) { return glm::vec3(-90, v, 0); }},
         {"crane slew down", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Reverse", "Pointer_Up_Reverse",
-         [](Yard& y) -> Slider& { return *y.crane->MainSlider; }, [](Yard& y) -> Object& { return *y.crane->MainBody; },
+         [](Yard& y) -> Slider& { return *y.crane->slew.slider; }, [](Yard& y) -> Object& { return *y.crane->slew.part; },
          -0.6f, [](float v) { return glm::vec3(-90, v, 0); }},
         {"crane arm up", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Arm", "Pointer_Up_Arm",
-         [](Yard& y) -> Slider& { return *y.crane->WholeArm; }, [](Yard& y) -> Object& { return *y.crane->WholeArmBody; },
+         [](Yard& y) -> Slider& { return *y.crane->arm.slider; }, [](Yard& y) -> Object& { return *y.crane->arm.part; },
          0.7f, xAxis},
         {"crane arm down", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Arm_Reverse",
-         "Pointer_Up_Arm_Reverse", [](Yard& y) -> Slider& { return *y.crane->WholeArm; },
-         [](Yard& y) -> Object& { return *y.crane->WholeArmBody; }, -0.7f, xAxis},
+         "Pointer_Up_Arm_Reverse", [](Yard& y) -> Slider& { return *y.crane->arm.slider; },
+         [](Yard& y) -> Object& { return *y.crane->arm.part; }, -0.7f, xAxis},
         // The elbow pair runs the other way.
         {"crane elbow, plain button lowers", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Elbow",
-         "Pointer_Up_Elbow", [](Yard& y) -> Slider& { return *y.crane->Elbow; },
-         [](Yard& y) -> Object& { return *y.crane->ElbowBody; }, -0.7f, [](float v) { return glm::vec3(0, 90, v); }},
+         "Pointer_Up_Elbow", [](Yard& y) -> Slider& { return *y.crane->elbow.slider; },
+         [](Yard& y) -> Object& { return *y.crane->elbow.part; }, -0.7f, [](float v) { return glm::vec3(0, 90, v); }},
         {"crane elbow, reverse button raises", [](Yard& y) -> Behaviour& { return *y.crane; },
-         "Pointer_Down_Elbow_Reverse", "Pointer_Up_Elbow_Reverse", [](Yard& y) -> Slider& { return *y.crane->Elbow; },
-         [](Yard& y) -> Object& { return *y.crane->ElbowBody; }, 0.7f, [](float v) { return glm::vec3(0, 90, v); }},
+         "Pointer_Down_Elbow_Reverse", "Pointer_Up_Elbow_Reverse", [](Yard& y) -> Slider& { return *y.crane->elbow.slider; },
+         [](Yard& y) -> Object& { return *y.crane->elbow.part; }, 0.7f, [](float v) { return glm::vec3(0, 90, v); }},
         {"crane hand up", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Hand", "Pointer_Up_Hand",
-         [](Yard& y) -> Slider& { return *y.crane->Hand; }, [](Yard& y) -> Object& { return *y.crane->handBody; }, 0.7f,
+         [](Yard& y) -> Slider& { return *y.crane->hand.slider; }, [](Yard& y) -> Object& { return *y.crane->hand.part; }, 0.7f,
          [](float v) { return glm::vec3(0, 0, v); }},
         {"crane hand down", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Hand_Reverse",
-         "Pointer_Up_Hand_Reverse", [](Yard& y) -> Slider& { return *y.crane->Hand; },
-         [](Yard& y) -> Object& { return *y.crane->handBody; }, -0.7f, [](float v) { return glm::vec3(0, 0, v); }},
+         "Pointer_Up_Hand_Reverse", [](Yard& y) -> Slider& { return *y.crane->hand.slider; },
+         [](Yard& y) -> Object& { return *y.crane->hand.part; }, -0.7f, [](float v) { return glm::vec3(0, 0, v); }},
         {"lifter up", [](Yard& y) -> Behaviour& { return *y.lifter; }, "Pointer_Down", "Pointer_Up",
-         [](Yard& y) -> Slider& { return *y.lifter->BodySlider; }, [](Yard& y) -> Object& { return *y.lifter->MainBody; },
+         [](Yard& y) -> Slider& { return *y.lifter->lift.slider; }, [](Yard& y) -> Object& { return *y.lifter->lift.part; },
          0.6f, [](float v) { return glm::vec3(-90, v, 0); }},
         {"lifter down", [](Yard& y) -> Behaviour& { return *y.lifter; }, "Pointer_Down_Reverse", "Pointer_Up_Reverse",
-         [](Yard& y) -> Slider& { return *y.lifter->BodySlider; }, [](Yard& y) -> Object& { return *y.lifter->MainBody; },
+         [](Yard& y) -> Slider& { return *y.lifter->lift.slider; }, [](Yard& y) -> Object& { return *y.lifter->lift.part; },
          -0.6f, [](float v) { return glm::vec3(-90, v, 0); }},
         {"big crane slew", [](Yard& y) -> Behaviour& { return *y.big; }, "Pointer_Down_Reverse", "Pointer_Up_Reverse",
-         [](Yard& y) -> Slider& { return *y.big->MainSlider; }, [](Yard& y) -> Object& { return *y.big->MainBody; },
+         [](Yard& y) -> Slider& { return *y.big->slew.slider; }, [](Yard& y) -> Object& { return *y.big->slew.part; },
          -0.6f, [](float v) { return glm::vec3(0, v, 0); }},
         {"big crane boom", [](Yard& y) -> Behaviour& { return *y.big; }, "Pointer_Down_Arm", "Pointer_Up_Arm",
-         [](Yard& y) -> Slider& { return *y.big->ArmSlider; }, [](Yard& y) -> Object& { return *y.big->WholeArm; }, 0.6f,
+         [](Yard& y) -> Slider& { return *y.big->boom.slider; }, [](Yard& y) -> Object& { return *y.big->boom.part; }, 0.6f,
          xAxis},
         {"big crane boom down", [](Yard& y) -> Behaviour& { return *y.big; }, "Pointer_Down_Arm_Reverse",
-         "Pointer_Up_Arm_Reverse", [](Yard& y) -> Slider& { return *y.big->ArmSlider; },
-         [](Yard& y) -> Object& { return *y.big->WholeArm; }, -0.6f, xAxis},
+         "Pointer_Up_Arm_Reverse", [](Yard& y) -> Slider& { return *y.big->boom.slider; },
+         [](Yard& y) -> Object& { return *y.big->boom.part; }, -0.6f, xAxis},
         {"JCR up", [](Yard& y) -> Behaviour& { return *y.jcr; }, "Pointer_Down", "Pointer_Up",
-         [](Yard& y) -> Slider& { return *y.jcr->MainSlider; }, [](Yard& y) -> Object& { return *y.jcr->MainHand; }, 0.3f,
+         [](Yard& y) -> Slider& { return *y.jcr->hand.slider; }, [](Yard& y) -> Object& { return *y.jcr->hand.part; }, 0.3f,
          xAxis},
         {"JCR down", [](Yard& y) -> Behaviour& { return *y.jcr; }, "Pointer_Down_Reverse", "Pointer_Up_Reverse",
-         [](Yard& y) -> Slider& { return *y.jcr->MainSlider; }, [](Yard& y) -> Object& { return *y.jcr->MainHand; },
+         [](Yard& y) -> Slider& { return *y.jcr->hand.slider; }, [](Yard& y) -> Object& { return *y.jcr->hand.part; },
          -0.3f, xAxis},
     };
     for (const Case& c : table) {
@@ -143,17 +143,25 @@ TEST(CraneJoints, HoldingAButtonForSixtyFramesMovesItsJointSixtySteps) {
         const float v = c.slider(y).value();
         EXPECT_NEAR(v, 60 * c.perFrame, 1e-3f) << c.name;
         EXPECT_TRUE(posedAs(c.part(y), c.euler(v))) << c.name;
+        // Held into a pause: nothing moves while game time stands still.
+        y.world.engine.time().timeScale = 0.0f;
+        y.world.frames(30);
+        EXPECT_EQ(c.slider(y).value(), v) << c.name << ": frozen";
+        y.world.engine.time().timeScale = 1.0f;
+        y.world.frames(1);
+        EXPECT_NEAR(c.slider(y).value(), v + c.perFrame, 1e-4f) << c.name << ": running again";
         y.call(m, c.release);
+        const float released = c.slider(y).value();
         y.world.frames(10);
-        EXPECT_EQ(c.slider(y).value(), v) << c.name << ": released";
+        EXPECT_EQ(c.slider(y).value(), released) << c.name << ": released";
     }
 }
 
 TEST(CraneJoints, TheStepIsPerFrameWhateverTheFrameRate) {
     Yard y;
-    y.crane->Pointer_Down();
+    y.crane->slew.increase = true;
     y.world.frames(60, 1.0f / 20.0f);  // three seconds of slow frames
-    EXPECT_NEAR(y.crane->MainSlider->value(), 36.0f, 1e-3f);
+    EXPECT_NEAR(y.crane->slew.slider->value(), 36.0f, 1e-3f);
 }
 
 TEST(CraneJoints, BothButtonsOfAPairIncreaseFirstThenDecreaseEachClampedByTheSlider) {
@@ -163,38 +171,38 @@ TEST(CraneJoints, BothButtonsOfAPairIncreaseFirstThenDecreaseEachClampedByTheSli
     const Case table[] = {{0.0f, 0.0f}, {-10.0f, -10.0f}, {10.0f, 9.4f}};
     for (const Case& c : table) {
         Yard y;
-        Slider& s = *y.crane->MainSlider;
+        Slider& s = *y.crane->slew.slider;
         s.minValue = -10.0f;
         s.maxValue = 10.0f;
         s.setValue(c.start);
-        y.crane->Pointer_Down();
-        y.crane->Pointer_Down_Reverse();
+        y.crane->slew.increase = true;
+        y.crane->slew.decrease = true;
         y.world.frames(30);
         EXPECT_NEAR(s.value(), c.after, 1e-4f) << "from " << c.start;
-        EXPECT_FLOAT_EQ(y.crane->temp_MainSlider, s.value());
+        EXPECT_FLOAT_EQ(y.crane->slew.applied, s.value());
     }
 }
 
 TEST(CraneJoints, LimitsClampAHeldJointAndAHiddenSliderStillDrivesThePart) {
     Yard y;
-    Slider& s = *y.crane->WholeArm;
+    Slider& s = *y.crane->arm.slider;
     s.maxValue = 20.0f;
     y.crane->StartCrane();  // sliders hidden
     ASSERT_FALSE(s.object().activeSelf());
-    y.crane->Pointer_Down_Arm();
+    y.crane->arm.increase = true;
     y.world.frames(100);  // 70 degrees asked for
     EXPECT_EQ(s.value(), 20.0f);
-    EXPECT_TRUE(posedAs(*y.crane->WholeArmBody, {20, 0, 0}));
+    EXPECT_TRUE(posedAs(*y.crane->arm.part, {20, 0, 0}));
 }
 
 TEST(CraneJoints, ADraggedSliderMovesItsJointOnTheNextFrame) {
     Yard y;
-    y.dumper->MainSlider->setValue(35.0f);   // the dumper has no buttons at all
-    y.jcr->MainSlider->setValue(-12.5f);
+    y.dumper->tip.slider->setValue(35.0f);   // the dumper has no buttons at all
+    y.jcr->hand.slider->setValue(-12.5f);
     y.world.frames(1);
-    EXPECT_TRUE(posedAs(*y.dumper->MainBody, {35, 0, 0}));
-    EXPECT_FLOAT_EQ(y.dumper->temp_MainSlider, 35.0f);
-    EXPECT_TRUE(posedAs(*y.jcr->MainHand, {-12.5f, 0, 0}));
+    EXPECT_TRUE(posedAs(*y.dumper->tip.part, {35, 0, 0}));
+    EXPECT_FLOAT_EQ(y.dumper->tip.applied, 35.0f);
+    EXPECT_TRUE(posedAs(*y.jcr->hand.part, {-12.5f, 0, 0}));
 }
 
 TEST(CraneJoints, SceneFilesSetEveryJointFieldAndAFlagSetThereDrivesItsJoint) {
@@ -239,5 +247,5 @@ TEST(CraneJoints, SceneFilesSetEveryJointFieldAndAFlagSetThereDrivesItsJoint) {
         ASSERT_NE(sl, nullptr) << c.slider;
         EXPECT_NEAR(sl->value(), c.after, 1e-4f) << c.slider;
     }
-    EXPECT_FLOAT_EQ(engine.activeScene()->find("Dumper")->getComponent<Dumper_Slider>()->temp_MainSlider, 12.0f);
+    EXPECT_FLOAT_EQ(engine.activeScene()->find("Dumper")->getComponent<Dumper_Slider>()->tip.applied, 12.0f);
 }

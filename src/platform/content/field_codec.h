@@ -1,5 +1,6 @@
 // field_codec.h — how scene data (JSON) becomes a component field: numbers, text, vectors, references.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -25,7 +26,11 @@ template <>
 struct FieldCodec<int32_t> {
     static std::string read(const nlohmann::json& j, int32_t& v, const RefResolver&) {
         if (!j.is_number_integer()) return "expected a whole number";
-        v = j.get<int32_t>();
+        // Unsigned first: 2^64-1 read as int64 would pass for -1.
+        if ((j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) ||
+            (!j.is_number_unsigned() && (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX)))
+            return "expected a whole number that fits in 32 bits";
+        v = static_cast<int32_t>(j.get<int64_t>());
         return {};
     }
 };
@@ -34,6 +39,7 @@ template <>
 struct FieldCodec<float> {
     static std::string read(const nlohmann::json& j, float& v, const RefResolver&) {
         if (!j.is_number()) return "expected a number";
+        if (!std::isfinite(j.get<float>())) return "expected a finite number";
         v = j.get<float>();
         return {};
     }
@@ -63,6 +69,7 @@ inline std::string readFloats(const nlohmann::json& j, float* out, int minCount)
         return "expected an array of " + std::to_string(N) + " numbers";
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return "expected an array of " + std::to_string(N) + " numbers";
+        if (!std::isfinite(j[i].get<float>())) return "expected an array of " + std::to_string(N) + " finite numbers";
         out[i] = j[i].get<float>();
     }
     return {};

@@ -32,6 +32,12 @@ struct FieldInfo {
     std::function<std::string(Behaviour&, const nlohmann::json&, const RefResolver&)> set;
 };
 
+// A rule on the values a scene file gave a component, checked once all its fields are set.
+struct CheckInfo {
+    std::string field;
+    std::function<std::string(const Behaviour&)> what;  // what is wrong, or ""
+};
+
 struct OpInfo {
     std::string name;
     OpArg::Kind argument;
@@ -44,6 +50,7 @@ struct ClassInfo {
     std::function<std::unique_ptr<Behaviour>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> operations;
+    std::vector<CheckInfo> checks;
     std::type_index baseType{typeid(void)};  // fields and operations are inherited from it
     const ClassInfo* base() const;
 
@@ -126,6 +133,24 @@ public:
             [outer, flag](Behaviour& b, const OpArg&) { (static_cast<T&>(b).*outer).*flag = true; });
         return add(up, OpArg::Kind::None,
                    [outer, flag](Behaviour& b, const OpArg&) { (static_cast<T&>(b).*outer).*flag = false; });
+    }
+    // A load error unless `rule` finds nothing wrong (it returns what is wrong, else "").
+    ClassBuilder& check(const std::string& field, std::function<std::string(const T&)> rule) {
+        info_.checks.push_back(
+            {field, [rule = std::move(rule)](const Behaviour& b) { return rule(static_cast<const T&>(b)); }});
+        return *this;
+    }
+    // Sizes, radii, masses: a negative one is a load error.
+    template <class C>
+    ClassBuilder& notNegative(const std::string& field, float C::*member) {
+        return check(field, [member](const T& t) { return t.*member < 0.0f ? std::string("must not be negative") : std::string(); });
+    }
+    template <class C>
+    ClassBuilder& notNegative(const std::string& field, glm::vec3 C::*member) {
+        return check(field, [member](const T& t) {
+            const glm::vec3& v = t.*member;
+            return v.x < 0.0f || v.y < 0.0f || v.z < 0.0f ? std::string("must not be negative") : std::string();
+        });
     }
     template <class Base>
     ClassBuilder& inherits() {

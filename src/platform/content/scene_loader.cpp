@@ -1,5 +1,6 @@
 #include "platform/content/scene_loader.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -25,6 +26,107 @@ constexpr const char* kScenePathOfALevel = "Levels/Level_";
 const std::vector<std::string> kObjectKeys = {"name",     "tag",        "active",   "position", "rotation",
                                               "scale",    "prefab",     "components", "children", "override",
                                               "about",    kPrefabMark, kLevelMark, kFileMark};
+// What a content file may write; the marks above are the loader's own.
+const std::vector<std::string> kWrittenKeys(kObjectKeys.begin(), kObjectKeys.end() - 3);
+
+// Far above any real scene (the deepest holds a dozen levels), low enough that every
+// recursive step of the load stays well inside the stack, sanitizers included.
+constexpr int kMaxJsonNesting = 256;
+constexpr int kMaxObjectNesting = 100;
+
+bool isWrittenKey(const std::string& key) {
+    for (const auto& k : kWrittenKeys)
+        if (key == k) return true;
+    return false;
+}
+
+// A number that stays finite once it is a float (1e39 does not).
+bool isFiniteFloat(const json& v) { return v.is_number() && std::isfinite(v.get<float>()); }
+
+std::string joinPath(const std::string& base, const std::string& name) { return base.empty() ? name : base + "/" + name; }
+
+// How deep `doc` nests, measured without recursion so that a file nested 10 000 deep is
+// told apart before anything recursive reads it; fills `where` with the names on the way
+// down to the first value past the limit.
+bool nestsTooDeep(const json& doc, int limit, std::string& where) {
+    struct Step {
+        const json* value;
+        int depth;
+        size_t pathLength;
+    };
+    std::vector<Step> stack{{&doc, 0, 0}};
+    std::vector<std::string> names;
+    while (!stack.empty()) {
+        const Step step = stack.back();
+        stack.pop_back();
+        names.resize(step.pathLength);
+        if (step.depth > limit) {
+            for (size_t i = 0; i < names.size() && i < 4; ++i) where = joinPath(where, names[i]);
+            if (names.size() > 4) where += "/...";
+            return true;
+        }
+        const json& v = *step.value;
+        if (!v.is_structured()) continue;
+        if (v.is_object() && v.contains("name") && v["name"].is_string()) names.push_back(v["name"].get<std::string>());
+        for (const json& child : v) stack.push_back({&child, step.depth + 1, names.size()});
+    }
+    return false;
+}
+
+// Checks the shape of one object entry as its file wrote it, before anything merges or
+// builds it: known keys, each of its type, children and components lists of objects, the
+// override an object of partial entries. Returns "path: field: what is wrong", or "".
+// `partial` entries (override values) may leave out the name.
+std::string checkEntry(const json& e, const std::string& parentPath, int depth, bool partial) {
+    const std::string path =
+        joinPath(parentPath, e.is_object() && e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>()
+                                                                                          : std::string("?"));
+    auto wrong = [&](const std::string& field, const std::string& what) { return path + ": " + field + ": " + what; };
+    if (!e.is_object()) return wrong("(object)", "expected an object entry, not " + std::string(e.type_name()));
+    if (depth > kMaxObjectNesting)
+        return wrong("children", "objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
+    for (auto& [key, value] : e.items()) {
+        if (!isWrittenKey(key)) return wrong(key, "unknown key of an object");
+        if ((key == "name" || key == "tag" || key == "prefab") && !value.is_string()) return wrong(key, "expected a string");
+        if (key == "active" && !value.is_boolean()) return wrong(key, "expected true or false");
+        if (key == "position" || key == "rotation" || key == "scale") {
+            if (!value.is_array() || value.size() != 3) return wrong(key, "expected an array of 3 numbers");
+            for (const json& n : value)
+                if (!isFiniteFloat(n)) return wrong(key, "expected an array of 3 finite numbers");
+        }
+        if (key == "components") {
+            if (!value.is_array()) return wrong(key, "expected an array");
+            for (size_t i = 0; i < value.size(); ++i)
+                if (!value[i].is_object() || !value[i].contains("type") || !value[i]["type"].is_string())
+                    return wrong(key, "element " + std::to_string(i) + ": each component is an object with a \"type\"");
+        }
+        if (key == "children") {
+            if (!value.is_array()) return wrong(key, "expected an array");
+            for (const json& child : value)
+                if (std::string bad = checkEntry(child, path, depth + 1, false); !bad.empty()) return bad;
+        }
+        if (key == "override") {
+            if (!value.is_object()) return wrong(key, "expected an object of paths");
+            for (auto& [target, part] : value.items())
+                if (std::string bad = checkEntry(part, joinPath(path, "override/" + target), depth + 1, true); !bad.empty())
+                    return bad;
+        }
+    }
+    if (!partial && !e.contains("name") && !e.contains("prefab")) return wrong("name", "every object needs a name");
+    return {};
+}
+
+// The whole check of one file's text as parsed: its nesting, then each object entry.
+// `entries` are the file's top-level objects (a scene's "objects", or a prefab's root).
+std::string checkFile(const json& doc, const std::vector<const json*>& entries) {
+    std::string where;
+    if (nestsTooDeep(doc, kMaxJsonNesting, where))
+        return (where.empty() ? std::string("(file)") : where) + ": (nesting): nests deeper than " +
+               std::to_string(kMaxJsonNesting) + " levels";
+    for (const json* e : entries)
+        if (std::string bad = checkEntry(*e, "", 0, false); !bad.empty()) return bad;
+    return {};
+}
 
 // Marks every object entry of a prefab file that does not yet know its file (entries of
 // nested prefabs were marked when those were expanded).
@@ -251,6 +353,10 @@ public:
                 if (std::string e = f->set(*p.component, value, resolver); !e.empty())
                     return fail(error, file, *p.object, info->name + "." + key, e);
             }
+            for (const ClassInfo* c = info; c; c = c->base())
+                for (const CheckInfo& rule : c->checks)
+                    if (std::string e = rule.what(*p.component); !e.empty())
+                        return fail(error, file, *p.object, info->name + "." + rule.field, e);
         }
         return true;
     }
@@ -267,13 +373,16 @@ private:
 
 }  // namespace
 
-bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth) const {
+bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth, const std::string& file) const {
     if (!entry.is_object()) return true;
     if (entry.contains("children") && entry["children"].is_array())
         for (json& c : entry["children"])
-            if (!expandPrefabs(c, error, depth)) return false;
+            if (!expandPrefabs(c, error, depth, file)) return false;
     if (!entry.contains("prefab")) return true;
-    const std::string where = entry.value("name", "?");
+    // Every error names the file this entry was written in (when the caller says which).
+    const std::string where =
+        (file.empty() ? "" : file + ": ") +
+        (entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : std::string("?"));
     if (depth >= kMaxPrefabDepth) {
         error = where + ": prefab: prefabs nest too deep (a prefab that includes itself?)";
         return false;
@@ -296,20 +405,25 @@ bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth) cons
         return false;
     }
     if (sourcesSeen_) sourcesSeen_->push_back(prefabFile);
-    json base = parsed ? *parsed : json();
-    if (!parsed || !base.is_object()) {
-        error = where + ": prefab: prefabs/" + rel.string() + " is not valid JSON";
+    const std::string prefabLabel = "prefabs/" + rel.generic_string();
+    if (!parsed || !parsed->is_object()) {
+        error = prefabLabel + ": (file): (parse): " + (parsed ? "expected an object entry" : "not valid JSON");
         return false;
     }
-    const std::string file = "prefabs/" + rel.generic_string();
+    // The prefab's own faults name its own file; checked before anything copies or walks it.
+    if (std::string bad = checkFile(*parsed, {parsed.get()}); !bad.empty()) {
+        error = prefabLabel + ": " + bad;
+        return false;
+    }
+    json base = *parsed;
     std::string badObject, badPath;
     if (findScenePathOfALevel(base, "", badObject, badPath)) {
-        error = where + ": prefab: " + file + ": " + badObject + ": \"" + badPath +
+        error = where + ": prefab: " + prefabLabel + ": " + badObject + ": \"" + badPath +
                 "\" names the level by its place in the scene; write \"^/...\" for this level's root";
         return false;
     }
-    if (!expandPrefabs(base, error, depth + 1)) return false;
-    markFile(base, file);
+    if (!expandPrefabs(base, error, depth + 1, prefabLabel)) return false;
+    markFile(base, prefabLabel);
     mergeObject(base, entry);
     if (entry.contains("override")) {
         if (!entry["override"].is_object()) {
@@ -323,7 +437,7 @@ bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth) cons
                 return false;
             }
             json expanded = partial;
-            if (!expandPrefabs(expanded, error, depth + 1)) return false;
+            if (!expandPrefabs(expanded, error, depth + 1, file)) return false;
             mergeObject(*target, expanded);
         }
     }
@@ -350,6 +464,7 @@ std::unique_ptr<Scene> SceneLoader::loadFile(Engine& engine, const std::string& 
         error = label + ": (file): (parse): not valid JSON";
         return nullptr;
     }
+    if (!checkScene(*doc, label, error)) return nullptr;
     std::vector<fs::path> sources{file};
     sourcesSeen_ = &sources;
     auto expanded = std::make_shared<json>(*doc);
@@ -365,12 +480,21 @@ bool SceneLoader::expandScene(json& doc, const std::string& label, std::string& 
         error = label + ": (file): objects: expected {\"objects\": [...]}";
         return false;
     }
-    for (json& entry : doc["objects"]) {
-        std::string e;
-        if (!expandPrefabs(entry, e)) {
-            error = label + ": " + e;
-            return false;
-        }
+    for (json& entry : doc["objects"])
+        if (!expandPrefabs(entry, error, 0, label)) return false;
+    return true;
+}
+
+bool SceneLoader::checkScene(const json& doc, const std::string& label, std::string& error) const {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        error = label + ": (file): objects: expected {\"objects\": [...]}";
+        return false;
+    }
+    std::vector<const json*> entries;
+    for (const json& entry : doc["objects"]) entries.push_back(&entry);
+    if (std::string bad = checkFile(doc, entries); !bad.empty()) {
+        error = label + ": " + bad;
+        return false;
     }
     return true;
 }
@@ -389,6 +513,7 @@ std::unique_ptr<Scene> SceneLoader::buildScene(Engine& engine, const std::string
 
 std::unique_ptr<Scene> SceneLoader::loadJson(Engine& engine, const std::string& sceneName, int buildIndex,
                                              const json& docIn, const std::string& label, std::string& error) const {
+    if (!checkScene(docIn, label, error)) return nullptr;
     json doc = docIn;
     if (!expandScene(doc, label, error)) return nullptr;
     return buildScene(engine, sceneName, buildIndex, doc, label, error);

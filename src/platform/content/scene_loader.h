@@ -31,13 +31,16 @@ public:
     std::unique_ptr<Scene> loadJson(Engine& engine, const std::string& sceneName, int buildIndex,
                                     const nlohmann::json& doc, const std::string& fileLabel, std::string& error) const;
 
-    // Expands prefab references in an object entry (exposed for tests and tools).
-    bool expandPrefabs(nlohmann::json& entry, std::string& error, int depth = 0) const;
+    // Expands prefab references in an object entry (exposed for tests and tools). `file`
+    // names the file the entry was written in; errors then start with it.
+    bool expandPrefabs(nlohmann::json& entry, std::string& error, int depth = 0, const std::string& file = {}) const;
 
     const std::filesystem::path& contentDir() const { return contentDir_; }
 
 private:
     bool expandScene(nlohmann::json& doc, const std::string& fileLabel, std::string& error) const;
+    // The shape of a scene file as written (types, nesting), before anything copies it.
+    bool checkScene(const nlohmann::json& doc, const std::string& fileLabel, std::string& error) const;
     std::unique_ptr<Scene> buildScene(Engine& engine, const std::string& sceneName, int buildIndex,
                                       const nlohmann::json& expanded, const std::string& fileLabel,
                                       std::string& error) const;

@@ -15,24 +15,29 @@ void colliderFields(ClassBuilder<T>& c) {
 REGISTER_COMPONENT(RigidBody) {
     FIELDS(mass, isKinematic, useGravity, freezeRotation);
     OPS(makeKinematic, makeDynamic);
+    c.notNegative("mass", &RigidBody::mass);
 }
 
 REGISTER_COMPONENT(BoxCollider) {
     colliderFields(c);
     FIELDS(size);
+    c.notNegative("size", &BoxCollider::size);
 }
 
 REGISTER_COMPONENT(SphereCollider) {
     colliderFields(c);
     FIELDS(radius);
+    c.notNegative("radius", &SphereCollider::radius);
 }
 
 REGISTER_COMPONENT(CapsuleCollider) {
     colliderFields(c);
     FIELDS(radius, height, direction);
+    c.notNegative("radius", &CapsuleCollider::radius).notNegative("height", &CapsuleCollider::height);
 }
 
 REGISTER_COMPONENT(MeshCollider) {
     colliderFields(c);
     FIELDS(mesh, size, points);
+    c.notNegative("size", &MeshCollider::size);
 }

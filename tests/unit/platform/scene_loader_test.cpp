@@ -209,3 +209,104 @@ TEST_F(Loader, RejectsLevelScenePathsInPrefabsAndAmbiguousBareNames) {
     std::string error;
     EXPECT_TRUE(load(R"({"objects": [{"name": "Level_6", "prefab": "levels/level_6"}]})", error)) << error;
 }
+
+TEST_F(Loader, WrongTypesAndBadValuesFailTheLoadNamingTheirFile) {
+    writePrefab("bad/child_not_object", R"({"name": "Rig", "children": [{"name": "Arm"}, 7]})");
+    writePrefab("bad/name_number", R"({"name": "Rig", "children": [{"name": 12}]})");
+    writePrefab("bad/component_not_object", R"({"name": "Rig", "components": ["Gauge"]})");
+    writePrefab("bad/numbered_child", R"({"name": "Rig", "children": [{"name": "Arm"}]})");
+    writePrefab("bad/mark", R"({"name": "Rig", "__prefab_root": 3})");
+    writePrefab("bad/body", R"({"name": "Rig", "components": [{"type": "RigidBody", "mass": -1}]})");
+    writePrefab("bad/not_json", R"({"name": )");
+    struct Case {
+        const char* scene;
+        const char* error;
+    };
+    const Case cases[] = {
+        // Wrong types in the scene's own entries.
+        {R"({"objects": [3]})", "test.json: ?: (object): expected an object entry, not number"},
+        {R"({"objects": [{"name": "A", "children": ["B"]}]})", "test.json: A/?: (object): expected an object entry, not string"},
+        {R"({"objects": [{"name": 5}]})", "test.json: ?: name: expected a string"},
+        {R"({"objects": [{"name": "A", "children": {"name": "B"}}]})", "test.json: A: children: expected an array"},
+        {R"({"objects": [{"name": "A", "components": [1]}]})",
+         "test.json: A: components: element 0: each component is an object with a \"type\""},
+        {R"({"objects": [{"name": "A", "tag": 1}]})", "test.json: A: tag: expected a string"},
+        {R"({"objects": [{"name": "A", "__level_root": "x"}]})", "test.json: A: __level_root: unknown key of an object"},
+        {R"({"objects": [{"name": "A", "prefab": "bad/numbered_child", "override": {"Arm": 4}}]})",
+         "test.json: A/override/Arm/?: (object): expected an object entry, not number"},
+        {R"({"objects": [{"name": "A", "prefab": "bad/numbered_child", "override": {"Arm": {"name": 9}}}]})",
+         "test.json: A/override/Arm/?: name: expected a string"},
+        // A fault inside a prefab names the prefab's file and the path inside it.
+        {R"({"objects": [{"name": "A", "prefab": "bad/child_not_object"}]})",
+         "prefabs/bad/child_not_object.json: Rig/?: (object): expected an object entry, not number"},
+        {R"({"objects": [{"name": "A", "prefab": "bad/name_number"}]})", "prefabs/bad/name_number.json: Rig/?: name: expected a string"},
+        {R"({"objects": [{"name": "A", "prefab": "bad/component_not_object"}]})",
+         "prefabs/bad/component_not_object.json: Rig: components: element 0: each component is an object with a \"type\""},
+        {R"({"objects": [{"name": "A", "prefab": "bad/mark"}]})", "prefabs/bad/mark.json: Rig: __prefab_root: unknown key of an object"},
+        {R"({"objects": [{"name": "A", "prefab": "bad/not_json"}]})", "prefabs/bad/not_json.json: (file): (parse): not valid JSON"},
+        {R"({"objects": [{"name": "A", "prefab": "bad/body"}]})", "prefabs/bad/body.json: A: RigidBody.mass: must not be negative"},
+        // Values that would break the physics or the transforms.
+        {R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "size": [1, -1, 1]}]}]})",
+         "test.json: A: BoxCollider.size: must not be negative"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SphereCollider", "radius": -0.5}]}]})",
+         "test.json: A: SphereCollider.radius: must not be negative"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "CapsuleCollider", "height": -2}]}]})",
+         "test.json: A: CapsuleCollider.height: must not be negative"},
+        {R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})", "test.json: A: position: expected an array of 3 finite numbers"},
+        {R"({"objects": [{"name": "A", "scale": [1, 1, -1e300]}]})", "test.json: A: scale: expected an array of 3 finite numbers"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "level": 1e39}]}]})",
+         "test.json: A: Gauge.level: expected a finite number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "offset": [0, 1e40, 0]}]}]})",
+         "test.json: A: Gauge.offset: expected an array of 3 finite numbers"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "count": 4294967296}]}]})",
+         "test.json: A: Gauge.count: expected a whole number that fits in 32 bits"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "count": 18446744073709551615}]}]})",
+         "test.json: A: Gauge.count: expected a whole number that fits in 32 bits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        std::string error;
+        EXPECT_FALSE(load(c.scene, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST_F(Loader, ObjectsNestedTenThousandDeepAreANamedError) {
+    // Through children (the object limit) and through plain arrays (the nesting limit),
+    // in the scene file and in a prefab.
+    std::string chain = R"({"name": "N"})";
+    for (int i = 0; i < 10000; ++i) chain = R"({"name": "N", "children": [)" + chain + "]}";
+    const std::string arrays = std::string(10000, '[') + std::string(10000, ']');
+    writePrefab("deep", chain);
+    struct Case {
+        std::string scene;
+        std::string start;  // the error begins so
+        std::string end;    // and ends so
+    };
+    const Case cases[] = {
+        {R"({"objects": [)" + chain + "]}", "test.json: N/N/N/N/...: (nesting): ", "nests deeper than 256 levels"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "list": )" + arrays + "}]}]}",
+         "test.json: A: (nesting): ", "nests deeper than 256 levels"},
+        {R"({"objects": [{"name": "A", "prefab": "deep"}]})", "prefabs/deep.json: N/N/N/N/...: (nesting): ",
+         "nests deeper than 256 levels"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(load(c.scene, error));
+        EXPECT_EQ(error.rfind(c.start, 0), 0u) << error.substr(0, 200);
+        EXPECT_TRUE(error.size() >= c.end.size() && error.compare(error.size() - c.end.size(), c.end.size(), c.end) == 0)
+            << error.substr(0, 200);
+    }
+    // The same from a scene file on disk (parsed once and kept, then checked before any copy).
+    std::ofstream(content.path / "deep.json") << R"({"objects": [)" + chain + "]}";
+    std::string fromFile;
+    EXPECT_FALSE(SceneLoader(content.path).loadFile(engine, "Test", 0, content.path / "deep.json", fromFile));
+    EXPECT_EQ(fromFile.rfind("deep.json: N/N/N/N/...: (nesting): ", 0), 0u) << fromFile.substr(0, 200);
+    // Within the JSON limit, children still stop at a hundred objects deep.
+    std::string hundredAndOne = R"({"name": "N"})";
+    for (int i = 0; i < 101; ++i) hundredAndOne = R"({"name": "N", "children": [)" + hundredAndOne + "]}";
+    std::string error;
+    nlohmann::json doc = nlohmann::json::parse(R"({"objects": [)" + hundredAndOne + "]}");
+    EXPECT_FALSE(SceneLoader(content.path).loadJson(engine, "Test", 0, doc, "test.json", error));
+    EXPECT_NE(error.find(": children: objects nest deeper than 100 levels"), std::string::npos) << error.substr(0, 200);
+}

@@ -35,7 +35,7 @@ void KinematicT::lateUpdate() {
 REGISTER_COMPONENT(Rotate) {}
 
 REGISTER_COMPONENT(Self_Script) {
-    c.field("Self", &Self_Script::Self).field("Par", &Self_Script::Par);
+    FIELDS(Self, Par);
 }
 
 REGISTER_COMPONENT(KinematicT) {

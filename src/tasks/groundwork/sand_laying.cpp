@@ -19,6 +19,11 @@ void sand::jump(Object& machine, const Ref<Object>& point, glm::vec3 fallback, c
     t.setEulerAngles({e.x, 0.0f, e.z});
 }
 
+Sequence sand::hideAfter(Ref<Object> o, float seconds) {
+    co_await WaitSeconds{seconds};
+    show(o, false);
+}
+
 namespace {
 
 template <class T>
@@ -90,15 +95,8 @@ Sequence SandLaying::dumperOpenBtnOFF(Ref<MeshRenderer> pile, Ref<BoxCollider> s
     show(dumberBack, true);
 }
 
-Sequence SandLaying::blackImgoff1() {
-    co_await wait(sand::kBlackSeconds);
-    show(blackImg, false);
-}
-
-Sequence SandLaying::moveForwadTextOFf() {
-    co_await wait(sand::kHintSeconds);
-    show(moveForwadText, false);
-}
+Sequence SandLaying::blackImgoff1() { return sand::hideAfter(blackImg, sand::kBlackSeconds); }
+Sequence SandLaying::moveForwadTextOFf() { return sand::hideAfter(moveForwadText, sand::kHintSeconds); }
 
 void SandLaying::update() {
     // The loads leave the bed at the 2nd, 4th, 6th and 8th dump; the count is logged once,
@@ -154,15 +152,8 @@ Sequence SandPlane::flatten(Ref<MeshRenderer> pile, Ref<BoxCollider> pileCol, in
     startSequence(moveForwadTextOFf());
 }
 
-Sequence SandPlane::blackImgoff1() {
-    co_await wait(sand::kBlackSeconds);
-    show(blackImg, false);
-}
-
-Sequence SandPlane::moveForwadTextOFf() {
-    co_await wait(sand::kHintSeconds);
-    show(moveForwadText, false);
-}
+Sequence SandPlane::blackImgoff1() { return sand::hideAfter(blackImg, sand::kBlackSeconds); }
+Sequence SandPlane::moveForwadTextOFf() { return sand::hideAfter(moveForwadText, sand::kHintSeconds); }
 
 REGISTER_COMPONENT(SandLaying) {
     FIELDS(dumperupBtn, sandPartical, moveForwadText, dumperUp, dumberBack, sand11, sand22, sand33, sand44,

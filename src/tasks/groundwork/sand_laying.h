@@ -22,6 +22,8 @@ inline constexpr float kHintSeconds = 2.0f;   // the drive-on hint
 // Places `machine` at the jump point (the `point` object's position, else `fallback`) with
 // its heading cleared: Euler (x of `like`, 0, z of `like`).
 void jump(Object& machine, const Ref<Object>& point, glm::vec3 fallback, const Transform& like);
+// Hides `o` after `seconds` of game time (the black screen, the drive-on hint).
+Sequence hideAfter(Ref<Object> o, float seconds);
 
 }  // namespace sand
 

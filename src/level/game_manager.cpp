@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "level/camera_cut_scene.h"
 #include "level/level_table.h"
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/text.h"
 #include "shell/menu.h"
 #include "shell/progress.h"
+#include "tasks/instance_guard.h"
 
 Ref<GameManager> GameManager::instance;
 
@@ -155,7 +157,8 @@ void GameManager::Fail() {
 
 void GameManager::Cutscene_Off() {
     showMessage();
-    show(CutScene_Instruction_Panel, false);
+    if (auto* cut = tasks::reach(Camera_cutScene::_ins, *this, "Camera_cutScene._ins", "hiding its text panel"))
+        show(cut->Instruction_Panel, false);
 }
 
 void GameManager::GM_Function(const std::string& btn) {

@@ -16,6 +16,8 @@ struct GameFixture {
     // Opens the game at build index `scene` (0 splash, 1 menu, 2 gameplay).
     bool boot(int scene) {
         configureGame(engine, {TRACKWORKS_TEST_CONTENT_DIR, data.path});
+        // Opening past the splash: its consent step would have started the ad service.
+        if (scene != 0) engine.services().ads->initialize();
         return engine.boot(scene);
     }
     void frames(int n) {

@@ -10,12 +10,15 @@ class AdService {
 public:
     virtual ~AdService() = default;
 
+    // The service starts once the player's consent allows ads (the start-up's consent step).
+    // Requests made before that are ignored: nothing is shown, nothing is queued for later;
+    // they are counted only under "ignored".
     virtual void initialize() { record("initialize"); initialized_ = true; }
-    virtual void showBannerTopLeft() { record("banner-top-left-show"); topLeft_ = true; }
-    virtual void hideBannerTopLeft() { record("banner-top-left-hide"); topLeft_ = false; }
-    virtual void showBannerTopRight() { record("banner-top-right-show"); topRight_ = true; }
-    virtual void hideBannerTopRight() { record("banner-top-right-hide"); topRight_ = false; }
-    virtual void showInterstitial() { record("interstitial"); ++interstitialsAsked_; }
+    virtual void showBannerTopLeft() { if (accept("banner-top-left-show")) topLeft_ = true; }
+    virtual void hideBannerTopLeft() { if (accept("banner-top-left-hide")) topLeft_ = false; }
+    virtual void showBannerTopRight() { if (accept("banner-top-right-show")) topRight_ = true; }
+    virtual void hideBannerTopRight() { if (accept("banner-top-right-hide")) topRight_ = false; }
+    virtual void showInterstitial() { if (accept("interstitial")) ++interstitialsAsked_; }
 
     bool initialized() const { return initialized_; }
     bool topLeftShown() const { return topLeft_; }
@@ -30,6 +33,15 @@ public:
     const std::deque<std::string>& recent() const { return recent_; }
 
 protected:
+    // Records a request the started service acts on; one made before the start is ignored.
+    bool accept(const std::string& request) {
+        if (!initialized_) {
+            record("ignored");
+            return false;
+        }
+        record(request);
+        return true;
+    }
     void record(const std::string& request) {
         ++counts_[request];
         recent_.push_back(request);

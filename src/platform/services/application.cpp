@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 int32_t Application::systemMemoryMB() const {
+    if (reportedMemoryMB) return *reportedMemoryMB;
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || pageSize <= 0) return 0;

@@ -1,6 +1,7 @@
 // application.h — process-wide settings the game asks for: quitting, frame rate, screen sleep, quality.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 class Application {
 public:
@@ -11,8 +12,10 @@ public:
     bool screenNeverSleeps = false;
     int qualityLevel = 2;        // index into the quality presets (0 low … 2 high)
 
-    // Physical memory of the device in megabytes.
+    // Physical memory of the device in megabytes: what the system reports, unless a device
+    // profile (or a test) has set `reportedMemoryMB`.
     int32_t systemMemoryMB() const;
+    std::optional<int32_t> reportedMemoryMB;
 
 private:
     bool quitRequested_ = false;

@@ -131,6 +131,7 @@ TEST_F(PointerRouting, ATapClicksOnceAndTheBarsHitNothing) {
 }
 
 TEST_F(PointerRouting, AnInterstitialCardTakesEveryPointerUntilItCloses) {
+    ads.initialize();
     ads.showInterstitial();
     overlay.update(0.0);
     send(finger(SDL_FINGERDOWN, 1, {100, 900}));

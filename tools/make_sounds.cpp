@@ -191,6 +191,54 @@ Samples engine() {
     return s;
 }
 
+Samples brakes() {
+    // The train running down to a halt: the clatter spreads out as it slows, the brakes squeal
+    // towards the end. Plays once, about nine seconds.
+    double length = 9.0;
+    Samples s = silence(length);
+    Noise noise;
+    LowPass rumble, clack, squealBody;
+    double travelled = 0;  // metres along the rails; a joint every 12 m
+    double lastJoint = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double time = t(i);
+        double speed = 8.0 * std::max(0.0, 1.0 - time / 8.5);
+        travelled += speed / kRate;
+        if (travelled - lastJoint >= 12.0) lastJoint = travelled;
+        double sinceJoint = (travelled - lastJoint) / std::max(speed, 0.5);
+        double v = rumble.run(noise.next(), 90.0) * 3.0 * (0.25 + speed / 8.0);
+        if (sinceJoint < 0.08) v += clack.run(noise.next(), 1800.0) * std::exp(-sinceJoint * 60.0) * 2.0;
+        double squeal = time > 4.0 ? std::min(1.0, (time - 4.0) / 1.5) * std::max(0.0, (8.8 - time) / 0.8) : 0.0;
+        squeal = std::clamp(squeal, 0.0, 1.0);
+        double pitch = 2400.0 + 180.0 * std::sin(kTau * 3.0 * time);
+        v += squeal * (0.5 * std::sin(kTau * pitch * time) + 0.3 * squealBody.run(noise.next(), 4000.0));
+        s[i] = v * std::min(1.0, time / 0.05);
+    }
+    normalise(s, 0.7);
+    return s;
+}
+
+Samples rockfall() {
+    // Stones tumbling down onto the line: a run of knocks over a low slide of gravel.
+    double length = 2.4;
+    Samples s = silence(length);
+    Noise noise;
+    LowPass slide, knock;
+    const double knocks[] = {0.05, 0.21, 0.33, 0.52, 0.6, 0.84, 1.05, 1.3, 1.62};
+    for (size_t i = 0; i < s.size(); ++i) {
+        double time = t(i);
+        double v = slide.run(noise.next(), 220.0) * 2.5 * std::exp(-time * 1.2) * std::min(1.0, time / 0.05);
+        for (double k : knocks) {
+            double d = time - k;
+            if (d >= 0 && d < 0.15)
+                v += (knock.run(noise.next(), 900.0) * 2.0 + std::sin(kTau * 95.0 * d)) * std::exp(-d * 30.0);
+        }
+        s[i] = v;
+    }
+    normalise(s, 0.85);
+    return s;
+}
+
 Samples chime(const std::vector<double>& notes, double spacing, double ring) {
     Samples s = silence(spacing * static_cast<double>(notes.size()) + ring);
     for (size_t n = 0; n < notes.size(); ++n) {
@@ -263,7 +311,8 @@ int main(int argc, char** argv) {
         {"horn", truckHorn},       {"train_horn", trainHorn},       {"train", trainRun},
         {"beep", beep},            {"drill", drill},                {"blast", blast},
         {"engine", engine},        {"announcement", announcement},  {"announcement_end", announcementEnd},
-        {"click", click},          {"win", win},
+        {"click", click},          {"win", win},                    {"brakes", brakes},
+        {"rockfall", rockfall},
     };
     int failed = 0;
     for (const Clip& c : clips) {

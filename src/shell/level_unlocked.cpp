@@ -2,10 +2,20 @@
 
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "shell/progress.h"
 
+void LevelUnlocked::awake() {
+    if (!scene().inSetUpPass()) check();
+}
+
 void LevelUnlocked::start() {
+    if (!checked_) check();
+}
+
+void LevelUnlocked::check() {
+    checked_ = true;
     auto* button = object().getComponent<Button>();
     if (!button) {
         engine().log().error("LevelUnlocked: " + object().path() + " has no button to lock or unlock");

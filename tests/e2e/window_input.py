@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """window_input.py — a new player with real X input (xdotool) under Xvfb: answers the consent
-dialog, goes from the splash through the menu to level 11, confirms its message with Enter, drives
-the trains with a mouse drag on the speed slider, takes F12 screenshots that show them moving,
-pauses with Escape, and stops the game with SIGTERM, which saves the progress.
+dialog, goes from the splash through the menu to level 11 (closing the house-ad cards on the way),
+confirms its message with Enter, drives the trains with a mouse drag on the speed slider, takes F12
+screenshots that show them moving, pauses with Escape, and stops the game with SIGTERM, which saves
+the progress.
 
 Finds widgets through TRACKWORKS_UI_DUMP, the front end's list of active controls.
 Usage: window_input.py TRACKWORKS_BINARY CONTENT_DIR"""
@@ -72,6 +73,12 @@ class Game:
             if self.game.poll() is not None:
                 fail(f"the game exited ({self.game.returncode}) while waiting for {name}")
             now, found = self.controls()
+            card = found.get("Close")  # a house-ad interstitial covers the screen: close it first
+            if card and name != "Close":
+                if card[5]:
+                    self.xdotool("mousemove", "--window", self.window, str(card[1]), str(card[2]), "click", "1")
+                time.sleep(0.2)
+                continue
             if name in found and found[name][5] and (scene is None or now == scene):
                 return found[name]
             time.sleep(0.2)

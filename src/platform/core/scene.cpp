@@ -120,8 +120,10 @@ void Scene::syncActivation(Object& root) {
 
 void Scene::setUp() {
     setUp_ = true;
+    inSetUpPass_ = true;
     const std::vector<Object*> roots = roots_;
     for (Object* r : roots) syncActivation(*r);
+    inSetUpPass_ = false;
 }
 
 const std::vector<Behaviour*>& Scene::liveComponents() {

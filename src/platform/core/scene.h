@@ -60,6 +60,8 @@ public:
     void lateUpdatePass();
     void applyDestroys();
     bool isSetUp() const { return setUp_; }
+    // True only while the set-up pass of a loading scene runs (before its start step).
+    bool inSetUpPass() const { return inSetUpPass_; }
 
     // Brings the components under `root` in line with their active/enabled state.
     void syncActivation(Object& root);
@@ -101,6 +103,7 @@ private:
     std::string name_;
     int buildIndex_;
     bool setUp_ = false;
+    bool inSetUpPass_ = false;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<Object*> destroyQueue_;

@@ -135,7 +135,8 @@ TEST(ModeTwoLevels, WinFailAndPauseShowTheirPanelAfterTheAdWaitThenFreeze) {
         EXPECT_EQ(t.waitShows, 1);
         EXPECT_FALSE(m.active("Loading_Ads_Wait"));
         EXPECT_EQ(m.engine.services().audio.paused, c.audioPaused);
-        EXPECT_EQ(m.ads("banner-top-right-hide"), 1);
+        EXPECT_EQ(m.ads("banner-top-right-hide"), 2);  // the controller's, then the wait panel's
+        EXPECT_EQ(m.ads("interstitial"), 1);           // the wait panel's, half a second in
         EXPECT_FALSE(m.engine.services().ads->topRightShown());
     }
 }

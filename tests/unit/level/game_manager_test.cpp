@@ -170,6 +170,7 @@ TEST(ModeOneLevels, SkipAndCutsceneEndShowLevelOnesMessage) {
     for (const char* how : {"Skip", "Skip_CutScene", "Cutscene_Off"}) {
         SCOPED_TRACE(how);
         Level l(1);
+        l.frames(1);  // the cutscene starts
         l.object("ModeOne/Canvas/CutScene_Instruction_Panel").setActive(true);
         if (std::string(how) == "Cutscene_Off")
             l.gm().Cutscene_Off();

@@ -111,6 +111,9 @@ TEST_F(MenuTest, PlayShowsModeSelectionSixSecondsLater) {
 }
 
 TEST_F(MenuTest, ALevelButtonStoresItsNumberAndLoadsTheLevelSixSecondsLater) {
+    engine.prefs().open(data.path / "progress.json");
+    engine.prefs().setInt("LevelUnlocked15", 1);
+    engine.prefs().save();
     ASSERT_TRUE(boot(1));
     object("Menu").getComponent<Menu>()->Menu_Function("Two");
     ASSERT_TRUE(click("15"));
@@ -118,8 +121,8 @@ TEST_F(MenuTest, ALevelButtonStoresItsNumberAndLoadsTheLevelSixSecondsLater) {
     EXPECT_EQ(Menu::levelnum, 15);
     EXPECT_FALSE(active("Level_Selection_2"));
     EXPECT_TRUE(active("Loading_Ads_Wait"));
-    EXPECT_EQ(engine.services().ads->count("banner-top-left-hide"), 1);
-    EXPECT_EQ(engine.services().ads->count("banner-top-right-hide"), 1);
+    EXPECT_EQ(engine.services().ads->count("banner-top-left-hide"), 2);  // the menu's, then the wait panel's
+    EXPECT_EQ(engine.services().ads->count("banner-top-right-hide"), 2);
     frames(359);
     EXPECT_EQ(scene().name(), "MainMenu");
     EXPECT_TRUE(active("Loading"));

@@ -20,16 +20,6 @@ Object& Scene::createObject(const std::string& objectName, Object* parent) {
     return o;
 }
 
-void Scene::forEachObject(const std::function<void(Object&)>& fn) const {
-    std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-        Object* o = stack.back();
-        stack.pop_back();
-        fn(*o);
-        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
-    }
-}
-
 Object* Scene::findAny(const std::string& nameOrPath) const {
     const size_t slash = nameOrPath.find('/');
     if (slash != std::string::npos) {
@@ -145,7 +135,8 @@ const std::vector<Behaviour*>& Scene::liveComponents() {
 
 void Scene::startPending() {
     // A copy: start() may activate objects, and those wait for the next pass.
-    const std::vector<Behaviour*> live = liveComponents();
+    std::vector<Behaviour*>& live = startScratch_;
+    live = liveComponents();
     for (Behaviour* b : live) {
         if (!b->live_ || b->started_) continue;
         b->started_ = true;
@@ -155,13 +146,15 @@ void Scene::startPending() {
 
 void Scene::updatePass() {
     startPending();
-    const std::vector<Behaviour*> live = liveComponents();  // enabled during the pass: next frame
+    std::vector<Behaviour*>& live = passScratch_;
+    live = liveComponents();  // enabled during the pass: next frame
     for (Behaviour* b : live)
         if (b->live_ && b->started_) b->update();
 }
 
 void Scene::lateUpdatePass() {
-    const std::vector<Behaviour*> live = liveComponents();
+    std::vector<Behaviour*>& live = passScratch_;
+    live = liveComponents();
     for (Behaviour* b : live)
         if (b->live_ && b->started_) b->lateUpdate();
 }

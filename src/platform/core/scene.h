@@ -41,7 +41,19 @@ public:
         return nullptr;
     }
     // Calls fn for every object in hierarchy order (depth first, children in order).
-    void forEachObject(const std::function<void(Object&)>& fn) const;
+    template <class Fn>
+    void forEachObject(Fn&& fn) const {
+        std::vector<Object*>& stack = walkStack();
+        const size_t base = stack.size();  // a walk inside a walk keeps its own part of the stack
+        stack.insert(stack.end(), roots_.rbegin(), roots_.rend());
+        while (stack.size() > base) {
+            Object* o = stack.back();
+            stack.pop_back();
+            fn(*o);
+            const auto& kids = o->children();
+            stack.insert(stack.end(), kids.rbegin(), kids.rend());
+        }
+    }
     template <class T>
     std::vector<T*> componentsOfType(bool activeOnly = true) const {
         std::vector<T*> out;
@@ -87,6 +99,9 @@ public:
     void unload();
 
 private:
+    // Reused by every walk, so a walk allocates nothing once the stack has grown.
+    std::vector<Object*>& walkStack() const { return walkStack_; }
+
     struct DelayedCall {
         Behaviour* owner;
         std::weak_ptr<char> life;
@@ -110,8 +125,12 @@ private:
     SequenceRunner sequences_;
     std::vector<DelayedCall> calls_;
     long callOrder_ = 0;
+    mutable std::vector<Object*> walkStack_;
     std::vector<Behaviour*> live_;
     bool liveDirty_ = true;
+    // Each pass walks a copy of the live list (what a callback enables waits for the next
+    // pass); the copies reuse these buffers instead of allocating every frame.
+    std::vector<Behaviour*> startScratch_, passScratch_;
     unsigned long structureEpoch_ = 0;
     friend class Object;
 };

@@ -77,8 +77,8 @@ Sequence Drilling::drillingProcess(int group) {
 }
 
 void Drilling::update() {
-    // Exactly two: three or four groups schedule nothing.
-    if (count != kGroupsToWin || winScheduled_) return;
+    // Two or more: groups released in the same frame can take the count from 1 to 3.
+    if (count < kGroupsToWin || winScheduled_) return;
     winScheduled_ = true;
     invokeLater("Finishing", kWinDelay);
 }

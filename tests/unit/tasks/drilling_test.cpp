@@ -76,7 +76,7 @@ TEST(Drilling, OneStayReleasesTheWholeGroupTwoSecondsLaterAndCountsItOnce) {
     EXPECT_EQ(r.drill->count, 1);
 }
 
-TEST(Drilling, TwoCountedGroupsWinButOneOrThreeAtOnceDoNot) {
+TEST(Drilling, TwoOrMoreCountedGroupsWinButOneDoesNot) {
     struct Case {
         const char* name;
         std::vector<std::pair<int, float>> touches;  // group, game seconds after the previous touch
@@ -88,8 +88,9 @@ TEST(Drilling, TwoCountedGroupsWinButOneOrThreeAtOnceDoNot) {
         {"groups 1 and 3", {{1, 0}, {3, 0.5f}}, true},
         {"groups 2 and 4 in one step", {{2, 0}, {4, 0}}, true},
         {"two then a third later", {{1, 0}, {2, 0}, {3, 1}}, true},
-        // The win needs count to be exactly 2 in some frame; three released together skip it.
-        {"three in one step", {{1, 0}, {2, 0}, {3, 0}}, false},
+        // Groups released in the same frame jump the count past 2; that wins too.
+        {"three in one step", {{1, 0}, {2, 0}, {3, 0}}, true},
+        {"one, then two more at once (1 -> 3)", {{1, 0}, {2, 1}, {3, 0}}, true},
     };
     for (const Case& c : table) {
         Rock r;

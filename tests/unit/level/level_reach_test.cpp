@@ -6,6 +6,7 @@
 
 #include "game_fixture.h"
 #include "platform/media/mesh_renderer.h"
+#include "platform/physics/physics_system.h"
 #include "platform/ui/hold_button.h"
 #include "platform/ui/slider.h"
 #include "shell/menu.h"
@@ -71,6 +72,43 @@ TEST(LevelReach, TheDrillRigReachesRockFromAnywhereOnItsStopPad) {
                 << throttle << " s, stopped at " << z << ": no rock at swing " << p.slider("Swing_Slider");
             drilled = p.engine.log().count("Drilling");
             p.holdFor("Drill_Up", 1.0f);
+        }
+    }
+}
+
+// Level 15: the crane docks wherever its nose first meets the drill zone; the lane's kerbs keep
+// it within half a metre of the middle, and from any such stop one sweep of the slew
+// drills every footing target.
+TEST(LevelReach, TheDrillCraneReachesEveryTargetFromWhereverItDocks) {
+    struct Start {
+        float x;    // across the lane, metres
+        float yaw;  // degrees
+    };
+    const Start starts[] = {{-0.5f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 6.0f}, {0.0f, -6.0f}, {0.4f, 10.0f}};
+    for (const Start& s : starts) {
+        Play p(15);
+        ASSERT_TRUE(p.ok);
+        p.frames(2);
+        Object& crane = p.object("Levels/Level_15/Drill_Crane");
+        crane.transform().setPosition({s.x, 0.0f, -4.0f});
+        crane.transform().setLocalEulerAngles({0.0f, s.yaw, 0.0f});
+        PhysicsSystem::of(p.engine).teleport(crane);
+        p.hold("Accelerate").press();
+        for (int i = 0; i < 300 && p.active("Drill_Zone"); ++i) p.frames(1);
+        p.hold("Accelerate").release();
+        ASSERT_FALSE(p.active("Drill_Zone")) << "x " << s.x << ", yaw " << s.yaw << ": never docked";
+        const glm::vec3 at = crane.transform().position();
+        EXPECT_LE(std::abs(at.x), 0.55f) << "start x " << s.x << ", yaw " << s.yaw << ": the kerbs let it wander";
+        p.seconds(0.7f);
+        ASSERT_TRUE(p.click("Drill_Control_Btn"));
+        p.holdFor("Arm_Down", 0.75f);
+        p.holdFor("Slew_Left", 2.6f);
+        p.holdFor("Slew_Right", 5.2f);
+        for (int t = 1; t <= 7; ++t) {
+            const std::string target = "Levels/Level_15/Footing_Targets/Target_" + std::to_string(t);
+            EXPECT_TRUE(p.object(target + "/Drilled").activeSelf())
+                << "docked at " << at.x << ", " << at.z << " (start x " << s.x << ", yaw " << s.yaw
+                << "): Target_" << t << " out of reach";
         }
     }
 }

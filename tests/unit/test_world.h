@@ -1,11 +1,13 @@
 // test_world.h — a tiny engine with one scene built in code, stepped frame by frame at 60 fps.
 #pragma once
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -39,21 +41,17 @@ struct TestWorld {
     std::map<int, Build> builders;
 };
 
-// A fresh data folder under the system temp dir, removed with the fixture.
+// A fresh data folder under the system temp dir, removed with the fixture. mkdtemp makes a
+// name no other test process holds (a process id alone is not: under node every one is 42).
 struct TempDir {
     TempDir() {
-        path = std::filesystem::temp_directory_path() /
-               ("trackworks-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
+        std::string name = (std::filesystem::temp_directory_path() / "trackworks-test-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + name);
+        path = name;
     }
     ~TempDir() {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
-    }
-    static int& counter() {
-        static int n = 0;
-        return n;
     }
     std::filesystem::path path;
 };

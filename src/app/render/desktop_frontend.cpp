@@ -78,7 +78,7 @@ bool DesktopFrontEnd::open(const FrontEndOptions& options, std::string* error) {
     if (!renderer_.init(dialect_, error)) return false;
 
     ui_ = std::make_unique<UiPainter>();
-    ui_->loadFonts(UiPainter::systemFontCandidates());
+    ui_->loadFonts(options.fontFiles.empty() ? UiPainter::systemFontCandidates() : options.fontFiles);
     ImGui::SetCurrentContext(ui_->context());
     if (!uiRenderer_.init(dialect_, error)) return false;
 

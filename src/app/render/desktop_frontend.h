@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -30,6 +31,7 @@ struct FrontEndOptions {
     std::filesystem::path contentDir;  // sounds come from contentDir/sounds
     std::filesystem::path dataDir;     // F12 screenshots go here
     std::filesystem::path uiDumpFile;  // when set, the active widgets' window rects (for e2e input)
+    std::vector<std::string> fontFiles;  // the UI font, first readable one; empty: the system's
 };
 
 // An engine system: the engine calls draw() at its draw step, once a frame.

@@ -63,12 +63,13 @@ void DesktopAnalytics::logEvent(const std::string& name) {
     out << seconds << '\t' << name << '\n';
 }
 
+bool isOpenableAddress(const std::string& address) {
+    return address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0 || address.rfind("mailto:", 0) == 0;
+}
+
 void DesktopUrlOpener::open(const std::string& address) {
     UrlOpener::open(address);
-    // Only web and mail addresses: anything else could make the opener run a local file.
-    const bool web = address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0 ||
-                     address.rfind("mailto:", 0) == 0;
-    if (!web) {
+    if (!isOpenableAddress(address)) {
         if (log_) log_->error("url: not opening " + address);
         return;
     }

@@ -47,6 +47,9 @@ private:
     std::filesystem::path file_;
 };
 
+// Only web and mail addresses are handed on: anything else could make an opener run a local file.
+bool isOpenableAddress(const std::string& address);
+
 // Opens web addresses with the desktop's opener, the address passed as an argument (no shell).
 // TRACKWORKS_URL_OPENER names another program, or "record": then nothing is opened and each
 // address is only logged ("url: recorded ADDRESS"); every test and test script sets that.

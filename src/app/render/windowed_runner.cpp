@@ -2,7 +2,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include <SDL.h>
 
@@ -37,23 +39,87 @@ void paceFrame(Uint64 frameStart, int targetFrameRate) {
     if (spent < period - 0.001) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
 }
 
-int runInteractive(Engine& engine, tw::render::DesktopFrontEnd& frontEnd) {
+int runInteractive(WindowedGame& game) {
     Uint64 last = SDL_GetPerformanceCounter();
-    while (!g_stopSignal && !engine.services().app.quitRequested()) {
-        if (!frontEnd.pollEvents()) break;
+    while (!g_stopSignal) {
         const Uint64 start = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(static_cast<double>(start - last) / SDL_GetPerformanceFrequency());
+        const float dt = static_cast<float>(static_cast<double>(start - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
         last = start;
-        if (!engine.frame(dt)) {
-            std::fprintf(stderr, "%s\n", engine.fatalError().c_str());
-            return 1;
-        }
-        paceFrame(start, engine.services().app.targetFrameRate);
+        if (!stepInteractive(game, dt)) return game.engine.fatalError().empty() ? 0 : 1;
+        paceFrame(start, game.engine.services().app.targetFrameRate);
     }
     return 0;
 }
 
 }  // namespace
+
+std::unique_ptr<WindowedGame> openWindowedGame(const RunOptions& options, const WindowedGameSetup& setup,
+                                               std::string& error) {
+    auto game = std::make_unique<WindowedGame>();
+    Engine& engine = game->engine;
+    game->scripted = !options.scenario.empty() || !options.autoplay.empty();
+    configureGame(engine, {options.contentDir, options.dataDir});
+    if (!game->scripted) {
+        // Scripted runs keep the recording services: no dialog to answer, no browser opened.
+        auto desktopConsent = std::make_unique<DesktopConsentTool>(options.dataDir, &engine.log());
+        game->consent = desktopConsent.get();
+        engine.services().consent = std::move(desktopConsent);
+        engine.services().analytics = std::make_unique<DesktopAnalytics>(options.dataDir);
+        if (setup.makeUrlOpener) engine.services().urls = setup.makeUrlOpener(engine.log());
+    }
+    installEngineSystems(engine);
+
+    tw::render::FrontEndOptions fe;
+    fe.width = options.width.value_or(1280);
+    fe.height = options.height.value_or(720);
+    fe.contentDir = options.contentDir;
+    fe.dataDir = options.dataDir;
+    fe.fontFiles = setup.fontFiles;
+    if (const char* dump = std::getenv("TRACKWORKS_UI_DUMP"); dump && *dump) fe.uiDumpFile = dump;
+    auto owned = std::make_unique<tw::render::DesktopFrontEnd>(engine);
+    game->frontEnd = owned.get();
+    if (!owned->open(fe, &error)) {
+        error = "cannot open the window: " + error;
+        return nullptr;
+    }
+    owned->setConsentTool(game->consent);
+    if (game->scripted && owned->overlay()) owned->overlay()->setAutoClose(true);
+    engine.addSystem(std::move(owned));
+
+    if (!engine.boot(0)) {
+        error = engine.fatalError();
+        return nullptr;
+    }
+    if (game->consent) game->consent->askIfUnanswered();
+    return game;
+}
+
+bool stepInteractive(WindowedGame& game, float dt) {
+    Engine& engine = game.engine;
+    if (engine.services().app.quitRequested() || !game.frontEnd->pollEvents()) return false;
+    if (!engine.frame(dt)) {
+        std::fprintf(stderr, "%s\n", engine.fatalError().c_str());
+        return false;
+    }
+    return !engine.services().app.quitRequested();
+}
+
+int runScriptedInWindow(WindowedGame& game, const RunOptions& options, const std::function<bool()>& keepGoing) {
+    Engine& engine = game.engine;
+    tw::render::DesktopFrontEnd& frontEnd = *game.frontEnd;
+    auto stepFrame = [&]() {
+        if (!keepGoing() || !frontEnd.pollEvents()) return false;
+        return engine.frame(kScriptedFrameTime) && !engine.services().app.quitRequested();
+    };
+    const auto dir = options.screenshotDir.empty() ? options.dataDir : options.screenshotDir;
+    auto screenshot = [&frontEnd, &engine, dir](const std::string& name) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        std::string why;
+        if (!frontEnd.screenshot(dir / (name + ".png"), &why)) engine.log().error("screenshot: " + why);
+    };
+    return runScripted(engine, options, stepFrame, screenshot);
+}
 
 int runWindowed(const RunOptions& options) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours save the progress first
@@ -67,61 +133,22 @@ int runWindowed(const RunOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::fprintf(stderr, "no audio: %s\n", SDL_GetError());
     installStopSignals();
 
-    const bool scripted = !options.scenario.empty() || !options.autoplay.empty();
     int code = 0;
     {
-        Engine engine;
-        configureGame(engine, {options.contentDir, options.dataDir});
-        DesktopConsentTool* consent = nullptr;
-        if (!scripted) {
-            // Scripted runs keep the recording services: no dialog to answer, no browser opened.
-            auto desktopConsent = std::make_unique<DesktopConsentTool>(options.dataDir, &engine.log());
-            consent = desktopConsent.get();
-            engine.services().consent = std::move(desktopConsent);
-            engine.services().analytics = std::make_unique<DesktopAnalytics>(options.dataDir);
-            engine.services().urls = std::make_unique<DesktopUrlOpener>(&engine.log());
-        }
-        installEngineSystems(engine);
-
-        tw::render::FrontEndOptions fe;
-        fe.width = options.width.value_or(1280);
-        fe.height = options.height.value_or(720);
-        fe.contentDir = options.contentDir;
-        fe.dataDir = options.dataDir;
-        if (const char* dump = std::getenv("TRACKWORKS_UI_DUMP"); dump && *dump) fe.uiDumpFile = dump;
-        auto owned = std::make_unique<tw::render::DesktopFrontEnd>(engine);
-        tw::render::DesktopFrontEnd& frontEnd = *owned;
         std::string error;
-        if (!frontEnd.open(fe, &error)) {
-            std::fprintf(stderr, "cannot open the window: %s\n", error.c_str());
+        WindowedGameSetup setup;
+        setup.makeUrlOpener = [](Log& log) { return std::make_unique<DesktopUrlOpener>(&log); };
+        std::unique_ptr<WindowedGame> game = openWindowedGame(options, setup, error);
+        if (!game) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             SDL_Quit();
             return 1;
         }
-        frontEnd.setConsentTool(consent);
-        if (scripted && frontEnd.overlay()) frontEnd.overlay()->setAutoClose(true);
-        engine.addSystem(std::move(owned));
-
-        if (!engine.boot(0)) {
-            std::fprintf(stderr, "%s\n", engine.fatalError().c_str());
-            code = 1;
-        } else if (!scripted) {
-            if (consent) consent->askIfUnanswered();
-            code = runInteractive(engine, frontEnd);
-        } else {
-            auto stepFrame = [&]() {
-                if (g_stopSignal || !frontEnd.pollEvents()) return false;
-                return engine.frame(kScriptedFrameTime) && !engine.services().app.quitRequested();
-            };
-            const auto dir = options.screenshotDir.empty() ? options.dataDir : options.screenshotDir;
-            auto screenshot = [&frontEnd, &engine, dir](const std::string& name) {
-                std::error_code ec;
-                std::filesystem::create_directories(dir, ec);
-                std::string why;
-                if (!frontEnd.screenshot(dir / (name + ".png"), &why)) engine.log().error("screenshot: " + why);
-            };
-            code = runScripted(engine, options, stepFrame, screenshot);
-        }
-        engine.prefs().saveIfChanged();
+        if (game->scripted)
+            code = runScriptedInWindow(*game, options, [] { return !g_stopSignal; });
+        else
+            code = runInteractive(*game);
+        game->engine.prefs().saveIfChanged();
         if (g_stopSignal) std::fprintf(stderr, "stopped by signal; progress saved\n");
     }
     SDL_Quit();

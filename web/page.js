@@ -178,6 +178,7 @@
 
   window.Module = {
     canvas: canvas,
+    env: window.trackworksEnv || {},  // environment variables for the game (tests set some)
     pixelRatio: pixelRatio,
     openUrl: function (url) { window.open(url, '_blank', 'noopener'); },
     print: function (text) { console.log(text); },
@@ -185,6 +186,7 @@
       console.warn(text);
       if (/could not save progress|progress file .* is unreadable/.test(text)) showNote(text, 12);
     },
+    storageSaved: function () { window.storageWrites = (window.storageWrites || 0) + 1; },
     storageFailed: function (what, reason) {
       showNote('Progress cannot be kept in this browser (' + what + ': ' + reason + '). ' +
                'You can play on; what you win is lost when the page closes.', 15);

@@ -5,10 +5,15 @@
 // cannot be used the game plays on from memory and the page says so (Module.storageFailed).
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
+  // Environment variables for the game, as a shell would give them (Module.env, from the page).
+  var env = Module['env'] || {};
+  Object.keys(env).forEach(function (k) { ENV[k] = String(env[k]); });
+
   var DATA = '/data';
   var syncing = false;   // a write-back is under way
   var again = false;     // more was written meanwhile: one more write-back when it ends
   var broken = false;    // the storage failed once: no more tries this visit
+  var ready = false;     // the folder has been read in from the storage
 
   function failed(what, error) {
     broken = true;
@@ -18,7 +23,7 @@ Module['preRun'].push(function () {
   }
 
   function writeBack() {
-    if (broken) return;
+    if (broken || !ready) return;
     if (syncing) { again = true; return; }
     syncing = true;
     try {
@@ -41,26 +46,31 @@ Module['preRun'].push(function () {
   }
   Module['flushStorage'] = writeBack;
 
-  function inData(path) { return typeof path === 'string' && path.indexOf(DATA + '/') === 0; }
-  var rename = FS.rename;
-  FS.rename = function (oldPath, newPath) {
-    var r = rename.apply(this, arguments);
-    if (inData(newPath)) soon();
-    return r;
-  };
-  var close = FS.close;
-  FS.close = function (stream) {
-    var written = stream && stream.path && (stream.flags & 3) !== 0;  // opened for writing
-    var r = close.apply(this, arguments);
-    if (written && inData(stream.path)) soon();
-    return r;
-  };
-  var unlink = FS.unlink;
-  FS.unlink = function (path) {
-    var r = unlink.apply(this, arguments);
-    if (inData(path)) soon();
-    return r;
-  };
+  // Every finished write, rename or removal under /data asks for a write-back. Installed once
+  // the folder has been read in: reading it writes files too, and those are no news.
+  function watchWrites() {
+    ready = true;
+    function inData(path) { return typeof path === 'string' && path.indexOf(DATA + '/') === 0; }
+    var rename = FS.rename;
+    FS.rename = function (oldPath, newPath) {
+      var r = rename.apply(this, arguments);
+      if (inData(newPath)) soon();
+      return r;
+    };
+    var close = FS.close;
+    FS.close = function (stream) {
+      var written = stream && stream.path && (stream.flags & 3) !== 0;  // opened for writing
+      var r = close.apply(this, arguments);
+      if (written && inData(stream.path)) soon();
+      return r;
+    };
+    var unlink = FS.unlink;
+    FS.unlink = function (path) {
+      var r = unlink.apply(this, arguments);
+      if (inData(path)) soon();
+      return r;
+    };
+  }
 
   FS.mkdir(DATA);
   try {
@@ -73,6 +83,7 @@ Module['preRun'].push(function () {
   try {
     FS.syncfs(true, function (error) {
       if (error) failed('reading', error);
+      else watchWrites();
       removeRunDependency('trackworks-storage');
     });
   } catch (e) {

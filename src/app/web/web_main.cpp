@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
         // A scenario or the autopilot runs to its end at once (the page waits), then the game
         // stays on screen where the run left it.
         const int code = runScriptedInWindow(*game, options, [] { return true; });
+        game->engine.prefs().saveIfChanged();
         std::printf("scripted run ended with %d\n", code);
         std::fflush(stdout);
         EM_ASM({ if (Module['scriptEnded']) Module['scriptEnded']($0); }, code);

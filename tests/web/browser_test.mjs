@@ -42,9 +42,14 @@ function check(ok, what) {
   }
   return ok;
 }
-class Fatal extends Error {}
+class Fatal extends Error {}  // already counted as a failure; the rest of the run cannot go on
+function fatal(what) {
+  check(false, what);
+  throw new Fatal(what);
+}
 function must(ok, what) {
-  if (!check(ok, what)) throw new Fatal(what);
+  if (!ok) fatal(what);
+  check(true, what);
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -97,11 +102,18 @@ async function waitFor(page, name, { scene, timeout = 60000, interactable = true
   let last = { scene: '' };
   while (Date.now() < deadline) {
     last = await controls(page);
+    const card = last.found['Close'];  // a house-ad interstitial covers the screen: close it first
+    if (card && card.path === 'Ad/Close' && name !== 'Close') {
+      if (card.on) await page.touchscreen.tap(card.x, card.y);
+      await sleep(200);
+      continue;
+    }
     const c = last.found[name];
     if (c && (!interactable || c.on) && (!scene || last.scene === scene)) return c;
     await sleep(200);
   }
-  throw new Fatal(`no ${interactable ? 'interactable ' : ''}${name} within ${timeout / 1000} s (scene ${last.scene})`);
+  const seen = Object.entries(last.found || {}).map(([n, c]) => (c.on ? n : `(${n})`)).join(' ');
+  fatal(`no ${interactable ? 'interactable ' : ''}${name} within ${timeout / 1000} s (scene ${last.scene}: ${seen})`);
 }
 
 async function tap(page, name, options) {
@@ -129,24 +141,27 @@ function differs(a, b) {
   return a.length !== b.length || !a.equals(b);
 }
 
-async function openPage(browser, viewport, query = '') {
+async function openPage(browser, viewport, query = '', recordLinks = true) {
   const page = await browser.newPage();
   const log = [];
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
-  await page.evaluateOnNewDocument((dump) => {
-    window.trackworksEnv = { TRACKWORKS_UI_DUMP: dump };
-    // Links are recorded, never opened.
+  await page.evaluateOnNewDocument((dump, opener) => {
+    // Links are recorded, never opened: by the game (as on the desktop), and should one reach
+    // the page, by the page.
+    window.trackworksEnv = { TRACKWORKS_UI_DUMP: dump, TRACKWORKS_URL_OPENER: opener };
     window.openedLinks = [];
     window.open = (url) => { window.openedLinks.push(String(url)); return null; };
-  }, UI_DUMP);
+  }, UI_DUMP, recordLinks ? 'record' : '');
   await page.setViewport(viewport);
   await page.goto(`${origin}/index.html${query}`);
   return { page, log };
 }
 
 async function started(page, timeout = 60000) {
-  await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', { timeout });
+  const ok = await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', { timeout, polling: 200 })
+    .then(() => true, () => false);
+  if (!ok) fatal(`the game did not start within ${timeout / 1000} s`);
 }
 
 async function setHidden(page, hidden) {
@@ -172,10 +187,11 @@ const browser = await puppeteer.launch({
 try {
   // --- First visit: a new player --------------------------------------------------------------
   {
-    const { page, log } = await openPage(browser, PHONE);
+    // This visit lets the game hand links to the page, whose window.open only records them.
+    const { page, log } = await openPage(browser, PHONE, '', false);
     const barSeen = await page.waitForFunction(
       () => parseFloat(document.getElementById('bar-fill').style.width) >= 100 ||
-            document.getElementById('loading').style.display === 'none', { timeout: 60000 }).then(() => true, () => false);
+            document.getElementById('loading').style.display === 'none', { timeout: 60000, polling: 200 }).then(() => true, () => false);
     check(barSeen, 'the loading bar fills while the files arrive');
     await started(page);
 
@@ -229,11 +245,12 @@ try {
     // Level 15 comes second: the autopilot opens it for its run, so the mode Two visit finds it open.
     const { page, log } = await openPage(browser, SMALL, '?autoplay=1,15');
     const done = await page.waitForFunction(() => document.getElementById('loading').style.display === 'none',
-                                            { timeout: 240000 }).then(() => true, () => false);
+                                            { timeout: 240000, polling: 500 }).then(() => true, () => false);
     must(done && log.some((l) => /^level 1: won/.test(l)) && log.some((l) => /^level 15: won/.test(l)),
          'the autopilot wins levels 1 and 15 in the page');
     // The win is written to the page's storage; wait until it has been written back.
-    const written = await page.waitForFunction(() => window.storageWrites > 0, { timeout: 15000 }).then(() => true, () => false);
+    const written = await page.waitForFunction(() => window.storageWrites > 0, { timeout: 15000, polling: 200 }).then(() => true, () => false);
+    if (!written) console.log('  the page said: ' + log.filter((l) => /storage|level/.test(l)).join(' / '));
     check(written, 'the progress is written back to the browser\'s storage');
     await page.close();
   }
@@ -246,6 +263,11 @@ try {
     await waitFor(page, 'Play', { scene: 'MainMenu', timeout: 30000 });
     const { modal } = await controls(page);
     check(!modal, 'the consent answer is remembered after a reload');
+    await tap(page, 'More', { scene: 'MainMenu' });
+    await sleep(300);
+    const opened = await page.evaluate(() => window.openedLinks.length);
+    check(opened === 0 && log.some((l) => /^url: recorded https:/.test(l)),
+          'with the recording opener a link is only recorded, as on the desktop');
     await tap(page, 'Play', { scene: 'MainMenu' });
     await tap(page, 'One', { timeout: 15000 });
     await waitFor(page, '2', { timeout: 10000 });

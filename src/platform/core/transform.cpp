@@ -49,19 +49,36 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale);
 }
 
-glm::mat4 Transform::worldMatrix() const {
+const Transform::WorldCache& Transform::worldCache() const {
+    static unsigned long stamps = 0;
     const Transform* p = parent();
-    return p ? p->worldMatrix() * localMatrix() : localMatrix();
+    const WorldCache* pc = p ? &p->worldCache() : nullptr;
+    const unsigned long parentStamp = pc ? pc->stamp : 0;
+    WorldCache& c = cache_;
+    if (c.stamp != 0 && c.parent == p && c.parentStamp == parentStamp && c.position == localPosition &&
+        c.rotation == localRotation && c.scale == localScale)
+        return c;
+    c.world = pc ? pc->world * localMatrix() : localMatrix();
+    c.worldRotation = pc ? pc->worldRotation * localRotation : localRotation;
+    c.parent = p;
+    c.parentStamp = parentStamp;
+    c.position = localPosition;
+    c.rotation = localRotation;
+    c.scale = localScale;
+    c.stamp = ++stamps;
+    return c;
 }
+
+glm::mat4 Transform::worldMatrix() const { return worldCache().world; }
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
-    return p ? glm::vec3(p->worldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+    return p ? glm::vec3(p->worldCache().world * glm::vec4(localPosition, 1.0f)) : localPosition;
 }
 
 glm::quat Transform::rotation() const {
     const Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    return p ? p->worldCache().worldRotation * localRotation : localRotation;
 }
 
 void Transform::setPosition(const glm::vec3& world) {

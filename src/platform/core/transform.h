@@ -46,6 +46,22 @@ public:
 
 private:
     Object& owner_;
+    // The world matrix as last computed, and what it was computed from: this transform's
+    // local pose, its parent, and the parent's matrix (by its stamp). Asking again with all of
+    // them unchanged costs a few compares per level instead of a matrix product; the value is
+    // exactly what computing it again would give.
+    struct WorldCache {
+        glm::mat4 world{1.0f};
+        glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        const Transform* parent = nullptr;
+        unsigned long parentStamp = 0;
+        unsigned long stamp = 0;  // 0: never computed
+    };
+    mutable WorldCache cache_;
+    const WorldCache& worldCache() const;
 };
 
 glm::vec3 moveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep);

@@ -27,13 +27,13 @@ def fail(why):
 
 
 class Game:
-    def __init__(self, binary, content, work):
+    def __init__(self, binary, content, work, unlocked=11):
         self.dump = os.path.join(work, "ui.txt")
         self.data = os.path.join(work, "data")
         os.makedirs(self.data)
-        # Level 11 open, as if the earlier levels were played; everything else is a first start.
+        # One level open, as if the earlier levels were played; everything else is a first start.
         with open(os.path.join(self.data, "progress.json"), "w") as f:
-            json.dump({"LevelUnlocked11": 1}, f)
+            json.dump({f"LevelUnlocked{unlocked}": 1}, f)
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", "1", "-screen", "0", f"{SIZE[0]}x{SIZE[1]}x24", "-nolisten", "tcp"],
             stdout=subprocess.PIPE)

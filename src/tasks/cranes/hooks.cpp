@@ -125,7 +125,7 @@ void Hook_WaterPipe::closeWhenBothPlaced() {
 Sequence Hook_WaterPipe::Hook_Shelf_Cor() {
     co_await wait(kHandBack);
     if (auto* gc = reach(Game_control::instance, *this, "Game_control.instance", "Truck_Player_Pipe_After"))
-        Registry::instance().invoke(*gc, "Truck_Player_Pipe_After", {});
+        gc->Truck_Player_Pipe_After();
 }
 
 // --- rods ---------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/media/animation.h"
 #include "platform/media/animator.h"
 #include "platform/physics/collider.h"
 #include "tasks/bodies.h"
@@ -32,6 +33,8 @@ void Crane_Control::onTriggerEnter(Collider& other) {
     Object& o = other.object();
     if (o.compareTag("Load")) {
         if (Object* pulley = Pully.get()) {
+            // The pulley's clip waits disabled in the scene; enabling it plays it from the start.
+            if (auto* clip = pulley->getComponent<Animation>()) clip->setEnabled(true);
             if (auto* anim = pulley->getComponent<Animator>()) anim->setEnabled(true);
         } else {
             engine().log().errorOnce("Crane_Control: no object tagged Pully; the pulley does not start");
@@ -75,7 +78,7 @@ void Truck_controll::onTriggerEnter(Collider& other) {
         ++stops_;
         setKinematic(object(), true);
         if (auto* gc = controller(*this, "Truck_Player_Pipe"))
-            Registry::instance().invoke(*gc, "Truck_Player_Pipe", {});
+            gc->Truck_Player_Pipe();
         advanceGuide(*this);
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controls/mixers.h"
+#include "world/props.h"
 #include "tasks/task_scene.h"
 
 using namespace tasktest;
@@ -77,8 +78,11 @@ TEST(Mixers, TheButtonsReleaseTheTruckAndStartTheWork) {
         Yard y;
         auto& m = y.mixer<Mixer_Scp>();
         m.Mix_Back = &object(*y.scene, "Drum");
+        auto& spin = m.Mix_Back->addComponent<Rotate>();
+        spin.setEnabled(false);
         m.onTriggerEnter(touch(*y.scene, "Zone", "Eng"));
         m.Rotation();
+        EXPECT_TRUE(spin.enabled()) << "the drum turns";
         EXPECT_FALSE(kinematic(m.object()));
         EXPECT_TRUE(y.on("Mat"));
         EXPECT_TRUE(y.on("Mixer_Btn")) << "the drum button stays";

@@ -128,10 +128,16 @@ TEST(HookWaterPipe, ParkOpensTheViewAndBothPipesHandTheTruckBack) {
     hook.onTriggerEnter(site.zone("Line1"));
     hook.onTriggerEnter(site.zone("Line1_P"));
     EXPECT_TRUE(!site.on("Tower_P1") && site.on("Org_Pipe1") && !site.on("DummyP1"));
+    site.gc->Player_Truck = &site.copy("Player_Truck", true);
+    site.gc->Truck_Player_Pipe();  // the truck was handed over at its stop
     hook.onTriggerEnter(site.zone("Line2"));
     hook.onTriggerEnter(site.zone("Line2_P"));
     EXPECT_TRUE(!site.on("Tower_P2") && site.on("Org_Pipe2"));
     EXPECT_EQ(site.shownMarker(), 4);
+    site.world.frames(89);
+    EXPECT_FALSE(site.on("Player_Truck"));
+    site.world.frames(2);
+    EXPECT_TRUE(site.on("Player_Truck")) << "the truck comes back 1.5 s after the second pipe";
 }
 
 TEST(Hanging, EachRodZoneActsOnceAndTheSecondRodWinsOneSecondLater) {

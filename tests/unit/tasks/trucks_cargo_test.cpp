@@ -101,6 +101,20 @@ TEST(TruckControll, AParkIsAStopTheFinishWinsOneSecondLater) {
     EXPECT_TRUE(kinematic(truck.object()));
 }
 
+TEST(TruckControll, TheHandOverPointHoldsTheTruckStartsThePipeTruckAndLeadsOn) {
+    Haul h;
+    auto& truck = h.machine<Truck_controll>("Truck");
+    h.gc->Player_Truck = &truck.object();
+    h.gc->Dummy_Pipe_Truck = &object(*h.scene, "Dummy_Pipe_Truck", "", nullptr, false);
+    Collider& oi = h.zone("oi");
+    truck.onTriggerEnter(oi);
+    EXPECT_TRUE(kinematic(truck.object()));
+    EXPECT_FALSE(truck.object().activeSelf()) << "the scripted truck takes the player's place";
+    EXPECT_TRUE(h.led(1));
+    h.world.seconds(0.35f);
+    EXPECT_TRUE(h.on("Dummy_Pipe_Truck"));
+}
+
 TEST(ContainerCargo, EachRestingLoadIsSwappedOnceAndBothWinsStopTheSound) {
     for (bool lev2 : {false, true}) {
         Haul h;

@@ -415,6 +415,15 @@ bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth, cons
         error = prefabLabel + ": " + bad;
         return false;
     }
+    // A prefab that includes itself, directly or through others, would expand until the depth
+    // limit with every copy multiplying: refuse it at once, naming the chain.
+    for (const std::string& open : expanding_)
+        if (open == name) {
+            std::string chain;
+            for (const std::string& n : expanding_) chain += n + " -> ";
+            error = where + ": prefab: \"" + name + "\" includes itself (" + chain + name + ")";
+            return false;
+        }
     json base = *parsed;
     std::string badObject, badPath;
     if (findScenePathOfALevel(base, "", badObject, badPath)) {
@@ -422,7 +431,10 @@ bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth, cons
                 "\" names the level by its place in the scene; write \"^/...\" for this level's root";
         return false;
     }
-    if (!expandPrefabs(base, error, depth + 1, prefabLabel)) return false;
+    expanding_.push_back(name);
+    const bool expanded = expandPrefabs(base, error, depth + 1, prefabLabel);
+    expanding_.pop_back();
+    if (!expanded) return false;
     markFile(base, prefabLabel);
     mergeObject(base, entry);
     if (entry.contains("override")) {

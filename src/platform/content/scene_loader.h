@@ -49,4 +49,6 @@ private:
     // While a scene file is expanded: every prefab file it reads, so the expansion can be kept
     // until one of them changes.
     mutable std::vector<std::filesystem::path>* sourcesSeen_ = nullptr;
+    // The prefabs being expanded, outermost first (a prefab that includes itself is an error).
+    mutable std::vector<std::string> expanding_;
 };

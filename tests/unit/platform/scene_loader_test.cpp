@@ -302,6 +302,12 @@ TEST_F(Loader, ObjectsNestedTenThousandDeepAreANamedError) {
     std::string fromFile;
     EXPECT_FALSE(SceneLoader(content.path).loadFile(engine, "Test", 0, content.path / "deep.json", fromFile));
     EXPECT_EQ(fromFile.rfind("deep.json: N/N/N/N/...: (nesting): ", 0), 0u) << fromFile.substr(0, 200);
+    // A prefab that includes itself through another stops at once, whatever its fan-out.
+    writePrefab("loop/a", R"({"name": "A", "children": [{"prefab": "loop/b"}, {"prefab": "loop/b"}]})");
+    writePrefab("loop/b", R"({"name": "B", "children": [{"prefab": "loop/a"}, {"prefab": "loop/a"}]})");
+    std::string loop;
+    EXPECT_FALSE(load(R"({"objects": [{"name": "L", "prefab": "loop/a"}]})", loop));
+    EXPECT_EQ(loop, "prefabs/loop/b.json: ?: prefab: \"loop/a\" includes itself (loop/a -> loop/b -> loop/a)");
     // Within the JSON limit, children still stop at a hundred objects deep.
     std::string hundredAndOne = R"({"name": "N"})";
     for (int i = 0; i < 101; ++i) hundredAndOne = R"({"name": "N", "children": [)" + hundredAndOne + "]}";

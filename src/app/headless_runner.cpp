@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/game_setup.h"
+#include "app/monkey.h"
 #include "app/scenario_hooks.h"
 #include "app/scripted_run.h"
 #include "platform/core/engine.h"
@@ -12,6 +13,13 @@ constexpr int kPlainStartFrames = 60 * 4;  // splash (2 s) and a moment of the m
 }
 
 int runHeadless(const RunOptions& options) {
+    if (options.monkeySeed && options.monkeyScenario.empty()) {
+        // The soak: each level in a process of its own, watched from here.
+        std::error_code ec;
+        const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        MonkeyOptions monkey{*options.monkeySeed, options.monkeyLevels, options.monkeyMinutes, options.monkeyRecord};
+        return runMonkey(options, monkey, ec ? std::filesystem::path("trackworks") : self);
+    }
     Engine engine;
     configureGame(engine, {options.contentDir, options.dataDir});
     installEngineSystems(engine);
@@ -22,7 +30,7 @@ int runHeadless(const RunOptions& options) {
     auto stepFrame = [&engine]() { return engine.frame(kHeadlessFrameTime) && !engine.services().app.quitRequested(); };
 
     int code = 0;
-    if (!options.scenario.empty() || !options.autoplay.empty()) {
+    if (!options.scenario.empty() || !options.autoplay.empty() || options.monkeySeed) {
         code = runScripted(engine, options, stepFrame);
     } else {
         for (int i = 0; i < kPlainStartFrames; ++i)

@@ -1,6 +1,7 @@
 #include "app/run_options.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/game_setup.h"
@@ -47,6 +48,38 @@ bool parseRunOptions(int argc, char** argv, RunOptions& out, std::string& error)
             }
             out.width = w;
             out.height = h;
+        } else if (arg == "--monkey") {
+            const char* v = value("--monkey");
+            if (!v) return false;
+            char* end = nullptr;
+            const unsigned long seed = std::strtoul(v, &end, 10);
+            if (!*v || *end || seed > 0xffffffffUL) {
+                error = "--monkey wants a seed (a whole number)";
+                return false;
+            }
+            out.monkeySeed = static_cast<unsigned>(seed);
+            out.headless = true;
+        } else if (arg == "--levels") {
+            const char* v = value("--levels");
+            if (!v) return false;
+            out.monkeyLevels = v;
+        } else if (arg == "--minutes") {
+            const char* v = value("--minutes");
+            if (!v) return false;
+            char* end = nullptr;
+            out.monkeyMinutes = std::strtod(v, &end);
+            if (!*v || *end || !(out.monkeyMinutes > 0.0 && out.monkeyMinutes <= 1000.0)) {
+                error = "--minutes wants game minutes above 0, at most 1000";
+                return false;
+            }
+        } else if (arg == "--record") {
+            const char* v = value("--record");
+            if (!v) return false;
+            out.monkeyRecord = v;
+        } else if (arg == "--monkey-scenario") {
+            const char* v = value("--monkey-scenario");
+            if (!v) return false;
+            out.monkeyScenario = v;
         } else if (arg == "--help" || arg == "-h") {
             error = "";
             return false;
@@ -62,5 +95,6 @@ bool parseRunOptions(int argc, char** argv, RunOptions& out, std::string& error)
 
 const char* usageText() {
     return "usage: trackworks [--headless] [--data-dir DIR] [--content DIR] [--scenario FILE]\n"
-           "                  [--autoplay LEVEL|all] [--screenshot-dir DIR] [--size WxH]\n";
+           "                  [--autoplay LEVEL|all] [--screenshot-dir DIR] [--size WxH]\n"
+           "       trackworks --monkey SEED [--levels all|N,N] [--minutes M] [--record DIR]\n";
 }

@@ -12,6 +12,12 @@ struct RunOptions {
     std::filesystem::path screenshotDir;  // --screenshot-dir DIR (window only)
     std::string autoplay;                 // --autoplay LEVEL|all
     std::optional<int> width, height;     // --size WxH (window only)
+    // The monkey player (headless): --monkey SEED [--levels all|N,N] [--minutes M] [--record DIR]
+    std::optional<unsigned> monkeySeed;
+    std::string monkeyLevels = "all";
+    double monkeyMinutes = 2.0;
+    std::filesystem::path monkeyRecord;    // where the replay scenarios go (default: the data folder)
+    std::filesystem::path monkeyScenario;  // one level in this process, written to this file
 };
 
 // Parses argv; on a bad command line returns false and fills `error`.

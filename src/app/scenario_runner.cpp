@@ -108,6 +108,12 @@ bool ScenarioRunner::run(std::istream& in, std::string& failure) {
     return true;
 }
 
+std::string ScenarioRunner::command(const std::string& line) {
+    const std::vector<std::string> words = tokenize(line);
+    if (words.empty() || words[0][0] == '#') return {};
+    return execute(words);
+}
+
 std::string ScenarioRunner::advance(long frames) {
     for (long i = 0; i < frames; ++i) {
         if (!hooks_.stepFrame()) {
@@ -195,6 +201,20 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w) {
         if (zones.empty()) return "no zone " + w[2];
         if (!hooks_.enterZone) return "enter needs the physics world";
         if (!hooks_.enterZone(*objs.front(), *zones.front())) return w[1] + " cannot be placed in " + w[2];
+        return {};
+    }
+    if (cmd == "pointer" && need(4)) {
+        // A finger (or the mouse) on the 1920x1080 canvas; it acts at the next frame.
+        long long finger;
+        double x, y;
+        if (!parseWhole(w[2], 0, 15, finger)) return "pointer wants a finger from 0 to 15";
+        if (!parseNumber(w[3], x) || !parseNumber(w[4], y)) return "pointer wants finite canvas coordinates";
+        const glm::vec2 at{static_cast<float>(x), static_cast<float>(y)};
+        const int id = static_cast<int>(finger);
+        if (w[1] == "down") engine_.ui().pointerDown(id, at);
+        else if (w[1] == "move") engine_.ui().pointerMove(id, at);
+        else if (w[1] == "up") engine_.ui().pointerUp(id, at);
+        else return "pointer wants down, move or up";
         return {};
     }
     if (cmd == "set-pref" && need(2)) {

@@ -23,6 +23,10 @@ public:
 
     static std::vector<std::string> tokenize(const std::string& line);
 
+    // One line as a scenario file holds it (blank and comment lines do nothing); returns ""
+    // on success, else what went wrong. The monkey player drives the game through this.
+    std::string command(const std::string& line);
+
 private:
     // Returns "" on success, else what went wrong.
     std::string execute(const std::vector<std::string>& words);

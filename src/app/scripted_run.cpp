@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "app/autoplay_hook.h"
+#include "app/monkey.h"
 #include "app/scenario_hooks.h"
 #include "app/scenario_runner.h"
 #include "platform/core/engine.h"
+#include "shell/progress.h"
 
 int runScripted(Engine& engine, const RunOptions& options, const std::function<bool()>& stepFrame,
                 std::function<void(const std::string& name)> screenshot) {
@@ -33,6 +35,15 @@ int runScripted(Engine& engine, const RunOptions& options, const std::function<b
         }
         std::printf("scenario passed\n");
         return 0;
+    }
+    if (options.monkeySeed) {
+        MonkeyOptions monkey{*options.monkeySeed, options.monkeyLevels, options.monkeyMinutes, options.monkeyRecord};
+        int level = 0;
+        if (!progress::parseLevelName(options.monkeyLevels, level)) {
+            std::fprintf(stderr, "--monkey-scenario plays one level: --levels N\n");
+            return 2;
+        }
+        return playMonkeyLevel(engine, monkey, level, options.monkeyScenario, stepFrame);
     }
     if (!autoplayEntry()) {
         std::fprintf(stderr, "this build has no autopilot\n");

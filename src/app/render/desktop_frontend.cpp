@@ -89,12 +89,14 @@ bool DesktopFrontEnd::open(const FrontEndOptions& options, std::string* error) {
     if (!audioDevice_.open(mixer_, &audioError)) engine_.log().line("audio: no sound device (" + audioError + ")");
 
     overlay_ = std::make_unique<ServiceOverlay>(*engine_.services().ads, consent_);
+    overlay_->watchPrefs(&engine_.prefs());
     return true;
 }
 
 void DesktopFrontEnd::setConsentTool(DesktopConsentTool* consent) {
     consent_ = consent;
     overlay_ = std::make_unique<ServiceOverlay>(*engine_.services().ads, consent_);
+    overlay_->watchPrefs(&engine_.prefs());
 }
 
 glm::vec2 DesktopFrontEnd::windowSize() const {

@@ -5,6 +5,7 @@
 
 #include "desktop_services.h"
 #include "platform/services/ad_service.h"
+#include "platform/services/prefs.h"
 #include "ui_draw.h"
 
 namespace tw::render {
@@ -37,6 +38,11 @@ void ServiceOverlay::update(double realNow) {
         if (cardShownAt_ < 0) cardShownAt_ = realNow;  // a second ask while one is up shows one card
     }
     if (autoClose_) closeInterstitial(realNow);
+    if (prefs_ && prefs_->notice().serial != noticesSeen_) {
+        noticesSeen_ = prefs_->notice().serial;
+        noteText_ = prefs_->notice().text;
+        noteUntil_ = realNow + kNoteSeconds;
+    }
 }
 
 bool ServiceOverlay::modal() const { return interstitialShown() || (consent_ && consent_->formVisible()); }
@@ -99,6 +105,14 @@ void ServiceOverlay::draw(UiPainter& ui, double realNow) const {
         close.fill = {0.15f, 0.15f, 0.18f, 1};
         close.labelSize = 44;
         ui.drawButton(kCardClose, label, closable, false, close);
+    }
+
+    if (noteShown(realNow)) {
+        // Over the game but not modal: the player reads it and plays on.
+        ui.drawPanelRect(kNote, {0.55f, 0.10f, 0.08f, 0.92f}, 24);
+        TextStyle note;
+        note.size = 38;
+        ui.drawText({kNote.x + 30, kNote.y + 10, kNote.w - 60, kNote.h - 20}, noteText_, note);
     }
 
     if (consent_ && consent_->formVisible()) {

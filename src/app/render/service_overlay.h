@@ -3,11 +3,13 @@
 #pragma once
 
 #include <set>
+#include <string>
 
 #include "canvas_mapping.h"
 
 class AdService;
 class DesktopConsentTool;
+class Prefs;
 
 namespace tw::render {
 
@@ -28,8 +30,15 @@ public:
 
     ServiceOverlay(AdService& ads, DesktopConsentTool* consent) : ads_(ads), consent_(consent) {}
 
+    static constexpr double kNoteSeconds = 5.0;  // real seconds a note about the progress file stays up
+    static constexpr Rect kNote{460, 930, 1000, 110};
+
     // Unattended runs (scenarios, the autopilot): the card closes itself once it may.
     void setAutoClose(bool on) { autoClose_ = on; }
+    // A failed save (or a data folder that cannot be made) shows a short note over the game.
+    void watchPrefs(const Prefs* prefs) { prefs_ = prefs; }
+    bool noteShown(double realNow) const { return !noteText_.empty() && realNow < noteUntil_; }
+    const std::string& noteText() const { return noteText_; }
 
     // Picks up new interstitial requests; call once a frame with the real clock.
     void update(double realNow);
@@ -55,6 +64,10 @@ private:
     double cardShownAt_ = -1;  // real time the card went up; < 0 when none is shown
     std::set<int> pointers_;   // pointers that went down on the overlay
     bool autoClose_ = false;
+    const Prefs* prefs_ = nullptr;
+    int noticesSeen_ = 0;     // the serial of the last progress notice taken up
+    std::string noteText_;
+    double noteUntil_ = -1;   // real time the note goes
 };
 
 }  // namespace tw::render

@@ -20,6 +20,7 @@
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/services/prefs.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/widget.h"
 #include "shell/progress.h"
@@ -65,6 +66,8 @@ public:
     std::string act() {
         Scene* scene = engine_.activeScene();
         if (!scene) return "no scene is loaded";
+        if (scene != lastScene_) ++loads_;
+        lastScene_ = scene;
         if (scene->name() != "GamePlay") return offLevel(*scene);
         menuFrames_ = 0;
         std::vector<Target> live = liveTargets(*scene);
@@ -85,6 +88,8 @@ public:
     }
 
     long frames() const { return engine_.time().frameCount; }
+    int touches() const { return touches_; }
+    int sceneLoads() const { return loads_; }
 
     std::string sayEndState() {
         Scene* scene = engine_.activeScene();
@@ -110,6 +115,7 @@ private:
     }
 
     std::string down(int f, glm::vec2 p) {
+        ++touches_;
         down_[f] = true;
         last_[f] = p;
         return say("pointer down " + std::to_string(f) + " " + fmt(p.x) + " " + fmt(p.y));
@@ -211,19 +217,7 @@ private:
         return wait(30);
     }
 
-    // A level once unlocked stays unlocked, and no progress key disappears.
-    std::string checkProgress() {
-        for (const auto& [key, value] : engine_.prefs().all())
-            if (key.rfind(progress::kUnlocked, 0) == 0) {
-                auto [it, fresh] = seen_.emplace(key, value);
-                if (!fresh && value < it->second)
-                    return "progress went backwards: " + key + " from " + std::to_string(it->second) + " to " + std::to_string(value);
-                it->second = std::max(it->second, value);
-            }
-        for (const auto& [key, value] : seen_)
-            if (!engine_.prefs().hasKey(key)) return "progress key " + key + " disappeared";
-        return {};
-    }
+    std::string checkProgress() { return progressWentBack(engine_.prefs(), seen_); }
 
     Engine& engine_;
     int level_;
@@ -232,6 +226,9 @@ private:
     std::mt19937 rng_;
     long lines_ = 0;
     int menuFrames_ = 0;
+    int touches_ = 0;
+    int loads_ = 0;
+    const Scene* lastScene_ = nullptr;
     bool down_[kFingers] = {};
     glm::vec2 last_[kFingers] = {};
     std::map<std::string, int32_t> seen_;
@@ -283,6 +280,19 @@ int runWatched(const std::vector<std::string>& args, const fs::path& logFile, st
 
 }  // namespace
 
+std::string progressWentBack(const Prefs& prefs, std::map<std::string, int32_t>& seen) {
+    for (const auto& [key, value] : prefs.all())
+        if (key.rfind(progress::kUnlocked, 0) == 0) {
+            auto [it, fresh] = seen.emplace(key, value);
+            if (!fresh && value < it->second)
+                return "progress went backwards: " + key + " from " + std::to_string(it->second) + " to " + std::to_string(value);
+            it->second = std::max(it->second, value);
+        }
+    for (const auto& [key, value] : seen)
+        if (!prefs.hasKey(key)) return "progress key " + key + " disappeared";
+    return {};
+}
+
 std::vector<int> laidOutLevels(const fs::path& contentDir, std::string& error) {
     Engine engine;
     engine.log().setEcho(false);
@@ -321,7 +331,8 @@ int playMonkeyLevel(Engine& engine, const MonkeyOptions& options, int level, con
         std::printf("monkey level %d seed %u: FAIL %s\n", level, options.seed, what.c_str());
         return 1;
     }
-    std::printf("monkey level %d seed %u: played %ld frames\n", level, options.seed, monkey.frames() - start);
+    std::printf("monkey level %d seed %u: played %ld frames, %d touches, %d scenes entered\n", level, options.seed,
+                monkey.frames() - start, monkey.touches(), monkey.sceneLoads());
     return 0;
 }
 

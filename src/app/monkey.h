@@ -2,7 +2,9 @@
 // controls of every laid-out level, seeded, written down as a scenario file that replays it.
 #pragma once
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,12 @@ struct MonkeyOptions {
     double minutes = 2.0;           // game minutes of random play per level
     std::filesystem::path record;  // folder for the scenario files (default: the data folder)
 };
+
+class Prefs;
+
+// The soak's progress rule: a level once unlocked stays unlocked and no unlock key
+// disappears. `seen` keeps the highest value of each key so far; returns what broke, or "".
+std::string progressWentBack(const Prefs& prefs, std::map<std::string, int32_t>& seen);
 
 // The levels whose root in the gameplay scene holds anything: the ones laid out so far.
 std::vector<int> laidOutLevels(const std::filesystem::path& contentDir, std::string& error);

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <spawn.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -253,6 +255,10 @@ std::vector<int> parseLevels(const std::string& text, std::string& error) {
 // Runs `argv` with its output going to `logFile` and waits at most `limit`; kills it past
 // that. Returns the wait status, -1 when it hung, -2 when it could not start.
 int runWatched(const std::vector<std::string>& args, const fs::path& logFile, std::chrono::seconds limit) {
+#ifdef __EMSCRIPTEN__
+    (void)args, (void)logFile, (void)limit;
+    return -2;  // the web build starts no processes
+#else
     std::vector<char*> argv;
     std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());
@@ -276,6 +282,7 @@ int runWatched(const std::vector<std::string>& args, const fs::path& logFile, st
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return status;
+#endif
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 # The monkey player over every laid-out level (found in the gameplay scene, so levels laid
 # out later join by themselves): a few seeds, a few game minutes each; fails on a crash, a
 # sanitizer report, a hang or progress that goes backwards. `scripts/soak` is the long run.
+# Each level runs in a process of its own, which node (the web build's tests) cannot start.
+if(EMSCRIPTEN)
+  return()
+endif()
 foreach(seed 1 2 3)
   add_test(NAME e2e.monkey_seed_${seed}
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/monkey_soak.sh $<TARGET_FILE:trackworks> ${seed} 2)

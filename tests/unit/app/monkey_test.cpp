@@ -41,6 +41,9 @@ TEST(Monkey, ProgressThatGoesBackwardsIsCaught) {
 }
 
 TEST(Monkey, ALevelWhoseProcessCrashesIsReportedWithItsReplay) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node starts no processes";
+#endif
     TempDir dir;
     const fs::path fake = dir.path / "crashing-game";
     std::ofstream(fake) << "#!/bin/sh\nkill -SEGV $$\n";

@@ -32,6 +32,9 @@ constexpr int kKeys = 400;  // enough that one save spans several writes and a k
 
 // kill -9 at random moments of repeated saves; TRACKWORKS_SAVE_KILLS=500 for a long run.
 TEST(SaveUnderKill, TheFileIsAlwaysTheOldOrTheNewWholeVersion) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node starts no processes";
+#endif
     const char* wanted = std::getenv("TRACKWORKS_SAVE_KILLS");
     const int kills = wanted ? std::atoi(wanted) : 40;
     TempDir dir;

@@ -1,6 +1,6 @@
 // autoplay_entry.cpp — registers the autopilot as the runner's `--autoplay LEVEL|all` entry.
+#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -11,17 +11,13 @@
 
 namespace {
 
-// "all", "15" or "1,2,9,15": the levels in play order; empty on a bad list. "all" means every
-// level that has a plan; the others are named as skipped, so the run says what it left out.
+// "all", "15" or "1,2,9,15": the levels in play order; empty on a bad list. "all" is every
+// level from 1 to 18, each opened by winning the one before; none is skipped, so a level
+// without a plan ends the run as not won.
 std::vector<int> levelsToPlay(const std::string& which) {
     std::vector<int> out;
     if (which == "all") {
-        for (int l = progress::kFirstLevel; l <= progress::kLastLevel; ++l) {
-            if (std::filesystem::exists(autopilot::planFile(autoplayContentDir(), l)))
-                out.push_back(l);
-            else
-                std::printf("level %d: skipped (no autopilot plan yet)\n", l);
-        }
+        for (int l = progress::kFirstLevel; l <= progress::kLastLevel; ++l) out.push_back(l);
         return out;
     }
     std::stringstream in(which);
@@ -68,12 +64,14 @@ int autoplay(Engine& engine, const std::string& which, const std::function<bool(
             ok = reachedByWin(levels, i) || pilot.openFromMenu(level, why);  // "Next" already started it
         }
         autopilot::Pilot::Result r;
+        const auto wallStart = std::chrono::steady_clock::now();
         if (ok) {
             r = pilot.play(plan);
             why = r.why;
         }
-        std::printf("level %d: %s, %.2f game s, %ld frames\n", level, r.won ? "won" : ("not won (" + why + ")").c_str(),
-                    r.gameSeconds, r.frames);
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+        std::printf("level %d: %s, %.2f game s, %.2f wall s, %ld frames\n", level,
+                    r.won ? "won" : ("not won (" + why + ")").c_str(), r.gameSeconds, wall.count(), r.frames);
         std::fflush(stdout);
         if (!r.won) {
             allWon = false;

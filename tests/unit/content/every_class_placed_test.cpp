@@ -1,0 +1,86 @@
+// Every component class of the game does its job somewhere: each registered class is placed in
+// at least one scene (directly or through the prefabs the scenes use). The engine's own classes
+// (src/platform) and the small classes tests declare for themselves are not the game's and are
+// left out; they are read from where they are declared, so a new test class needs no list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/content/registry.h"
+#include "platform/content/scene_loader.h"
+#include "platform/core/scene.h"
+#include "test_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The classes declared with REGISTER_COMPONENT under `dir` of the source tree.
+std::set<std::string> declaredUnder(const std::string& dir) {
+    const fs::path root = fs::path(TRACKWORKS_TEST_CONTENT_DIR).parent_path() / dir;
+    const std::regex declaration(R"(^\s*REGISTER_COMPONENT\((\w+)\))");
+    std::set<std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        std::smatch m;
+        while (std::getline(in, line))
+            if (std::regex_search(line, m, declaration)) out.insert(m[1]);
+    }
+    return out;
+}
+
+// Classes whose level is still being laid out by another issue; each line names the class and
+// the levels that will carry it. Remove a line as its level lands.
+const std::set<std::string> kStillToPlace = {
+    // The crane levels 14, 16, 17 and 18 (issue 10), with the change of machine of the drive layer.
+    "BigCraneSlider", "CraneSliderLifter", "Dumper_Slider", "CraneLoading", "Crane_Load",
+    "StonesByCraneInDumper", "StoneCollectRoad", "UpDownHand", "UpDownHandTower", "UpDownElbow",
+    "UpDownElbowTower", "Hook_Crane_Pipe", "Hook_WaterPipe", "Hanging", "Crane_Control",
+    "Truck_controll", "Container_Cargo", "JCR_Col", "Mixer_Scp", "Mixer_Scp1", "Mixer_Scp2",
+    "ChangeMachine",
+    // The fifteen-drop dumper and the three parking spots of the sand and ballast levels (issue 9).
+    "DumperSlider_level3", "parkingPoint1", "parkingPoint2", "parkingPoint3",
+};
+
+std::set<std::string> placedClasses() {
+    Engine engine;
+    engine.log().setEcho(false);
+    SceneLoader loader(TRACKWORKS_TEST_CONTENT_DIR);
+    std::set<std::string> placed;
+    for (const char* file : {"scenes/Splash.json", "scenes/MainMenu.json", "scenes/GamePlay.json"}) {
+        std::string error;
+        auto scene = loader.loadFile(engine, file, 0, loader.contentDir() / file, error);
+        EXPECT_TRUE(scene) << file << ": " << error;
+        if (!scene) continue;
+        scene->forEachObject([&](Object& o) {
+            for (const auto& c : o.components()) placed.insert(c->className());
+        });
+    }
+    return placed;
+}
+
+}  // namespace
+
+TEST(Content, EveryRegisteredComponentClassIsPlacedInSomeScene) {
+    const std::set<std::string> placed = placedClasses();
+    const std::set<std::string> engineClasses = declaredUnder("src/platform");
+    const std::set<std::string> testClasses = declaredUnder("tests/unit");
+    ASSERT_TRUE(engineClasses.count("RigidBody")) << "the engine's classes were not found";
+    std::string unplaced, placedAfterAll;
+    for (const std::string& name : Registry::instance().classNames()) {
+        if (engineClasses.count(name) || testClasses.count(name)) continue;
+        const bool isPlaced = placed.count(name) != 0;
+        if (!isPlaced && !kStillToPlace.count(name)) unplaced += " " + name;
+        if (isPlaced && kStillToPlace.count(name)) placedAfterAll += " " + name;
+    }
+    EXPECT_EQ(unplaced, "") << "registered but placed in no scene or prefab";
+    EXPECT_EQ(placedAfterAll, "") << "placed now: take them off the still-to-place list";
+}

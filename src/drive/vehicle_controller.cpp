@@ -16,7 +16,10 @@ void VehicleController::onEnable() {
     drive::LiveList<VehicleController>::add(this);
 }
 
-void VehicleController::takeControl() { enabledOrder_ = drive::nextEnableOrder(); }
+void VehicleController::takeControl() {
+    player = true;  // a machine waiting for its turn is not the player's until now
+    enabledOrder_ = drive::nextEnableOrder();
+}
 
 void VehicleController::onDisable() { drive::LiveList<VehicleController>::remove(this); }
 

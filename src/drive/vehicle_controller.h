@@ -33,7 +33,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     uint64_t enableOrder() const { return enabledOrder_; }
-    // Makes this the machine in use, as if it had just been enabled (a "change machine").
+    // Makes this the player's machine in use, as if it had just been enabled (a "change machine").
     void takeControl();
     void lateUpdate() override;  // after the drive input wrote this frame's hands (update)
 

@@ -61,21 +61,36 @@ bool DesktopFrontEnd::open(const FrontEndOptions& options, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Multisampled where the display has it; a plain window where it does not.
+    const bool msaa = options.msaaSamples > 1;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaa ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaa ? options.msaaSamples : 0);
     window_ = SDL_CreateWindow("Trackworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
+    if (!window_ && msaa) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        window_ = SDL_CreateWindow("Trackworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                   options.height, flags);
+    }
     if (!window_) {
         if (error) *error = std::string("window: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
     context_ = createContext(window_, dialect_);
+    if (!context_ && msaa) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        context_ = createContext(window_, dialect_);
+    }
     if (!context_) {
         if (error) *error = std::string("OpenGL 3.3 / ES 3.0 context: ") + SDL_GetError();
         return false;
     }
     if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);  // vsync where the driver has it
     if (!gl::load(error)) return false;
-    if (!renderer_.init(dialect_, error)) return false;
+    if (!renderer_.init(dialect_, error, options.shadowMapSize)) return false;
 
     ui_ = std::make_unique<UiPainter>();
     ui_->loadFonts(options.fontFiles.empty() ? UiPainter::systemFontCandidates() : options.fontFiles);

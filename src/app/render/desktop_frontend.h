@@ -32,6 +32,8 @@ struct FrontEndOptions {
     std::filesystem::path dataDir;     // F12 screenshots go here
     std::filesystem::path uiDumpFile;  // when set, the active widgets' window rects (for e2e input)
     std::vector<std::string> fontFiles;  // the UI font, first readable one; empty: the system's
+    int msaaSamples = 4;               // anti-aliasing samples per pixel; 0 or 1: none
+    int shadowMapSize = 2048;          // the sun's shadow map side, texels; 0: no shadows
 };
 
 // An engine system: the engine calls draw() at its draw step, once a frame.

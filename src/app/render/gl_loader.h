@@ -22,6 +22,7 @@
     X(PFNGLCLEARPROC, Clear)                                       \
     X(PFNGLCLEARCOLORPROC, ClearColor)                             \
     X(PFNGLCOMPILESHADERPROC, CompileShader)                       \
+    X(PFNGLCOLORMASKPROC, ColorMask)                               \
     X(PFNGLCREATEPROGRAMPROC, CreateProgram)                       \
     X(PFNGLCREATESHADERPROC, CreateShader)                         \
     X(PFNGLCULLFACEPROC, CullFace)                                 \
@@ -36,6 +37,7 @@
     X(PFNGLDEPTHMASKPROC, DepthMask)                               \
     X(PFNGLDISABLEPROC, Disable)                                   \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                             \
+    X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                           \
     X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)           \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                         \
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)       \
@@ -43,8 +45,10 @@
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)   \
     X(PFNGLFINISHPROC, Finish)                                     \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)   \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)         \
     X(PFNGLFRONTFACEPROC, FrontFace)                               \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                             \
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                     \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                   \
     X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                 \
     X(PFNGLGENTEXTURESPROC, GenTextures)                           \
@@ -60,17 +64,21 @@
     X(PFNGLLINKPROGRAMPROC, LinkProgram)                           \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                           \
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                       \
+    X(PFNGLREADBUFFERPROC, ReadBuffer)                             \
     X(PFNGLREADPIXELSPROC, ReadPixels)                             \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)           \
     X(PFNGLSCISSORPROC, Scissor)                                   \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                         \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                             \
+    X(PFNGLTEXIMAGE3DPROC, TexImage3D)                             \
+    X(PFNGLTEXSUBIMAGE3DPROC, TexSubImage3D)                       \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                       \
     X(PFNGLUNIFORM1FPROC, Uniform1f)                               \
     X(PFNGLUNIFORM1IPROC, Uniform1i)                               \
     X(PFNGLUNIFORM2FPROC, Uniform2f)                               \
     X(PFNGLUNIFORM3FVPROC, Uniform3fv)                             \
     X(PFNGLUNIFORM4FVPROC, Uniform4fv)                             \
+    X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                 \
     X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                 \
     X(PFNGLUSEPROGRAMPROC, UseProgram)                             \
     X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)           \

@@ -1,8 +1,8 @@
 #include "gl_renderer.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -10,32 +10,27 @@
 #include <glm/matrix.hpp>
 
 #include "scene_shaders.h"
+#include "shadow_fit.h"
 
 namespace tw::render {
 namespace {
 
 constexpr float kGroundHalfSize = 3000.0f;  // metres; fog hides the edge long before it
+constexpr int kDetailSize = 128;            // texels per side of each surface's detail layer
+constexpr GLint kDetailUnit = 0, kShadowUnit = 1;
 
 // Instanced attribute locations as the mesh vertex shader declares them.
-constexpr GLuint kModelLocation = 2, kNormalLocation = 6, kColourLocation = 9;
+constexpr GLuint kModelLocation = 2, kNormalLocation = 6, kColourLocation = 9, kSurfaceLocation = 10;
 
-void setVec3(GLuint program, const char* name, glm::vec3 v) {
-    gl::Uniform3fv(gl::GetUniformLocation(program, name), 1, glm::value_ptr(v));
-}
+GLint at(GLuint program, const char* name) { return gl::GetUniformLocation(program, name); }
+
+void setVec3(GLuint program, const char* name, glm::vec3 v) { gl::Uniform3fv(at(program, name), 1, glm::value_ptr(v)); }
 
 void setMat4(GLuint program, const char* name, const glm::mat4& m) {
-    gl::UniformMatrix4fv(gl::GetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(m));
+    gl::UniformMatrix4fv(at(program, name), 1, GL_FALSE, glm::value_ptr(m));
 }
 
-void setLighting(GLuint program, const Environment& env, glm::vec3 eye) {
-    setVec3(program, "uLightDir", glm::normalize(env.lightDirection));
-    setVec3(program, "uLightColour", env.lightColour);
-    setVec3(program, "uAmbient", env.ambient);
-    setVec3(program, "uGroundBounce", env.groundBounce);
-    setVec3(program, "uEye", eye);
-    setVec3(program, "uFogColour", env.skyHorizon);
-    gl::Uniform2f(gl::GetUniformLocation(program, "uFog"), env.fogStart, env.fogEnd);
-}
+glm::vec3 toLinear(glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3{0.0f}), glm::vec3{2.2f}); }
 
 // Orphans the buffer, then fills it, so the driver never waits on last frame's draws.
 void streamBuffer(GLuint buffer, const void* data, size_t bytes) {
@@ -44,20 +39,53 @@ void streamBuffer(GLuint buffer, const void* data, size_t bytes) {
     if (bytes) gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+void* offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+void deleteMesh(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+    if (vao) gl::DeleteVertexArrays(1, &vao);
+    if (vbo) gl::DeleteBuffers(1, &vbo);
+    if (ibo) gl::DeleteBuffers(1, &ibo);
+    vao = vbo = ibo = 0;
+}
+
 }  // namespace
 
 GlRenderer::~GlRenderer() { shutdown(); }
 
-bool GlRenderer::init(ShaderDialect dialect, std::string* error) {
+bool GlRenderer::init(ShaderDialect dialect, std::string* error, int shadowSize) {
     shutdown();
-    meshProgram_ = buildProgram(dialect, shaders::kMeshVertex, shaders::kMeshFragment, error);
-    skyProgram_ = buildProgram(dialect, shaders::kSkyVertex, shaders::kSkyFragment, error);
-    groundProgram_ = buildProgram(dialect, shaders::kGroundVertex, shaders::kGroundFragment, error);
-    particleProgram_ = buildProgram(dialect, shaders::kParticleVertex, shaders::kParticleFragment, error);
-    if (!meshProgram_ || !skyProgram_ || !groundProgram_ || !particleProgram_) {
-        shutdown();
-        return false;
+    struct ProgramSource {
+        GLuint* program;
+        const char* vertex;
+        const char* fragment;
+    };
+    const ProgramSource sources[] = {
+        {&meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment},
+        {&skyProgram_, shaders::kSkyVertex, shaders::kSkyFragment},
+        {&groundProgram_, shaders::kGroundVertex, shaders::kGroundFragment},
+        {&particleProgram_, shaders::kParticleVertex, shaders::kParticleFragment},
+        {&terrainProgram_, shaders::kTerrainVertex, shaders::kTerrainFragment},
+        {&shadowProgram_, shaders::kShadowVertex, shaders::kShadowFragment},
+        {&shadowTerrainProgram_, shaders::kShadowTerrainVertex, shaders::kShadowFragment},
+    };
+    for (const ProgramSource& s : sources) {
+        *s.program = buildProgram(dialect, s.vertex, s.fragment, error);
+        if (!*s.program) {
+            shutdown();
+            return false;
+        }
+        gl::UseProgram(*s.program);
+        gl::Uniform1i(at(*s.program, "uDetail"), kDetailUnit);
+        gl::Uniform1i(at(*s.program, "uShadowMap"), kShadowUnit);
+        std::array<float, 4 * kSurfaceCount> looks{};
+        for (int i = 0; i < kSurfaceCount; ++i) {
+            const SurfaceLook& l = surfaceLook(static_cast<Surface>(i));
+            const float v[4] = {l.tiling, l.roughness, l.detail, l.bump};
+            std::copy(v, v + 4, looks.begin() + i * 4);
+        }
+        gl::Uniform4fv(at(*s.program, "uSurfaces"), kSurfaceCount, looks.data());
     }
+    gl::UseProgram(0);
 
     gl::GenBuffers(1, &instanceVbo_);
     for (int k = 0; k < kPrimitiveKindCount; ++k) {
@@ -71,18 +99,16 @@ bool GlRenderer::init(ShaderDialect dialect, std::string* error) {
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                        data.vertices.data(), GL_STATIC_DRAW);
         gl::EnableVertexAttribArray(0);
-        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
         gl::EnableVertexAttribArray(1);
-        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
         gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
         gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                        data.indices.data(), GL_STATIC_DRAW);
         mesh.indexCount = static_cast<GLsizei>(data.indices.size());
-        for (GLuint i = 0; i < 8; ++i) {
-            gl::EnableVertexAttribArray(kModelLocation + i);
-            gl::VertexAttribDivisor(kModelLocation + i, 1);
+        for (GLuint i = kModelLocation; i <= kSurfaceLocation; ++i) {
+            gl::EnableVertexAttribArray(i);
+            gl::VertexAttribDivisor(i, 1);
         }
     }
 
@@ -90,7 +116,7 @@ bool GlRenderer::init(ShaderDialect dialect, std::string* error) {
     gl::GenBuffers(1, &particleVbo_);
     gl::BindVertexArray(particleVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    for (GLuint i = 0; i < 2; ++i) {
+    for (GLuint i = 0; i < 3; ++i) {
         gl::EnableVertexAttribArray(i);
         gl::VertexAttribDivisor(i, 1);
     }
@@ -107,21 +133,68 @@ bool GlRenderer::init(ShaderDialect dialect, std::string* error) {
 
     gl::GenVertexArrays(1, &emptyVao_);
     gl::BindVertexArray(0);
+
+    // Detail layers, made from noise here rather than shipped as images.
+    gl::GenTextures(1, &detailTexture_);
+    gl::ActiveTexture(GL_TEXTURE0 + kDetailUnit);
+    gl::BindTexture(GL_TEXTURE_2D_ARRAY, detailTexture_);
+    gl::TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kDetailSize, kDetailSize, kSurfaceCount, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
+    for (int i = 0; i < kSurfaceCount; ++i) {
+        const std::vector<std::uint8_t> texels = makeDetailLayer(static_cast<Surface>(i), kDetailSize);
+        gl::TexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, kDetailSize, kDetailSize, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                          texels.data());
+    }
+    gl::GenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
+    // The shadow map; a 1-texel one when shadows are off, so the shader's sampler is always whole.
+    shadowSize_ = std::max(shadowSize, 0);
+    const int side = std::max(shadowSize_, 1);
+    gl::GenTextures(1, &shadowTexture_);
+    gl::ActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (shadowSize_ > 0) {
+        gl::GenFramebuffers(1, &shadowFbo_);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+        const GLenum none = GL_NONE;
+        gl::DrawBuffers(1, &none);
+        gl::ReadBuffer(GL_NONE);
+        if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            gl::DeleteFramebuffers(1, &shadowFbo_);
+            shadowFbo_ = 0;
+            shadowSize_ = 0;  // drawn without shadows rather than not at all
+        }
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    gl::ActiveTexture(GL_TEXTURE0);
     return true;
 }
 
 void GlRenderer::shutdown() {
     if (!gl::DeleteProgram) return;  // never initialised
-    for (GLuint* p : {&meshProgram_, &skyProgram_, &groundProgram_, &particleProgram_}) {
+    for (GLuint* p : {&meshProgram_, &skyProgram_, &groundProgram_, &particleProgram_, &terrainProgram_, &shadowProgram_,
+                      &shadowTerrainProgram_}) {
         if (*p) gl::DeleteProgram(*p);
         *p = 0;
     }
     for (GpuMesh& m : meshes_) {
-        if (m.vao) gl::DeleteVertexArrays(1, &m.vao);
-        if (m.vbo) gl::DeleteBuffers(1, &m.vbo);
-        if (m.ibo) gl::DeleteBuffers(1, &m.ibo);
+        deleteMesh(m.vao, m.vbo, m.ibo);
         m = {};
     }
+    for (auto& [key, t] : terrains_) deleteMesh(t.mesh.vao, t.mesh.vbo, t.mesh.ibo);
+    terrains_.clear();
     for (GLuint* b : {&instanceVbo_, &particleVbo_, &groundVbo_}) {
         if (*b) gl::DeleteBuffers(1, b);
         *b = 0;
@@ -130,11 +203,53 @@ void GlRenderer::shutdown() {
         if (*a) gl::DeleteVertexArrays(1, a);
         *a = 0;
     }
+    for (GLuint* t : {&detailTexture_, &shadowTexture_}) {
+        if (*t) gl::DeleteTextures(1, t);
+        *t = 0;
+    }
+    if (shadowFbo_) gl::DeleteFramebuffers(1, &shadowFbo_);
+    shadowFbo_ = 0;
+}
+
+void GlRenderer::setFrameUniforms(GLuint program, const FrameDesc& frame) {
+    const Environment& env = frame.environment;
+    const glm::vec3 flash = glm::vec3{1.0f, 0.82f, 0.55f} * env.flash;
+    setVec3(program, "uLightDir", glm::normalize(env.lightDirection));
+    setVec3(program, "uSun", env.sun + flash * 2.0f);
+    setVec3(program, "uSkyAmbient", env.skyAmbient + flash);
+    setVec3(program, "uGroundAmbient", env.groundAmbient + flash * 0.6f);
+    setVec3(program, "uEye", eye_);
+    setVec3(program, "uFogColour", toLinear(env.skyHorizon));
+    setVec3(program, "uSkyTop", env.skyTop);
+    gl::Uniform2f(at(program, "uFog"), env.fogStart, env.fogEnd);
+    gl::Uniform1f(at(program, "uExposure"), env.exposure);
+    gl::Uniform1f(at(program, "uTime"), env.time);
+    setMat4(program, "uLightViewProj", lightViewProj_);
+    const float texel = shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
+    gl::Uniform2f(at(program, "uShadowTexel"), texel, shadowsThisFrame_ ? 1.0f : 0.0f);
 }
 
 void GlRenderer::draw(const FrameDesc& frame) {
     stats_ = {};
+    for (auto& [key, t] : terrains_) t.used = false;
     if (!ready() || frame.viewportWidth <= 0 || frame.viewportHeight <= 0) return;
+
+    const glm::mat4 viewProj = frame.camera.projection * frame.camera.view;
+    const glm::mat4 invView = glm::inverse(frame.camera.view);
+    eye_ = glm::vec3(invView[3]);
+    // A left-handed scene is drawn through a view that flips z, which turns every winding round.
+    viewMirrored_ = glm::determinant(glm::mat3(frame.camera.view)) < 0;
+    buildInstances(frame);
+
+    shadowsThisFrame_ = frame.environment.shadows && shadowFbo_ != 0;
+    if (shadowsThisFrame_) {
+        // The eye looks down -z in view space; turned back into the world, whatever the handedness.
+        glm::vec3 forward = glm::normalize(glm::vec3(invView * glm::vec4(0, 0, -1, 0)));
+        const float radius = frame.environment.shadowRadius;
+        lightViewProj_ = fitShadow(eye_, forward, frame.environment.lightDirection, radius, radius * 2.5f, shadowSize_).viewProj;
+        drawShadowMap(frame, lightViewProj_);
+    }
+
     gl::Viewport(frame.viewportX, frame.viewportY, frame.viewportWidth, frame.viewportHeight);
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(frame.viewportX, frame.viewportY, frame.viewportWidth, frame.viewportHeight);
@@ -142,57 +257,45 @@ void GlRenderer::draw(const FrameDesc& frame) {
     gl::ClearColor(0, 0, 0, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl::Disable(GL_SCISSOR_TEST);
+    gl::ActiveTexture(GL_TEXTURE0 + kDetailUnit);
+    gl::BindTexture(GL_TEXTURE_2D_ARRAY, detailTexture_);
+    gl::ActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
+    gl::ActiveTexture(GL_TEXTURE0);
 
-    const glm::mat4 viewProj = frame.camera.projection * frame.camera.view;
-    const glm::vec3 eye = glm::vec3(glm::inverse(frame.camera.view)[3]);
     drawSky(frame, viewProj);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
-    if (frame.environment.drawGround) drawGround(frame, viewProj, eye);
-    drawMeshes(frame, viewProj, eye);
-    drawParticles(frame, viewProj, eye);
+    drawTerrains(frame, viewProj);
+    if (frame.environment.drawGround) drawGround(frame, viewProj);
+    gl::UseProgram(meshProgram_);
+    setMat4(meshProgram_, "uViewProj", viewProj);
+    setFrameUniforms(meshProgram_, frame);
+    drawMeshes();
+    drawParticles(frame, viewProj);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::FrontFace(GL_CCW);
     gl::DepthMask(GL_TRUE);
     gl::BindVertexArray(0);
+
+    // Terrains not drawn this frame (their level was switched off, or gone) free their buffers.
+    for (auto it = terrains_.begin(); it != terrains_.end();) {
+        if (it->second.used) {
+            ++it;
+            continue;
+        }
+        deleteMesh(it->second.mesh.vao, it->second.mesh.vbo, it->second.mesh.ibo);
+        it = terrains_.erase(it);
+    }
 }
 
-void GlRenderer::drawSky(const FrameDesc& frame, const glm::mat4& viewProj) {
-    gl::Disable(GL_DEPTH_TEST);
-    gl::Disable(GL_CULL_FACE);
-    gl::Disable(GL_BLEND);
-    gl::UseProgram(skyProgram_);
-    setMat4(skyProgram_, "uInvViewProj", glm::inverse(viewProj));
-    setVec3(skyProgram_, "uSkyTop", frame.environment.skyTop);
-    setVec3(skyProgram_, "uSkyHorizon", frame.environment.skyHorizon);
-    setVec3(skyProgram_, "uGroundColour", frame.environment.groundColour);
-    setVec3(skyProgram_, "uLightDir", glm::normalize(frame.environment.lightDirection));
-    gl::BindVertexArray(emptyVao_);
-    gl::DrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-}
-
-void GlRenderer::drawGround(const FrameDesc& frame, const glm::mat4& viewProj, glm::vec3 eye) {
-    gl::UseProgram(groundProgram_);
-    setMat4(groundProgram_, "uViewProj", viewProj);
-    gl::Uniform1f(gl::GetUniformLocation(groundProgram_, "uHeight"), frame.environment.groundHeight);
-    setVec3(groundProgram_, "uGroundColour", frame.environment.groundColour);
-    setLighting(groundProgram_, frame.environment, eye);
-    // Pushed back in depth so the scene's own floors at the same height win.
-    gl::Enable(GL_POLYGON_OFFSET_FILL);
-    gl::PolygonOffset(2.0f, 8.0f);
-    gl::BindVertexArray(groundVao_);
-    gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    gl::Disable(GL_POLYGON_OFFSET_FILL);
-    ++stats_.drawCalls;
-}
-
-void GlRenderer::drawMeshes(const FrameDesc& frame, const glm::mat4& viewProj, glm::vec3 eye) {
+void GlRenderer::buildInstances(const FrameDesc& frame) {
     const auto& items = frame.items;
     instances_.clear();
     batches_.clear();
     order_.clear();
-
     std::vector<SortKey>& keys = keys_;
     keys.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
@@ -223,6 +326,7 @@ void GlRenderer::drawMeshes(const FrameDesc& frame, const glm::mat4& viewProj, g
         glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.world));
         std::memcpy(inst.normal, glm::value_ptr(normal), sizeof inst.normal);
         std::memcpy(inst.colour, glm::value_ptr(item.colour), sizeof inst.colour);
+        inst.surface = static_cast<float>(item.surface);
         instances_.push_back(inst);
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
         bool transparentRunStart = n == firstTransparent && item.transparent;
@@ -232,26 +336,162 @@ void GlRenderer::drawMeshes(const FrameDesc& frame, const glm::mat4& viewProj, g
             batches_.push_back({item.kind, item.kind == PrimitiveKind::Plane, keys[i].mirrored, n, 1});
         }
     }
+    opaqueBatches_ = 0;
+    while (opaqueBatches_ < batches_.size() && batches_[opaqueBatches_].first < firstTransparent) ++opaqueBatches_;
+    if (!instances_.empty()) streamBuffer(instanceVbo_, instances_.data(), instances_.size() * sizeof(Instance));
+}
+
+void GlRenderer::bindInstanceAttributes(size_t first) {
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t base = first * sizeof(Instance);
+    const auto field = [base](size_t o) { return offset(base + o); };
+    for (GLuint c = 0; c < 4; ++c)
+        gl::VertexAttribPointer(kModelLocation + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                field(offsetof(Instance, model) + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        gl::VertexAttribPointer(kNormalLocation + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                field(offsetof(Instance, normal) + c * 3 * sizeof(float)));
+    gl::VertexAttribPointer(kColourLocation, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), field(offsetof(Instance, colour)));
+    gl::VertexAttribPointer(kSurfaceLocation, 1, GL_FLOAT, GL_FALSE, sizeof(Instance), field(offsetof(Instance, surface)));
+}
+
+void GlRenderer::drawShadowMap(const FrameDesc& frame, const glm::mat4& lightViewProj) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    gl::Viewport(0, 0, shadowSize_, shadowSize_);
+    gl::DepthMask(GL_TRUE);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Disable(GL_BLEND);
+    gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    // Both faces cast, and a slope-scaled offset keeps lit faces from shadowing themselves.
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(2.0f, 4.0f);
+
+    gl::UseProgram(shadowTerrainProgram_);
+    setMat4(shadowTerrainProgram_, "uLightViewProj", lightViewProj);
+    for (const TerrainDraw& t : frame.terrains) {
+        GpuTerrain* g = terrainFor(t);
+        if (!g) continue;
+        setMat4(shadowTerrainProgram_, "uModel", t.world);
+        gl::BindVertexArray(g->mesh.vao);
+        gl::DrawElements(GL_TRIANGLES, g->mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += g->mesh.indexCount / 3;
+    }
+    gl::UseProgram(shadowProgram_);
+    setMat4(shadowProgram_, "uLightViewProj", lightViewProj);
+    for (size_t n = 0; n < opaqueBatches_; ++n) {
+        const Batch& b = batches_[n];
+        const GpuMesh& mesh = meshes_[static_cast<size_t>(b.kind)];
+        gl::BindVertexArray(mesh.vao);
+        bindInstanceAttributes(b.first);
+        gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(b.count);
+    }
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::drawSky(const FrameDesc& frame, const glm::mat4& viewProj) {
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_BLEND);
+    gl::UseProgram(skyProgram_);
+    setMat4(skyProgram_, "uInvViewProj", glm::inverse(viewProj));
+    setFrameUniforms(skyProgram_, frame);
+    setVec3(skyProgram_, "uGroundColour", frame.environment.groundColour);
+    gl::BindVertexArray(emptyVao_);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::drawGround(const FrameDesc& frame, const glm::mat4& viewProj) {
+    gl::UseProgram(groundProgram_);
+    setMat4(groundProgram_, "uViewProj", viewProj);
+    gl::Uniform1f(at(groundProgram_, "uHeight"), frame.environment.groundHeight);
+    setVec3(groundProgram_, "uGroundColour", frame.environment.groundColour);
+    setFrameUniforms(groundProgram_, frame);
+    // Pushed back in depth so the scene's own floors and terrain at the same height win.
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(2.0f, 8.0f);
+    gl::BindVertexArray(groundVao_);
+    gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
+}
+
+GlRenderer::GpuTerrain* GlRenderer::terrainFor(const TerrainDraw& t) {
+    if (!t.mesh || t.mesh->indices.empty()) return nullptr;
+    GpuTerrain& g = terrains_[t.key];
+    g.used = true;
+    if (g.mesh.vao && g.version == t.version) return &g;
+    if (!g.mesh.vao) {
+        gl::GenVertexArrays(1, &g.mesh.vao);
+        gl::GenBuffers(1, &g.mesh.vbo);
+        gl::GenBuffers(1, &g.mesh.ibo);
+    }
+    gl::BindVertexArray(g.mesh.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, g.mesh.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(t.mesh->vertices.size() * sizeof(TerrainVertex)),
+                   t.mesh->vertices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(TerrainVertex);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(TerrainVertex, position)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(TerrainVertex, normal)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, offset(offsetof(TerrainVertex, colour)));
+    gl::EnableVertexAttribArray(3);
+    gl::VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, offset(offsetof(TerrainVertex, weights)));
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.mesh.ibo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(t.mesh->indices.size() * sizeof(std::uint32_t)),
+                   t.mesh->indices.data(), GL_STATIC_DRAW);
+    g.mesh.indexCount = static_cast<GLsizei>(t.mesh->indices.size());
+    g.version = t.version;
+    return &g;
+}
+
+void GlRenderer::drawTerrains(const FrameDesc& frame, const glm::mat4& viewProj) {
+    if (frame.terrains.empty()) return;
+    gl::UseProgram(terrainProgram_);
+    setMat4(terrainProgram_, "uViewProj", viewProj);
+    setFrameUniforms(terrainProgram_, frame);
+    const float layers[4] = {static_cast<float>(Surface::Grass), static_cast<float>(Surface::Gravel),
+                             static_cast<float>(Surface::Rock), static_cast<float>(Surface::Sand)};
+    gl::Uniform4fv(at(terrainProgram_, "uLayers"), 1, layers);
+    gl::Disable(GL_BLEND);
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    for (const TerrainDraw& t : frame.terrains) {
+        GpuTerrain* g = terrainFor(t);
+        if (!g) continue;
+        setMat4(terrainProgram_, "uModel", t.world);
+        const bool mirrored = glm::determinant(glm::mat3(t.world)) < 0;
+        gl::FrontFace(mirrored != viewMirrored_ ? GL_CW : GL_CCW);
+        gl::BindVertexArray(g->mesh.vao);
+        gl::DrawElements(GL_TRIANGLES, g->mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += g->mesh.indexCount / 3;
+    }
+}
+
+void GlRenderer::drawMeshes() {
     if (instances_.empty()) return;
-    streamBuffer(instanceVbo_, instances_.data(), instances_.size() * sizeof(Instance));
-
-    gl::UseProgram(meshProgram_);
-    setMat4(meshProgram_, "uViewProj", viewProj);
-    setLighting(meshProgram_, frame.environment, eye);
-
-    size_t split = 0;
-    while (split < batches_.size() && batches_[split].first < firstTransparent) ++split;
-    // A left-handed scene is drawn through a view that flips z, which turns every winding round.
-    viewMirrored_ = glm::determinant(glm::mat3(frame.camera.view)) < 0;
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
-    drawBatches(0, split);
-    if (split < batches_.size()) {
+    drawBatches(0, opaqueBatches_);
+    if (opaqueBatches_ < batches_.size()) {
         gl::Enable(GL_BLEND);
         gl::BlendEquation(GL_FUNC_ADD);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);  // effects never hide what lies behind them
-        drawBatches(split, batches_.size());
+        drawBatches(opaqueBatches_, batches_.size());
         gl::DepthMask(GL_TRUE);
         gl::Disable(GL_BLEND);
     }
@@ -264,16 +504,7 @@ void GlRenderer::drawBatches(size_t from, size_t to) {
         const Batch& b = batches_[n];
         const GpuMesh& mesh = meshes_[static_cast<size_t>(b.kind)];
         gl::BindVertexArray(mesh.vao);
-        gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const size_t base = b.first * sizeof(Instance);
-        const auto at = [base](size_t offset) { return reinterpret_cast<void*>(base + offset); };
-        for (GLuint c = 0; c < 4; ++c)
-            gl::VertexAttribPointer(kModelLocation + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                    at(offsetof(Instance, model) + c * 4 * sizeof(float)));
-        for (GLuint c = 0; c < 3; ++c)
-            gl::VertexAttribPointer(kNormalLocation + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                    at(offsetof(Instance, normal) + c * 3 * sizeof(float)));
-        gl::VertexAttribPointer(kColourLocation, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, colour)));
+        bindInstanceAttributes(b.first);
         if (b.doubleSided) {
             gl::Disable(GL_CULL_FACE);
         } else {
@@ -288,30 +519,33 @@ void GlRenderer::drawBatches(size_t from, size_t to) {
     }
 }
 
-void GlRenderer::drawParticles(const FrameDesc& frame, const glm::mat4& viewProj, glm::vec3 eye) {
+void GlRenderer::drawParticles(const FrameDesc& frame, const glm::mat4& viewProj) {
     const auto& particles = frame.particles;
     if (particles.empty()) return;
     order_.resize(particles.size());
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
     const auto distance2 = [&](size_t i) {
-        glm::vec3 d = particles[i].position - eye;
+        glm::vec3 d = particles[i].position - eye_;
         return glm::dot(d, d);
     };
     std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return distance2(a) > distance2(b); });
     particleData_.clear();
     for (size_t i : order_) {
         const BillboardParticle& p = particles[i];
-        particleData_.insert(particleData_.end(), {p.position.x, p.position.y, p.position.z, p.size, p.colour.r,
-                                                   p.colour.g, p.colour.b, p.colour.a});
+        particleData_.insert(particleData_.end(), {p.position.x, p.position.y, p.position.z, p.size, p.colour.r, p.colour.g,
+                                                   p.colour.b, p.colour.a, p.spin, p.glow, p.seed, 0.0f});
     }
     gl::BindVertexArray(particleVao_);
     streamBuffer(particleVbo_, particleData_.data(), particleData_.size() * sizeof(float));
-    gl::VertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
-    gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    constexpr GLsizei stride = 12 * sizeof(float);
+    gl::VertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+    gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, offset(4 * sizeof(float)));
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, offset(8 * sizeof(float)));
 
     const glm::mat4& v = frame.camera.view;
     gl::UseProgram(particleProgram_);
     setMat4(particleProgram_, "uViewProj", viewProj);
+    setFrameUniforms(particleProgram_, frame);
     setVec3(particleProgram_, "uRight", {v[0][0], v[1][0], v[2][0]});
     setVec3(particleProgram_, "uUp", {v[0][1], v[1][1], v[2][1]});
     gl::Disable(GL_CULL_FACE);

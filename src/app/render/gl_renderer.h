@@ -1,9 +1,12 @@
-// gl_renderer.h — draws one 3D frame: sky, ground, primitive meshes and billboard particles.
+// gl_renderer.h — draws one 3D frame: the sun's shadow map, sky, terrain, ground, instanced
+// primitive meshes with detail-textured surfaces, and soft lit billboard particles.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -13,21 +16,35 @@
 #include "gl_loader.h"
 #include "gl_shader.h"
 #include "primitive_meshes.h"
+#include "surfaces.h"
+#include "terrain_mesh.h"
 
 namespace tw::render {
 
 struct DrawItem {
     PrimitiveKind kind = PrimitiveKind::Box;
     glm::mat4 world{1.0f};
-    glm::vec4 colour{1.0f};    // RGBA, 0..1
+    glm::vec4 colour{1.0f};    // RGBA, sRGB, 0..1
+    Surface surface = Surface::Plain;
     bool transparent = false;  // blended after the opaque pass, sorted back to front
 };
 
-// A camera-facing soft disc, world-sized.
+// A camera-facing soft puff, world-sized.
 struct BillboardParticle {
     glm::vec3 position{0.0f};
     float size = 1.0f;  // diameter in metres
     glm::vec4 colour{1.0f};
+    float spin = 0.0f;  // radians: turns the puff's noise so neighbours differ
+    float glow = 0.0f;  // 0 lit by sun and sky (smoke, dust) .. 1 glowing (fire, flash)
+    float seed = 0.0f;  // offsets the puff's noise
+};
+
+// A terrain to draw: its triangles (kept by the caller while `key` is the same) and pose.
+struct TerrainDraw {
+    const TerrainMeshData* mesh = nullptr;
+    const void* key = nullptr;   // the same terrain frame after frame
+    std::uint64_t version = 0;   // changes when the mesh does
+    glm::mat4 world{1.0f};
 };
 
 struct CameraView {
@@ -35,21 +52,27 @@ struct CameraView {
     glm::mat4 projection{1.0f};
 };
 
-// Light, sky and ground for the whole frame.
+// Light, sky and ground for the whole frame. Colours are sRGB as authored; the sun and the
+// ambient terms are linear light, so they may go above 1.
 struct Environment {
     // The way the light travels: from high behind a camera that looks along +z, as level
     // cameras do, so the faces the player sees are lit.
-    glm::vec3 lightDirection{0.4f, -0.8f, 0.45f};
-    glm::vec3 lightColour{0.80f, 0.77f, 0.70f};
-    glm::vec3 ambient{0.50f, 0.53f, 0.60f};      // from above
-    glm::vec3 groundBounce{0.36f, 0.34f, 0.30f}; // from below
-    glm::vec3 skyTop{0.25f, 0.50f, 0.85f};
-    glm::vec3 skyHorizon{0.74f, 0.85f, 0.95f};
-    glm::vec3 groundColour{0.42f, 0.55f, 0.30f};
+    glm::vec3 lightDirection{0.45f, -0.75f, 0.5f};
+    glm::vec3 sun{2.0f, 1.88f, 1.65f};
+    glm::vec3 skyAmbient{0.34f, 0.41f, 0.54f};     // from above
+    glm::vec3 groundAmbient{0.16f, 0.15f, 0.12f};  // bounced up from the ground
+    glm::vec3 skyTop{0.24f, 0.46f, 0.82f};
+    glm::vec3 skyHorizon{0.72f, 0.80f, 0.88f};
+    glm::vec3 groundColour{0.34f, 0.45f, 0.22f};
     float groundHeight = 0.0f;  // the scene's own surfaces at this height win over the ground
     bool drawGround = true;
-    float fogStart = 150.0f;  // metres from the eye
-    float fogEnd = 900.0f;
+    float fogStart = 120.0f;  // metres from the eye
+    float fogEnd = 700.0f;
+    float exposure = 0.8f;
+    float flash = 0.0f;       // extra light for a blast's flash, 0..
+    float time = 0.0f;        // seconds, for moving water
+    bool shadows = true;
+    float shadowRadius = 45.0f;  // half the side of the shadowed square, metres
 };
 
 struct FrameDesc {
@@ -57,6 +80,7 @@ struct FrameDesc {
     Environment environment;
     std::span<const DrawItem> items;
     std::span<const BillboardParticle> particles;
+    std::span<const TerrainDraw> terrains;
     int viewportX = 0, viewportY = 0;  // pixels, origin bottom-left as GL has it
     int viewportWidth = 0, viewportHeight = 0;
 };
@@ -74,8 +98,9 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
     ~GlRenderer();
 
-    // Needs a current context with the gl:: functions loaded.
-    bool init(ShaderDialect dialect, std::string* error);
+    // Needs a current context with the gl:: functions loaded. `shadowSize`: the shadow map's
+    // side in texels (0: no shadows).
+    bool init(ShaderDialect dialect, std::string* error, int shadowSize = 2048);
     void shutdown();
     bool ready() const { return meshProgram_ != 0; }
 
@@ -88,11 +113,17 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
+    struct GpuTerrain {
+        GpuMesh mesh;
+        std::uint64_t version = 0;
+        bool used = false;
+    };
     // One instance as the vertex shader reads it.
     struct Instance {
         float model[16];
         float normal[9];
         float colour[4];
+        float surface;
     };
     struct Batch {
         PrimitiveKind kind;
@@ -101,29 +132,44 @@ private:
         size_t first, count;
     };
 
+    void buildInstances(const FrameDesc& frame);
+    void drawShadowMap(const FrameDesc& frame, const glm::mat4& lightViewProj);
     void drawSky(const FrameDesc& frame, const glm::mat4& viewProj);
-    void drawGround(const FrameDesc& frame, const glm::mat4& viewProj, glm::vec3 eye);
-    void drawMeshes(const FrameDesc& frame, const glm::mat4& viewProj, glm::vec3 eye);
-    void drawParticles(const FrameDesc& frame, const glm::mat4& viewProj, glm::vec3 eye);
+    void drawGround(const FrameDesc& frame, const glm::mat4& viewProj);
+    void drawTerrains(const FrameDesc& frame, const glm::mat4& viewProj);
+    void drawMeshes();
+    void drawParticles(const FrameDesc& frame, const glm::mat4& viewProj);
     void drawBatches(size_t from, size_t to);
+    void bindInstanceAttributes(size_t first);
+    void setFrameUniforms(GLuint program, const FrameDesc& frame);
+    GpuTerrain* terrainFor(const TerrainDraw& t);
 
     GLuint meshProgram_ = 0, skyProgram_ = 0, groundProgram_ = 0, particleProgram_ = 0;
+    GLuint terrainProgram_ = 0, shadowProgram_ = 0, shadowTerrainProgram_ = 0;
     std::array<GpuMesh, kPrimitiveKindCount> meshes_{};
     GLuint instanceVbo_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     GLuint emptyVao_ = 0;  // core profiles draw nothing without a bound vertex array
     GLuint groundVao_ = 0, groundVbo_ = 0;
+    GLuint detailTexture_ = 0;  // one layer per surface
+    GLuint shadowTexture_ = 0, shadowFbo_ = 0;
+    int shadowSize_ = 0;
+    std::unordered_map<const void*, GpuTerrain> terrains_;
     std::vector<Instance> instances_;      // reused each frame
     struct SortKey {
         float depth;    // metres in front of the eye
         bool mirrored;  // negative determinant
     };
     std::vector<Batch> batches_;
+    size_t opaqueBatches_ = 0;  // batches_[0, opaqueBatches_) are opaque
     std::vector<SortKey> keys_;
     std::vector<size_t> order_;
     std::vector<float> particleData_;
     RenderStats stats_;
     bool viewMirrored_ = false;  // this frame's view matrix has a negative determinant
+    glm::mat4 lightViewProj_{1.0f};
+    bool shadowsThisFrame_ = false;
+    glm::vec3 eye_{0.0f};
 };
 
 }  // namespace tw::render

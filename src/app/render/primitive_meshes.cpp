@@ -138,6 +138,122 @@ MeshData makeWedge(glm::vec3 size) {
     return m;
 }
 
+MeshData makeCone(float radius, float height, int segments) {
+    MeshData m;
+    const float h = height * 0.5f;
+    // Flat-shaded sides, so the facets read as a cone and its tip never smears.
+    const float slope = radius / height;
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
+        const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / static_cast<float>(segments);
+        const glm::vec3 p0{radius * std::cos(a0), -h, radius * std::sin(a0)};
+        const glm::vec3 p1{radius * std::cos(a1), -h, radius * std::sin(a1)};
+        const float mid = 0.5f * (a0 + a1);
+        const glm::vec3 n = glm::normalize(glm::vec3{std::cos(mid), slope, std::sin(mid)});
+        auto base = static_cast<std::uint32_t>(m.vertices.size());
+        for (glm::vec3 p : {p0, glm::vec3{0, h, 0}, p1}) m.vertices.push_back({p, n});
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+    }
+    addDisc(m, radius, -h, -1.0f, segments);
+    return m;
+}
+
+MeshData makeRock(unsigned seed) {
+    // An octahedron split twice, each corner pushed in or out by a hash of its direction, then
+    // stretched to fill the unit box exactly; flat facets read as broken stone.
+    std::vector<glm::vec3> tris = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0},
+                                   {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0},
+                                   {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1},
+                                   {0, 0, -1}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
+    for (int level = 0; level < 2; ++level) {
+        std::vector<glm::vec3> next;
+        for (size_t i = 0; i < tris.size(); i += 3) {
+            const glm::vec3 a = tris[i], b = tris[i + 1], c = tris[i + 2];
+            const glm::vec3 ab = glm::normalize(a + b), bc = glm::normalize(b + c), ca = glm::normalize(c + a);
+            next.insert(next.end(), {a, ab, ca, ab, b, bc, ca, bc, c, ab, bc, ca});
+        }
+        tris.swap(next);
+    }
+    const auto lump = [seed](glm::vec3 d) {
+        const auto q = [](float v) { return static_cast<unsigned>(static_cast<int>(std::lround(v * 1000.0f)) + 4096); };
+        unsigned h = seed * 0x9E3779B9u ^ q(d.x) * 73856093u ^ q(d.y) * 19349663u ^ q(d.z) * 83492791u;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return 0.78f + 0.3f * static_cast<float>(h & 1023u) / 1023.0f;
+    };
+    glm::vec3 lo{1e9f}, hi{-1e9f};
+    for (glm::vec3& p : tris) {
+        p *= lump(p) * glm::vec3{1.0f, 0.8f, 0.95f};  // a little flatter than tall
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    MeshData m;
+    for (size_t i = 0; i < tris.size(); i += 3) {
+        glm::vec3 v[3];
+        for (int k = 0; k < 3; ++k) v[k] = (tris[i + static_cast<size_t>(k)] - lo) / (hi - lo) - glm::vec3{0.5f};
+        // The subdivided faces keep the octahedron's outward winding.
+        addTriangle(m, v[0], v[1], v[2]);
+    }
+    return m;
+}
+
+MeshData makeBevelBox(glm::vec3 size, float bevel) {
+    // The convex hull of three boxes, each shrunk by `bevel` on two axes: six faces, twelve
+    // edge strips and eight corner triangles, all flat.
+    MeshData m;
+    const glm::vec3 h = size * 0.5f;
+    const float b = bevel;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float s : {1.0f, -1.0f}) {
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            const auto at = [&](float du, float dv) {
+                glm::vec3 p{0.0f};
+                p[axis] = s * h[axis];
+                p[u] = du * (h[u] - b);
+                p[v] = dv * (h[v] - b);
+                return p;
+            };
+            glm::vec3 n{0.0f};
+            n[axis] = s;
+            if (s > 0) addQuad(m, at(-1, -1), at(1, -1), at(1, 1), at(-1, 1), n);
+            else addQuad(m, at(-1, -1), at(-1, 1), at(1, 1), at(1, -1), n);
+        }
+    }
+    // Edge strips: between the face of `a` and the face of `b`, running along the third axis.
+    for (int run = 0; run < 3; ++run) {
+        const int a = (run + 1) % 3, c = (run + 2) % 3;
+        for (float sa : {1.0f, -1.0f})
+            for (float sc : {1.0f, -1.0f}) {
+                const auto at = [&](float along, bool onA) {
+                    glm::vec3 p{0.0f};
+                    p[run] = along * (h[run] - b);
+                    p[a] = sa * (onA ? h[a] : h[a] - b);
+                    p[c] = sc * (onA ? h[c] - b : h[c]);
+                    return p;
+                };
+                glm::vec3 n{0.0f};
+                n[a] = sa;
+                n[c] = sc;
+                n = glm::normalize(n);
+                glm::vec3 q0 = at(-1, true), q1 = at(1, true), q2 = at(1, false), q3 = at(-1, false);
+                if (glm::dot(glm::cross(q1 - q0, q2 - q0), n) > 0) addQuad(m, q0, q1, q2, q3, n);
+                else addQuad(m, q0, q3, q2, q1, n);
+            }
+    }
+    for (float sx : {1.0f, -1.0f})
+        for (float sy : {1.0f, -1.0f})
+            for (float sz : {1.0f, -1.0f}) {
+                glm::vec3 p0{sx * h.x, sy * (h.y - b), sz * (h.z - b)};
+                glm::vec3 p1{sx * (h.x - b), sy * h.y, sz * (h.z - b)};
+                glm::vec3 p2{sx * (h.x - b), sy * (h.y - b), sz * h.z};
+                glm::vec3 n{sx, sy, sz};
+                if (glm::dot(glm::cross(p1 - p0, p2 - p0), n) > 0) addTriangle(m, p0, p1, p2);
+                else addTriangle(m, p0, p2, p1);
+            }
+    return m;
+}
+
 MeshData makePrimitive(PrimitiveKind kind) {
     switch (kind) {
         case PrimitiveKind::Box: return makeBox(glm::vec3{1});
@@ -146,6 +262,9 @@ MeshData makePrimitive(PrimitiveKind kind) {
         case PrimitiveKind::Capsule: return makeCapsule(0.5f, 2.0f, 24, 6);
         case PrimitiveKind::Plane: return makePlane(1.0f, 1.0f);
         case PrimitiveKind::Wedge: return makeWedge(glm::vec3{1});
+        case PrimitiveKind::Cone: return makeCone(0.5f, 1.0f, 16);
+        case PrimitiveKind::Rock: return makeRock(7u);
+        case PrimitiveKind::Bevel: return makeBevelBox(glm::vec3{1}, 0.12f);
     }
     return {};
 }

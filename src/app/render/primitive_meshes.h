@@ -35,6 +35,9 @@ struct MeshData {
 //             since stretching a shorter capsule would squash its round ends
 //   Plane     1 × 1 in x and z at y = 0, facing +y
 //   Wedge     1 × 1 × 1 ramp: full height at z = -0.5, zero height at z = +0.5
+//   Cone      diameter 1, height 1, apex up
+//   Rock      a lumpy, faceted boulder filling the 1 × 1 × 1 box
+//   Bevel     1 × 1 × 1 box whose edges are cut off at 45 degrees
 MeshData makePrimitive(PrimitiveKind kind);
 
 // Lower-level generators; `segments` is the number of facets around the axis.
@@ -44,5 +47,10 @@ MeshData makeCylinder(float radius, float height, int segments);
 MeshData makeCapsule(float radius, float height, int segments, int capRings);
 MeshData makePlane(float width, float depth);
 MeshData makeWedge(glm::vec3 size);
+MeshData makeCone(float radius, float height, int segments);
+// `seed` picks the lumps; the same seed gives the same rock.
+MeshData makeRock(unsigned seed);
+// `bevel`: how far each edge is cut back, metres (less than half the smallest side).
+MeshData makeBevelBox(glm::vec3 size, float bevel);
 
 }  // namespace tw::render

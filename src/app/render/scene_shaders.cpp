@@ -2,22 +2,74 @@
 
 namespace tw::render::shaders {
 
-// Shared lighting: hemisphere ambient plus one directional light, then distance fog
-// towards the horizon colour so far geometry melts into the sky.
-#define TW_LIGHTING                                                              \
-    "uniform vec3 uLightDir;\n"                                                  \
-    "uniform vec3 uLightColour;\n"                                               \
-    "uniform vec3 uAmbient;\n"                                                   \
-    "uniform vec3 uGroundBounce;\n"                                              \
-    "uniform vec3 uEye;\n"                                                       \
-    "uniform vec3 uFogColour;\n"                                                 \
-    "uniform vec2 uFog;\n"                                                       \
-    "vec3 shade(vec3 albedo, vec3 n, vec3 world) {\n"                            \
-    "    float diffuse = max(dot(n, -uLightDir), 0.0);\n"                        \
-    "    vec3 hemi = mix(uGroundBounce, uAmbient, n.y * 0.5 + 0.5);\n"           \
-    "    vec3 c = albedo * (hemi + uLightColour * diffuse);\n"                   \
-    "    float f = clamp((length(world - uEye) - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);\n" \
-    "    return mix(c, uFogColour, f);\n"                                        \
+// Shared lighting, in linear light: hemisphere ambient with an occlusion term, one sun with a
+// filtered shadow map and a roughness-driven highlight, then fog towards the sky's horizon
+// colour, exposure, a filmic tone map and the display's gamma. The sky runs the same tail,
+// so the fog meets it without a seam.
+#define TW_LIGHTING                                                                              \
+    "uniform vec3 uLightDir;\n"                                                                  \
+    "uniform vec3 uSun;\n"                                                                       \
+    "uniform vec3 uSkyAmbient;\n"                                                                \
+    "uniform vec3 uGroundAmbient;\n"                                                             \
+    "uniform vec3 uEye;\n"                                                                       \
+    "uniform vec3 uFogColour;\n"                                                                 \
+    "uniform vec2 uFog;\n"                                                                       \
+    "uniform float uExposure;\n"                                                                 \
+    "uniform highp sampler2DShadow uShadowMap;\n"                                                \
+    "uniform vec2 uShadowTexel;\n"                                                               \
+    "vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }\n"                      \
+    "float shadowAt(vec4 sp) {\n"                                                                \
+    "    if (uShadowTexel.y <= 0.0) return 1.0;\n"                                               \
+    "    vec3 p = sp.xyz / sp.w * 0.5 + 0.5;\n"                                                  \
+    "    vec2 edge = min(p.xy, 1.0 - p.xy);\n"                                                   \
+    "    float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);\n"                            \
+    "    if (fade <= 0.0 || p.z >= 1.0) return 1.0;\n"                                           \
+    "    vec2 t = vec2(uShadowTexel.x) * 0.75;\n"                                                \
+    "    float s = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z));\n"                   \
+    "    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));\n"                         \
+    "    s += texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));\n"                         \
+    "    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z));\n"                          \
+    "    return mix(1.0, s * 0.25, fade);\n"                                                     \
+    "}\n"                                                                                        \
+    "vec3 skyLight(vec3 n) { return mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5); }\n"      \
+    "vec3 lightSurface(vec3 albedo, vec3 n, vec3 world, float rough, float ao, float shadow, float metal) {\n" \
+    "    vec3 l = -uLightDir;\n"                                                                 \
+    "    vec3 v = normalize(uEye - world);\n"                                                    \
+    "    float ndl = max(dot(n, l), 0.0);\n"                                                     \
+    "    vec3 h = normalize(l + v);\n"                                                           \
+    "    float power = exp2(10.0 * (1.0 - rough) + 1.0);\n"                                      \
+    "    float fres = mix(0.04, 0.6, metal) + (1.0 - mix(0.04, 0.6, metal)) * pow(1.0 - max(dot(n, v), 0.0), 5.0) * (1.0 - rough);\n" \
+    "    float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * fres;\n"          \
+    "    vec3 diffuse = albedo * (1.0 - metal * 0.6);\n"                                         \
+    "    vec3 c = diffuse * (skyLight(n) * ao + uSun * ndl * shadow);\n"                         \
+    "    c += uSun * spec * ndl * shadow * mix(vec3(1.0), albedo, metal);\n"                     \
+    "    return c;\n"                                                                            \
+    "}\n"                                                                                        \
+    "vec3 toneMap(vec3 c) {\n"                                                                   \
+    "    c *= uExposure;\n"                                                                      \
+    "    c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);\n"                        \
+    "    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));\n"                                     \
+    "}\n"                                                                                        \
+    "vec3 finish(vec3 c, vec3 world) {\n"                                                        \
+    "    float d = length(world - uEye);\n"                                                      \
+    "    float f = 1.0 - exp(-max(d - uFog.x, 0.0) / max(uFog.y - uFog.x, 1.0) * 2.5);\n"        \
+    "    return toneMap(mix(c, uFogColour, f));\n"                                               \
+    "}\n"
+
+// Detail: one sample of the surface's layer, projected along the face's main axis.
+#define TW_DETAIL                                                                                \
+    "uniform highp sampler2DArray uDetail;\n"                                                    \
+    "uniform vec4 uSurfaces[16];\n"                                                              \
+    "uniform float uTime;\n"                                                                     \
+    "vec2 projectUv(vec3 p, vec3 n) {\n"                                                         \
+    "    vec3 a = abs(n);\n"                                                                     \
+    "    if (a.y >= a.x && a.y >= a.z) return p.xz;\n"                                           \
+    "    return a.x >= a.z ? p.zy : p.xy;\n"                                                     \
+    "}\n"                                                                                        \
+    "vec3 bumped(vec3 n, vec2 slope, float amount) {\n"                                          \
+    "    vec3 t = normalize(cross(n, abs(n.y) < 0.95 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));\n" \
+    "    vec3 b = cross(n, t);\n"                                                                \
+    "    return normalize(n + amount * (slope.x * t + slope.y * b));\n"                          \
     "}\n"
 
 const char* const kMeshVertex = R"(
@@ -31,25 +83,99 @@ layout(location = 6) in vec3 aNormal0;
 layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColour;
+layout(location = 10) in float aSurface;
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec3 vLocal;
+out vec3 vLocalNormal;
 out vec4 vColour;
+out vec4 vShadow;
+out float vAo;
+flat out int vSurface;
 void main() {
-    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vNormal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    // Detail sits on the part, in metres, so it rides along with a moving machine.
+    vLocal = aPos * vec3(length(aModel0.xyz), length(aModel1.xyz), length(aModel2.xyz));
+    vLocalNormal = aNormal;
     vColour = aColour;
+    vSurface = int(aSurface + 0.5);
+    vShadow = uLightViewProj * vec4(world.xyz + vNormal * 0.06, 1.0);
+    // Cheap occlusion: a part's underside and whatever stands close to the ground get less sky.
+    float low = clamp(aPos.y + 0.5, 0.0, 1.0);
+    vAo = (0.72 + 0.28 * low) * mix(0.6, 1.0, clamp(world.y / 1.5, 0.0, 1.0) * 0.7 + 0.3 * max(vNormal.y, 0.0));
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kMeshFragment = "in vec3 vNormal;\nin vec3 vWorld;\nin vec4 vColour;\nout vec4 fragColour;\n" TW_LIGHTING R"(
+const char* const kMeshFragment = "in vec3 vNormal;\nin vec3 vWorld;\nin vec3 vLocal;\nin vec3 vLocalNormal;\nin vec4 vColour;\nin vec4 vShadow;\nin float vAo;\nflat in int vSurface;\nout vec4 fragColour;\n" TW_LIGHTING TW_DETAIL R"(
+uniform vec3 uSkyTop;
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    fragColour = vec4(shade(vColour.rgb, n, vWorld), vColour.a);
+    vec4 look = uSurfaces[vSurface];
+    vec3 albedo = toLinear(vColour.rgb);
+    float alpha = vColour.a;
+    float shadow = shadowAt(vShadow);
+    vec3 c;
+    if (vSurface == 8 || vSurface == 13) {
+        // Water and glass: a moving (water) or still (glass) normal, the sky mirrored by Fresnel.
+        vec3 wn = n;
+        if (vSurface == 8) {
+            vec2 uv = vWorld.xz * look.x;
+            vec4 a = texture(uDetail, vec3(uv + vec2(uTime * 0.021, uTime * 0.013), 8.0));
+            vec4 b = texture(uDetail, vec3(uv * 1.7 + vec2(-uTime * 0.017, uTime * 0.027), 8.0));
+            wn = bumped(n, (a.gb + b.gb - 1.0) * 2.0, look.w);
+        }
+        vec3 v = normalize(uEye - vWorld);
+        vec3 r = reflect(-v, wn);
+        vec3 sky = mix(uFogColour, toLinear(uSkyTop), clamp(r.y * 1.6, 0.0, 1.0));
+        float fres = 0.04 + 0.96 * pow(1.0 - max(dot(wn, v), 0.0), 5.0);
+        vec3 base = albedo * (skyLight(wn) * 0.6 + uSun * max(dot(wn, -uLightDir), 0.0) * shadow * 0.4);
+        c = mix(base, sky, clamp(fres + 0.15, 0.0, 1.0));
+        vec3 h = normalize(-uLightDir + v);
+        c += uSun * pow(max(dot(wn, h), 0.0), 400.0) * 6.0 * shadow;
+        if (vSurface == 8) alpha = mix(alpha, 1.0, fres);
+    } else {
+        vec4 d = texture(uDetail, vec3(projectUv(vLocal, vLocalNormal) * look.x, float(vSurface)));
+        albedo *= 1.0 + look.z * (d.r * 2.0 - 1.0);
+        n = bumped(n, d.gb * 2.0 - 1.0, look.w);
+        float ao = vAo * mix(1.0, 0.75 + 0.5 * d.a, look.w);
+        c = lightSurface(albedo, n, vWorld, look.y, ao, shadow, vSurface == 9 ? 1.0 : 0.0);
+    }
+    fragColour = vec4(finish(c, vWorld), alpha);
 }
+)";
+
+// Depth only, from the sun.
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0));
+}
+)";
+
+const char* const kShadowTerrainVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uLightViewProj;
+uniform mat4 uModel;
+void main() {
+    gl_Position = uLightViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(
+out vec4 fragColour;
+void main() { fragColour = vec4(1.0); }
 )";
 
 // One triangle covering the screen; the fragment works out its view ray.
@@ -62,76 +188,139 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(
-in vec2 vNdc;
+const char* const kSkyFragment = "in vec2 vNdc;\nout vec4 fragColour;\n" TW_LIGHTING R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
 uniform vec3 uGroundColour;
-uniform vec3 uLightDir;
-out vec4 fragColour;
 void main() {
     vec4 nearP = uInvViewProj * vec4(vNdc, -1.0, 1.0);
     vec4 farP = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
-    vec3 c = mix(uSkyHorizon, uSkyTop, smoothstep(0.0, 0.55, dir.y));
-    c = mix(c, uGroundColour * 0.9, smoothstep(0.0, -0.08, dir.y));
+    vec3 c = mix(uFogColour, toLinear(uSkyTop), smoothstep(0.0, 0.5, dir.y));
+    c = mix(c, uFogColour * 0.85, smoothstep(0.0, -0.1, dir.y));
     float sun = max(dot(dir, -uLightDir), 0.0);
-    c += vec3(1.0, 0.95, 0.8) * (pow(sun, 900.0) * 0.9 + pow(sun, 24.0) * 0.12);
-    fragColour = vec4(c, 1.0);
+    c += uSun * (pow(sun, 1200.0) * 4.0 + pow(sun, 30.0) * 0.08);
+    fragColour = vec4(toneMap(c), 1.0);
 }
 )";
 
 const char* const kGroundVertex = R"(
 layout(location = 0) in vec2 aXZ;
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
 uniform float uHeight;
 out vec3 vWorld;
+out vec4 vShadow;
 void main() {
     vWorld = vec3(aXZ.x, uHeight, aXZ.y);
+    vShadow = uLightViewProj * vec4(vWorld + vec3(0.0, 0.05, 0.0), 1.0);
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
 
-// A faint two-scale tiling so motion over open ground reads.
-const char* const kGroundFragment = "in vec3 vWorld;\nuniform vec3 uGroundColour;\nout vec4 fragColour;\n" TW_LIGHTING R"(
+// Grass beyond the terrain: two scales of detail so the eye never finds the repeat.
+const char* const kGroundFragment = "in vec3 vWorld;\nin vec4 vShadow;\nuniform vec3 uGroundColour;\nout vec4 fragColour;\n" TW_LIGHTING TW_DETAIL R"(
 void main() {
-    vec2 cell = floor(vWorld.xz / 4.0);
-    vec2 big = floor(vWorld.xz / 20.0);
-    float t = mod(cell.x + cell.y, 2.0) * 0.035 + mod(big.x + big.y, 2.0) * 0.03;
-    fragColour = vec4(shade(uGroundColour * (0.97 - t), vec3(0.0, 1.0, 0.0), vWorld), 1.0);
+    vec4 look = uSurfaces[1];
+    vec4 d = texture(uDetail, vec3(vWorld.xz * look.x, 1.0));
+    vec4 big = texture(uDetail, vec3(vWorld.xz * 0.021, 2.0));
+    vec3 albedo = toLinear(uGroundColour) * (1.0 + look.z * (d.r * 2.0 - 1.0)) * (0.8 + 0.4 * big.r);
+    vec3 n = bumped(vec3(0.0, 1.0, 0.0), d.gb * 2.0 - 1.0, look.w);
+    vec3 c = lightSurface(albedo, n, vWorld, look.y, 1.0, shadowAt(vShadow), 0.0);
+    fragColour = vec4(finish(c, vWorld), 1.0);
+}
+)";
+
+// Terrain: per-vertex colour and occlusion, and a blend of four detail layers by weight.
+const char* const kTerrainVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aWeights;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform mat4 uModel;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColour;
+out vec4 vWeights;
+out vec4 vShadow;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(uModel) * aNormal;
+    vColour = aColour;
+    vWeights = aWeights;
+    vShadow = uLightViewProj * vec4(world.xyz + aNormal * 0.08, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kTerrainFragment = "in vec3 vWorld;\nin vec3 vNormal;\nin vec4 vColour;\nin vec4 vWeights;\nin vec4 vShadow;\nout vec4 fragColour;\n" TW_LIGHTING TW_DETAIL R"(
+uniform vec4 uLayers;  // the surfaces the four weights stand for
+vec4 layer(int i, vec3 n) {
+    int s = int(uLayers[i] + 0.5);
+    vec2 uv = projectUv(vWorld, n) * uSurfaces[s].x;
+    return texture(uDetail, vec3(uv, float(s)));
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    vec4 w = vWeights / max(dot(vWeights, vec4(1.0)), 0.001);
+    vec4 d = vec4(0.0);
+    vec4 look = vec4(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (w[i] < 0.02) continue;
+        d += layer(i, n) * w[i];
+        look += uSurfaces[int(uLayers[i] + 0.5)] * w[i];
+    }
+    vec3 albedo = toLinear(vColour.rgb) * (1.0 + look.z * (d.r * 2.0 - 1.0));
+    n = bumped(n, d.gb * 2.0 - 1.0, look.w);
+    vec3 c = lightSurface(albedo, n, vWorld, look.y, vColour.a, shadowAt(vShadow), 0.0);
+    fragColour = vec4(finish(c, vWorld), 1.0);
 }
 )";
 
 const char* const kParticleVertex = R"(
 layout(location = 0) in vec4 aCentreSize;
 layout(location = 1) in vec4 aColour;
+layout(location = 2) in vec4 aExtra;  // spin (radians), glow (0 lit smoke .. 1 fire), seed, unused
 uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vCorner;
+out vec2 vUv;
 out vec4 vColour;
+out vec3 vWorld;
+out float vGlow;
 void main() {
     vec2 corners[4] = vec2[4](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(-1.0, 1.0), vec2(1.0, 1.0));
     vec2 c = corners[gl_VertexID];
     vCorner = c;
+    float s = sin(aExtra.x), k = cos(aExtra.x);
+    vUv = vec2(c.x * k - c.y * s, c.x * s + c.y * k) * 0.35 + aExtra.z;
     vColour = aColour;
+    vGlow = aExtra.y;
     vec3 world = aCentreSize.xyz + (uRight * c.x + uUp * c.y) * (aCentreSize.w * 0.5);
+    vWorld = world;
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
-const char* const kParticleFragment = R"(
-in vec2 vCorner;
-in vec4 vColour;
-out vec4 fragColour;
+// Soft, lit puffs: a round falloff broken up by the dirt layer's noise, lit by sky and sun.
+const char* const kParticleFragment = "in vec2 vCorner;\nin vec2 vUv;\nin vec4 vColour;\nin vec3 vWorld;\nin float vGlow;\nout vec4 fragColour;\n" TW_LIGHTING TW_DETAIL R"(
 void main() {
-    float a = vColour.a * (1.0 - smoothstep(0.55, 1.0, length(vCorner)));
+    float r = length(vCorner);
+    float puff = texture(uDetail, vec3(vUv, 2.0)).a;
+    float a = vColour.a * (1.0 - smoothstep(0.35, 1.0, r + (puff - 0.5) * 0.5));
     if (a < 0.004) discard;
-    fragColour = vec4(vColour.rgb, a);
+    vec3 albedo = toLinear(vColour.rgb);
+    vec3 lit = albedo * (skyLight(vec3(0.0, 1.0, 0.0)) + uSun * 0.6);
+    vec3 c = mix(lit, albedo * 4.0, vGlow);
+    fragColour = vec4(finish(c, vWorld), a);
 }
 )";
 
 #undef TW_LIGHTING
+#undef TW_DETAIL
 
 }  // namespace tw::render::shaders

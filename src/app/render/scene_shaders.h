@@ -5,10 +5,15 @@ namespace tw::render::shaders {
 
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowTerrainVertex;
+extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kGroundVertex;
 extern const char* const kGroundFragment;
+extern const char* const kTerrainVertex;
+extern const char* const kTerrainFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 

@@ -60,6 +60,7 @@ void collectScene(Scene* scene, float aspect, SceneSnapshot& out) {
                 if (!primitiveKindFromName(mr->mesh, item.kind)) item.kind = PrimitiveKind::Box;
                 item.world = o.transform().worldMatrix() * glm::scale(glm::mat4(1.0f), mr->size / primitiveExtent(item.kind));
                 item.colour = mr->color;
+                item.surface = surfaceFromName(mr->surface);
                 item.transparent = mr->color.a < 0.999f;
                 if (mr->color.a > 0.0f) out.items.push_back(item);
             } else if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get())) {

@@ -9,7 +9,7 @@ REGISTER_COMPONENT(AudioSource) {
 }
 
 REGISTER_COMPONENT(MeshRenderer) {
-    FIELDS(mesh, color, material, size);
+    FIELDS(mesh, color, material, size, surface);
 }
 
 REGISTER_COMPONENT(Camera) {

@@ -7,10 +7,12 @@
 
 #include <glm/vec3.hpp>
 
-enum class PrimitiveKind : std::uint8_t { Box, Cylinder, Sphere, Capsule, Plane, Wedge };
-inline constexpr int kPrimitiveKindCount = 6;
+// Cone: apex up; Rock: a lumpy boulder; Bevel: a box with rounded-off edges (machine panels).
+enum class PrimitiveKind : std::uint8_t { Box, Cylinder, Sphere, Capsule, Plane, Wedge, Cone, Rock, Bevel };
+inline constexpr int kPrimitiveKindCount = 9;
 
-// "box", "cube", "cylinder", "sphere", "capsule", "plane", "quad", "wedge" (any case); false
+// "box", "cube", "cylinder", "sphere", "capsule", "plane", "quad", "wedge", "cone", "rock",
+// "bevel" (any case); false
 // and `out` untouched for any other name. Compares without a lowered copy: the renderer and
 // the physics ask for every mesh in every frame.
 inline bool primitiveKindFromName(std::string_view name, PrimitiveKind& out) {
@@ -23,6 +25,8 @@ inline bool primitiveKindFromName(std::string_view name, PrimitiveKind& out) {
         {"cylinder", PrimitiveKind::Cylinder}, {"sphere", PrimitiveKind::Sphere},
         {"capsule", PrimitiveKind::Capsule},   {"plane", PrimitiveKind::Plane},
         {"quad", PrimitiveKind::Plane},        {"wedge", PrimitiveKind::Wedge},
+        {"cone", PrimitiveKind::Cone},         {"rock", PrimitiveKind::Rock},
+        {"bevel", PrimitiveKind::Bevel},
     };
     for (const Entry& e : kNames) {
         if (e.name.size() != name.size()) continue;

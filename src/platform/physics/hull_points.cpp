@@ -52,13 +52,22 @@ const std::vector<glm::vec3>& primitiveHullPoints(PrimitiveKind kind) {
     // Full height at z = -0.5, down to the floor at z = +0.5.
     static const std::vector<glm::vec3> wedge = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
                                                  {0.5f, 0.5f, -0.5f},   {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}};
+    static const std::vector<glm::vec3> cone = [] {
+        std::vector<glm::vec3> p;
+        ring(p, 0.5f, -0.5f);
+        p.push_back({0.0f, 0.5f, 0.0f});
+        return p;
+    }();
     switch (kind) {
         case PrimitiveKind::Cylinder: return cylinder;
-        case PrimitiveKind::Sphere: return sphere;
+        case PrimitiveKind::Sphere:
+        case PrimitiveKind::Rock: return sphere;  // a boulder rolls like the ball it nearly is
+        case PrimitiveKind::Cone: return cone;
         case PrimitiveKind::Capsule: return capsule;
         case PrimitiveKind::Plane: return plane;
         case PrimitiveKind::Wedge: return wedge;
-        case PrimitiveKind::Box: break;
+        case PrimitiveKind::Box:
+        case PrimitiveKind::Bevel: break;
     }
     return box;
 }

@@ -29,6 +29,12 @@ const Shape kShapes[] = {
     {"capsule", PrimitiveKind::Capsule, {1, 2, 1}, kPi * 0.25f * 1.0f + kPi / 6.0f, 0.05f},
     {"wedge", PrimitiveKind::Wedge, {1, 1, 1}, 0.5f, 1e-5f},
     {"plane", PrimitiveKind::Plane, {1, 0, 1}, 0.0f, 0.0f},
+    {"cone", PrimitiveKind::Cone, {1, 1, 1}, kPi / 12.0f, 0.03f},
+    // Rough bounds: a boulder is most of a sphere, never more than its box.
+    {"rock", PrimitiveKind::Rock, {1, 1, 1}, 0.42f, 0.25f},
+    // The box less its twelve edge prisms (each 0.12²/2 × (1 - 0.24)) and, at each of the
+    // eight corners, the 0.12³ cube less the tetrahedron the bevel keeps.
+    {"bevel", PrimitiveKind::Bevel, {1, 1, 1}, 1.0f - 12 * 0.0072f * 0.76f - 8 * 0.12f * 0.12f * 0.12f * 5.0f / 6.0f, 1e-3f},
 };
 
 }  // namespace
@@ -84,6 +90,8 @@ TEST(PrimitiveMeshes, NamesFromSceneFilesMapToShapes) {
         {"Cube", true, PrimitiveKind::Box},         {"box", true, PrimitiveKind::Box},
         {"CYLINDER", true, PrimitiveKind::Cylinder}, {"Quad", true, PrimitiveKind::Plane},
         {"wedge", true, PrimitiveKind::Wedge},      {"teapot", false, PrimitiveKind::Box},
+        {"Rock", true, PrimitiveKind::Rock},        {"cone", true, PrimitiveKind::Cone},
+        {"bevel", true, PrimitiveKind::Bevel},
         {"", false, PrimitiveKind::Box},
     };
     for (const Case& c : cases) {

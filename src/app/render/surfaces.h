@@ -1,0 +1,48 @@
+// surfaces.h — what a drawn surface is made of: its detail texture (made from noise at start),
+// tiling and roughness. Scene files name a surface on a MeshRenderer ("grass", "rock", ...).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace tw::render {
+
+enum class Surface : std::uint8_t {
+    Plain,     // painted or plastic: a faint grain only
+    Grass,
+    Dirt,
+    Gravel,
+    Sand,
+    Rock,
+    Concrete,
+    Asphalt,
+    Water,
+    Metal,     // bare steel: brushed, shiny
+    Paint,     // machine paint: smooth, a little grime
+    Wood,
+    Rubber,    // tyres and tracks: tread bars
+    Glass,     // cab windows: dark, reflect the sky
+    Ballast,   // the track bed's coarse stones
+    Foliage,   // tree crowns and bushes
+};
+inline constexpr int kSurfaceCount = 16;
+
+// How the shader treats a surface.
+struct SurfaceLook {
+    float tiling;     // detail repeats per metre
+    float roughness;  // 0 mirror .. 1 chalk
+    float detail;     // how much the detail texture darkens and lightens the base colour, 0..1
+    float bump;       // how far the detail tilts the normal, 0..1
+};
+
+// "" and unknown names are Plain; names compare without case.
+Surface surfaceFromName(std::string_view name);
+const SurfaceLook& surfaceLook(Surface s);
+
+// One square, seamlessly tiling RGBA8 layer of `size`² texels: R brightness around 128,
+// G and B the slope of the surface's little height field (128 flat), A its height.
+// The same surface and size always give the same texels.
+std::vector<std::uint8_t> makeDetailLayer(Surface s, int size);
+
+}  // namespace tw::render

@@ -194,6 +194,7 @@ void DesktopFrontEnd::renderFrame(Scene* scene) {
     frame.camera = snapshot_.camera;
     frame.items = snapshot_.items;
     frame.particles = snapshot_.particles;
+    frame.terrains = snapshot_.terrains;
     frame.viewportWidth = fbw;
     frame.viewportHeight = fbh;
     renderer_.draw(frame);
@@ -217,7 +218,10 @@ void DesktopFrontEnd::draw(Scene& scene) {
     ++framesDrawn_;
 }
 
-void DesktopFrontEnd::sceneUnloaded() { audio_.stopAll(); }
+void DesktopFrontEnd::sceneUnloaded() {
+    audio_.stopAll();
+    snapshot_.terrainMeshes.clear();  // the next scene's terrains may reuse these addresses
+}
 
 bool DesktopFrontEnd::screenshot(const std::filesystem::path& file, std::string* error) {
     renderFrame(engine_.activeScene());

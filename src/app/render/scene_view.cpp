@@ -11,6 +11,7 @@
 #include "platform/media/camera.h"
 #include "platform/media/mesh_renderer.h"
 #include "platform/media/particle_effect.h"
+#include "platform/physics/terrain.h"
 
 namespace tw::render {
 namespace {
@@ -39,6 +40,26 @@ void addBillboards(const ParticleEffect& fx, glm::vec3 centre, std::vector<Billb
     }
 }
 
+glm::vec3 rgb(const glm::vec4& c) { return {c.r, c.g, c.b}; }
+
+void addTerrain(const Terrain& t, SceneSnapshot& out) {
+    if (t.samplesX() < 2 || t.samplesZ() < 2) return;
+    SceneSnapshot::CachedTerrain& cached = out.terrainMeshes[&t];
+    if (cached.version != t.version()) {
+        HeightfieldView view;
+        view.nx = t.samplesX();
+        view.nz = t.samplesZ();
+        view.cell = t.cell;
+        view.origin = t.origin();
+        view.heights = t.heights();
+        TerrainPalette palette{rgb(t.grassColour), rgb(t.gravelColour), rgb(t.rockColour), rgb(t.sandColour)};
+        cached.mesh = buildTerrainMesh(view, palette);
+        cached.version = t.version();
+    }
+    // Placed by position only, as its solid ground is.
+    out.terrains.push_back({&cached.mesh, &t, t.version(), glm::translate(glm::mat4(1.0f), t.transform().position())});
+}
+
 }  // namespace
 
 glm::mat4 viewFromPose(glm::vec3 position, glm::quat rotation) {
@@ -49,6 +70,7 @@ glm::mat4 viewFromPose(glm::vec3 position, glm::quat rotation) {
 void collectScene(Scene* scene, float aspect, SceneSnapshot& out) {
     out.items.clear();
     out.particles.clear();
+    out.terrains.clear();
     out.hasCamera = false;
     const Camera* best = nullptr;
     if (scene) scene->forEachObject([&](Object& o) {
@@ -65,6 +87,8 @@ void collectScene(Scene* scene, float aspect, SceneSnapshot& out) {
                 if (mr->color.a > 0.0f) out.items.push_back(item);
             } else if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get())) {
                 if (fx->isPlaying()) addBillboards(*fx, o.transform().position(), out.particles);
+            } else if (auto* t = dynamic_cast<const Terrain*>(c.get())) {
+                addTerrain(*t, out);
             } else if (auto* cam = dynamic_cast<const Camera*>(c.get())) {
                 if (!best || cam->depth >= best->depth) best = cam;
             }

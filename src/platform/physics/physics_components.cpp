@@ -2,6 +2,7 @@
 #include "platform/content/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/terrain.h"
 
 namespace {
 
@@ -40,4 +41,9 @@ REGISTER_COMPONENT(MeshCollider) {
     colliderFields(c);
     FIELDS(mesh, size, points);
     c.notNegative("size", &MeshCollider::size);
+}
+
+REGISTER_COMPONENT(Terrain) {
+    FIELDS(size, cell, shapes, solidDrop, grassColour, gravelColour, rockColour, sandColour);
+    c.notNegative("cell", &Terrain::cell);
 }

@@ -22,6 +22,21 @@ struct ColliderId {
     auto operator<=>(const ColliderId&) const = default;
 };
 
+struct TerrainId {
+    std::uint32_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    auto operator<=>(const TerrainId&) const = default;
+};
+
+// Ground shaped by a grid of heights: nx × nz samples `cell` metres apart, row by row along
+// x; sample (0, 0) lies at `origin` (world), heights are metres above it.
+struct TerrainSettings {
+    int nx = 0, nz = 0;
+    float cell = 1.0f;
+    glm::vec3 origin{0.0f};
+    std::vector<float> heights;
+};
+
 // A rigid placement: rotation first, then translation. Metres.
 struct Pose {
     glm::vec3 position{0.0f};

@@ -301,3 +301,46 @@ const std::vector<ColliderPair>& PhysicsWorld::triggerPairs() const { return imp
 const std::vector<ColliderPair>& PhysicsWorld::contactPairs() const { return impl_->contacts.current(); }
 
 }  // namespace physics
+
+namespace physics {
+
+// ---- terrain ----
+
+TerrainId PhysicsWorld::createTerrain(TerrainSettings settings) {
+    const size_t samples = static_cast<size_t>(std::max(settings.nx, 0)) * static_cast<size_t>(std::max(settings.nz, 0));
+    if (settings.nx < 2 || settings.nz < 2 || settings.heights.size() < samples || !(settings.cell > 0.0f)) return {};
+    auto t = std::make_unique<Impl::Terrain>();
+    t->heights = std::move(settings.heights);
+    t->heights.resize(samples);
+    const auto [lo, hi] = std::minmax_element(t->heights.begin(), t->heights.end());
+    const float minH = *lo, maxH = *hi + 0.001f;  // a flat field still gets a box
+    t->shape = std::make_unique<btHeightfieldTerrainShape>(settings.nx, settings.nz, t->heights.data(), 1.0f, minH, maxH,
+                                                           1, PHY_FLOAT, false);
+    t->shape->setLocalScaling(btVector3(settings.cell, 1.0f, settings.cell));
+    // Bullet centres the field on its bounding box; our origin is sample (0, 0) at height 0.
+    const float halfX = 0.5f * settings.cell * static_cast<float>(settings.nx - 1);
+    const float halfZ = 0.5f * settings.cell * static_cast<float>(settings.nz - 1);
+    btTransform pose;
+    pose.setIdentity();
+    pose.setOrigin(toBt(settings.origin + glm::vec3{halfX, 0.5f * (minH + maxH), halfZ}));
+    t->object = std::make_unique<btCollisionObject>();
+    t->object->setCollisionShape(t->shape.get());
+    t->object->setWorldTransform(pose);
+    t->object->setCollisionFlags(t->object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    t->object->setUserIndex(-1);  // no collider: never resolved into a report
+    t->object->setUserIndex2(0);
+    t->object->setFriction(0.8f);
+    impl_->world.addCollisionObject(t->object.get(), kTerrainGroup, maskFor(kTerrainGroup));
+    const TerrainId id{impl_->nextTerrain++};
+    impl_->terrains.put(id.value, std::move(t));
+    return id;
+}
+
+void PhysicsWorld::destroyTerrain(TerrainId id) {
+    std::unique_ptr<Impl::Terrain> owned = impl_->terrains.take(id.value);
+    if (owned) impl_->world.removeCollisionObject(owned->object.get());
+}
+
+bool PhysicsWorld::exists(TerrainId id) const { return impl_->terrains.find(id.value) != nullptr; }
+
+}  // namespace physics

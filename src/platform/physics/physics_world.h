@@ -82,6 +82,13 @@ public:
     void setEnabled(ColliderId id, bool enabled);
     bool isEnabled(ColliderId id) const;
 
+    // Terrain: solid ground for dynamic bodies only. It never pairs with triggers, kinematic
+    // bodies or static colliders and never appears in reports, so shaping the land around a
+    // level cannot change what its zones hear. Fewer than 2 × 2 samples make no terrain.
+    TerrainId createTerrain(TerrainSettings settings);
+    void destroyTerrain(TerrainId id);
+    bool exists(TerrainId id) const;
+
     // Simulates `dt` seconds (0 or less: no simulation, no reports) and returns the reports.
     const StepReports& step(float dt = kFixedStep);
     const StepReports& lastReports() const;

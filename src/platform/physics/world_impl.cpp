@@ -22,6 +22,7 @@ PhysicsWorld::Impl::Impl() {
 PhysicsWorld::Impl::~Impl() {
     // Bullet's world walks its objects when it dies, so none may outlive their removal.
     colliders.forEach([this](Collider& c) { removeObject(c); });
+    terrains.forEach([this](Terrain& t) { world.removeCollisionObject(t.object.get()); });
     bodies.forEach([this](Body& b) {
         if (b.rb->isInWorld()) world.removeRigidBody(b.rb.get());
     });

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include "platform/physics/physics_world.h"
 #include "platform/physics/trigger_reports.h"
@@ -19,16 +20,18 @@ enum Group : int {
     kStaticGroup = 1 << 2,       // solid colliders without a body
     kBodyTriggerGroup = 1 << 3,  // triggers on a body, kinematic or dynamic
     kFreeTriggerGroup = 1 << 4,  // triggers without a body
+    kTerrainGroup = 1 << 5,      // heightfield ground: meets dynamic bodies only
 };
 inline constexpr int kAllGroups = kDynamicGroup | kKinematicGroup | kStaticGroup | kBodyTriggerGroup | kFreeTriggerGroup;
 
 inline int maskFor(int group) {
     switch (group) {
-    case kDynamicGroup: return kAllGroups;
+    case kDynamicGroup: return kAllGroups | kTerrainGroup;
     case kKinematicGroup: return kDynamicGroup | kBodyTriggerGroup | kFreeTriggerGroup;
     case kStaticGroup: return kDynamicGroup | kBodyTriggerGroup;
     case kBodyTriggerGroup: return kAllGroups;
     case kFreeTriggerGroup: return kDynamicGroup | kKinematicGroup | kBodyTriggerGroup;
+    case kTerrainGroup: return kDynamicGroup;
     default: return 0;
     }
 }
@@ -112,8 +115,16 @@ struct PhysicsWorld::Impl {
     LevelWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
+    struct Terrain {
+        std::vector<float> heights;  // Bullet reads them in place
+        std::unique_ptr<btHeightfieldTerrainShape> shape;
+        std::unique_ptr<btCollisionObject> object;
+    };
+
     Slots<Body> bodies;
     Slots<Collider> colliders;
+    Slots<Terrain> terrains;
+    std::uint32_t nextTerrain = 1;
     std::uint32_t nextBody = 1;
     std::uint32_t nextCollider = 1;
     PairTracker triggers;   // trigger pairs

@@ -1,0 +1,135 @@
+#include "platform/physics/terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "platform/core/object.h"
+#include "platform/physics/physics_system.h"
+
+namespace {
+
+constexpr int kMaxSamplesPerSide = 1024;  // a mistyped cell size never eats the memory
+
+float smooth(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+float segmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 1e-8f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
+// Smooth value noise on a unit lattice, about -1..1; the same everywhere for the same point.
+float noise(glm::vec2 p) {
+    const auto hash = [](int x, int y) {
+        std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 32767.5f - 1.0f;
+    };
+    const glm::vec2 f = glm::floor(p);
+    const int x = static_cast<int>(f.x), y = static_cast<int>(f.y);
+    const glm::vec2 t = p - f;
+    const glm::vec2 s = t * t * (3.0f - 2.0f * t);
+    const float a = hash(x, y) + (hash(x + 1, y) - hash(x, y)) * s.x;
+    const float b = hash(x, y + 1) + (hash(x + 1, y + 1) - hash(x, y + 1)) * s.x;
+    return a + (b - a) * s.y;
+}
+
+}  // namespace
+
+std::string FieldCodec<TerrainShape>::read(const nlohmann::json& j, TerrainShape& v, const RefResolver& r) {
+    if (!j.is_object()) return "expected a terrain shape {\"kind\", \"from\", ...}";
+    TerrainShape out;
+    for (std::string e : {readMember(j, "kind", out.kind, r), readMember(j, "from", out.from, r),
+                          readMember(j, "to", out.to, r), readMember(j, "radius", out.radius, r),
+                          readMember(j, "height", out.height, r), readMember(j, "blend", out.blend, r)})
+        if (!e.empty()) return e;
+    static const char* const kKinds[] = {"hill", "ridge", "noise", "rim", "flat"};
+    if (std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return out.kind == k; }))
+        return "kind: \"" + out.kind + "\" is none of hill, ridge, noise, rim, flat";
+    if (!(out.radius > 0.0f)) return "radius: must be above 0";
+    if (out.blend < 0.0f) return "blend: must not be negative";
+    out.hasTo = j.contains("to");
+    if (!out.hasTo) out.to = out.from;
+    v = std::move(out);
+    return {};
+}
+
+void Terrain::awake() {
+    system_ = &PhysicsSystem::of(engine());
+    build();
+}
+
+void Terrain::build() {
+    nx_ = std::clamp(static_cast<int>(std::lround(size.x / std::max(cell, 0.01f))) + 1, 2, kMaxSamplesPerSide);
+    nz_ = std::clamp(static_cast<int>(std::lround(size.y / std::max(cell, 0.01f))) + 1, 2, kMaxSamplesPerSide);
+    heights_.assign(static_cast<size_t>(nx_) * static_cast<size_t>(nz_), 0.0f);
+    const glm::vec2 o = origin();
+    const glm::vec2 half = 0.5f * glm::vec2(static_cast<float>(nx_ - 1), static_cast<float>(nz_ - 1)) * cell;
+    for (int z = 0; z < nz_; ++z)
+        for (int x = 0; x < nx_; ++x) {
+            const glm::vec2 p = o + glm::vec2(static_cast<float>(x), static_cast<float>(z)) * cell;
+            float h = 0.0f;
+            for (const TerrainShape& s : shapes) {
+                if (s.kind == "hill") {
+                    h += s.height * smooth(1.0f - glm::length(p - s.from) / s.radius);
+                } else if (s.kind == "ridge") {
+                    h += s.height * smooth(1.0f - segmentDistance(p, s.from, s.to) / s.radius);
+                } else if (s.kind == "noise") {
+                    const glm::vec2 q = p / s.radius;
+                    h += s.height * (0.65f * noise(q) + 0.35f * noise(q * 2.13f + glm::vec2{17.0f, 5.0f}));
+                } else if (s.kind == "rim") {
+                    const float edge = std::min(half.x - std::abs(p.x), half.y - std::abs(p.y));
+                    h += s.height * smooth(1.0f - edge / s.radius);
+                } else if (s.kind == "flat") {
+                    const float d = segmentDistance(p, s.from, s.to) - s.radius;
+                    const float hold = d <= 0.0f ? 1.0f : (s.blend > 0.0f ? smooth(1.0f - d / s.blend) : 0.0f);
+                    h += (s.height - h) * hold;
+                }
+            }
+            heights_[static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x)] = h;
+        }
+    // Unique across every terrain, so a cache keyed by version never mistakes one for another.
+    static std::uint64_t builds = 0;
+    version_ = ++builds;
+    if (solid_ && system_) {  // rebuilt while in the world: the solid ground follows
+        onDisable();
+        onEnable();
+    }
+}
+
+float Terrain::heightAt(glm::vec2 xz) const {
+    if (nx_ < 2 || nz_ < 2) return 0.0f;
+    const glm::vec2 g = (xz - origin()) / cell;
+    if (g.x < 0.0f || g.y < 0.0f || g.x > static_cast<float>(nx_ - 1) || g.y > static_cast<float>(nz_ - 1)) return 0.0f;
+    const int x = std::min(static_cast<int>(g.x), nx_ - 2), z = std::min(static_cast<int>(g.y), nz_ - 2);
+    const float fx = g.x - static_cast<float>(x), fz = g.y - static_cast<float>(z);
+    const auto at = [&](int i, int k) { return heights_[static_cast<size_t>(k) * static_cast<size_t>(nx_) + static_cast<size_t>(i)]; };
+    const float a = at(x, z) + (at(x + 1, z) - at(x, z)) * fx;
+    const float b = at(x, z + 1) + (at(x + 1, z + 1) - at(x, z + 1)) * fx;
+    return a + (b - a) * fz;
+}
+
+void Terrain::onEnable() {
+    if (!system_ || solid_ || heights_.empty()) return;
+    physics::TerrainSettings s;
+    s.nx = nx_;
+    s.nz = nz_;
+    s.cell = cell;
+    // Placed by the object's position only: land is never turned or scaled.
+    const glm::vec3 at = transform().position();
+    s.origin = at + glm::vec3{origin().x, -solidDrop, origin().y};
+    s.heights = heights_;
+    solid_ = system_->world().createTerrain(std::move(s));
+}
+
+void Terrain::onDisable() {
+    if (system_ && solid_) system_->world().destroyTerrain(solid_);
+    solid_ = {};
+}
+
+void Terrain::onDestroy() { onDisable(); }

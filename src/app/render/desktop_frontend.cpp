@@ -190,11 +190,18 @@ void DesktopFrontEnd::renderFrame(Scene* scene) {
     if (fbw <= 0 || fbh <= 0 || win.x <= 0 || win.y <= 0) return;  // minimised
 
     FrameDesc frame;
-    collectScene(scene, static_cast<float>(fbw) / static_cast<float>(fbh), snapshot_);
+    // Game time moves the window's effects on; a redraw of the same frame (a screenshot) does not.
+    const double gameTime = engine_.time().time;
+    const float dt = static_cast<float>(std::max(0.0, gameTime - lastGameTime_));
+    lastGameTime_ = gameTime;
+    view_.collect(scene, static_cast<float>(fbw) / static_cast<float>(fbh), dt, gameTime, snapshot_);
     frame.camera = snapshot_.camera;
     frame.items = snapshot_.items;
     frame.particles = snapshot_.particles;
     frame.terrains = snapshot_.terrains;
+    frame.environment.flash = snapshot_.flash;
+    frame.environment.drawGround = snapshot_.terrains.empty();  // a terrain is the ground
+    frame.environment.time = static_cast<float>(std::fmod(engine_.time().realTime, 3600.0));
     frame.viewportWidth = fbw;
     frame.viewportHeight = fbh;
     renderer_.draw(frame);
@@ -220,7 +227,7 @@ void DesktopFrontEnd::draw(Scene& scene) {
 
 void DesktopFrontEnd::sceneUnloaded() {
     audio_.stopAll();
-    snapshot_.terrainMeshes.clear();  // the next scene's terrains may reuse these addresses
+    view_.forget();  // the next scene's parts may reuse these addresses
 }
 
 bool DesktopFrontEnd::screenshot(const std::filesystem::path& file, std::string* error) {

@@ -87,7 +87,9 @@ private:
     DesktopConsentTool* consent_ = nullptr;
     PointerRouter pointers_;
     KeyControls keys_;
+    SceneView view_;
     SceneSnapshot snapshot_;
+    double lastGameTime_ = 0.0;
     std::uint64_t clockStart_ = 0;
     double lastDrawAt_ = 0;
     bool closeRequested_ = false;

@@ -315,7 +315,7 @@ void main() {
     if (a < 0.004) discard;
     vec3 albedo = toLinear(vColour.rgb);
     vec3 lit = albedo * (skyLight(vec3(0.0, 1.0, 0.0)) + uSun * 0.6);
-    vec3 c = mix(lit, albedo * 4.0, vGlow);
+    vec3 c = mix(lit, albedo * vec3(3.0, 2.2, 1.6), vGlow);
     fragColour = vec4(finish(c, vWorld), a);
 }
 )";

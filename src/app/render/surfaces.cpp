@@ -17,9 +17,9 @@ constexpr std::array<SurfaceLook, kSurfaceCount> kLooks = {{
     {0.5f, 0.6f, 0.10f, 0.05f},  // plain
     {0.45f, 0.95f, 0.65f, 0.35f}, // grass
     {0.35f, 0.9f, 0.55f, 0.45f},  // dirt
-    {0.8f, 0.85f, 0.75f, 0.7f},   // gravel
+    {0.8f, 0.85f, 0.45f, 0.5f},   // gravel
     {0.5f, 0.9f, 0.35f, 0.35f},   // sand
-    {0.25f, 0.8f, 0.7f, 0.75f},   // rock
+    {0.18f, 0.8f, 0.55f, 0.7f},   // rock
     {0.5f, 0.85f, 0.35f, 0.2f},   // concrete
     {0.6f, 0.9f, 0.4f, 0.15f},    // asphalt
     {0.12f, 0.08f, 0.15f, 0.6f},  // water
@@ -127,10 +127,11 @@ void sample(Surface s, float x, float y, float& height, float& bright) {
         case Surface::Rock: {
             const float n = fbm(x, y, 4, 5, 51);
             const float ridged = 1.0f - std::abs(fbm(x, y, 3, 4, 52) * 2.0f - 1.0f);
-            cells(x, y, 6, 53, f1, f2, id);
-            const float crack = std::clamp((f2 - f1) * 6.0f, 0.0f, 1.0f);
-            height = 0.45f * n + 0.35f * ridged * ridged + 0.2f * crack;
-            bright = 0.2f + 0.5f * n + 0.3f * crack - 0.1f * ridged;
+            cells(x, y, 5, 53, f1, f2, id);
+            const float crack = std::clamp((f2 - f1) * 10.0f, 0.0f, 1.0f);
+            const float strata = 0.5f + 0.5f * std::sin((y + 0.15f * n) * 6.2831853f * 7.0f);
+            height = 0.5f * n + 0.3f * ridged * ridged + 0.1f * crack + 0.1f * strata;
+            bright = 0.25f + 0.55f * n + 0.1f * crack + 0.1f * strata - 0.1f * ridged;
             return;
         }
         case Surface::Concrete: {

@@ -33,6 +33,6 @@ void ParticleEffect::update() {
 }
 
 REGISTER_COMPONENT(ParticleEffect) {
-    FIELDS(duration, loop, playOnAwake, color, size, spread, count);
+    FIELDS(duration, loop, playOnAwake, color, size, spread, count, style, shake, flash);
     OPS(play, stop);
 }

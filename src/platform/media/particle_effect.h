@@ -1,6 +1,7 @@
 // particle_effect.h — a burst of billboards (blast, dust, spray) that plays for a while; the front end draws it.
 #pragma once
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/behaviour.h"
 
@@ -15,6 +16,12 @@ public:
     float size = 1.0f;         // billboard edge at the start, metres
     float spread = 2.0f;       // metres the billboards drift from the centre over one play
     int count = 12;            // billboards drawn at once
+    // How the window draws a play: "puff" (a burst that drifts out and fades), "blast"
+    // (flash, fire, smoke, dust and flying chips), "dust", "smoke", "spray" (a jet along the
+    // object's forward axis while it plays).
+    std::string style = "puff";
+    float shake = 0.0f;        // metres the camera shakes when a play starts (blasts)
+    float flash = 0.0f;        // how much a play's start lights the scene, 0..
 
     void play();
     void stop() { playing_ = false; }

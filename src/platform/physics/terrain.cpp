@@ -74,9 +74,14 @@ void Terrain::build() {
         for (int x = 0; x < nx_; ++x) {
             const glm::vec2 p = o + glm::vec2(static_cast<float>(x), static_cast<float>(z)) * cell;
             float h = 0.0f;
+            // The land never dips below the working level except where a hollow or a sunken
+            // flat (a river bed) takes it down: the level's ground collider stays the floor.
+            float lowest = 0.0f;
             for (const TerrainShape& s : shapes) {
                 if (s.kind == "hill") {
-                    h += s.height * smooth(1.0f - glm::length(p - s.from) / s.radius);
+                    const float rise = s.height * smooth(1.0f - glm::length(p - s.from) / s.radius);
+                    h += rise;
+                    lowest += std::min(rise, 0.0f);
                 } else if (s.kind == "ridge") {
                     h += s.height * smooth(1.0f - segmentDistance(p, s.from, s.to) / s.radius);
                 } else if (s.kind == "noise") {
@@ -89,8 +94,10 @@ void Terrain::build() {
                     const float d = segmentDistance(p, s.from, s.to) - s.radius;
                     const float hold = d <= 0.0f ? 1.0f : (s.blend > 0.0f ? smooth(1.0f - d / s.blend) : 0.0f);
                     h += (s.height - h) * hold;
+                    lowest = std::min(lowest, s.height * hold);
                 }
             }
+            h = std::max(h, lowest);
             heights_[static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x)] = h;
         }
     // Unique across every terrain, so a cache keyed by version never mistakes one for another.

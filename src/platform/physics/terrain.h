@@ -47,7 +47,7 @@ public:
     // level's own ground collider alone carries the machines, exactly as without terrain.
     float solidDrop = 0.05f;
     // Colours the window blends by height and slope (sRGB).
-    glm::vec4 grassColour{0.36f, 0.52f, 0.24f, 1.0f};
+    glm::vec4 grassColour{0.31f, 0.44f, 0.21f, 1.0f};
     glm::vec4 gravelColour{0.55f, 0.50f, 0.44f, 1.0f};
     glm::vec4 rockColour{0.50f, 0.47f, 0.43f, 1.0f};
     glm::vec4 sandColour{0.66f, 0.58f, 0.43f, 1.0f};

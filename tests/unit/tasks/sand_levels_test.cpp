@@ -5,6 +5,8 @@
 
 #include "game_fixture.h"
 #include "platform/media/mesh_renderer.h"
+#include "platform/physics/placement.h"
+#include "world/parking.h"
 #include "shell/menu.h"
 
 namespace {
@@ -51,5 +53,32 @@ TEST(SandLevels, PilesShowOnlyWhereTheyAreDumpedOrRolled) {
         const auto [all, shown] = g.drawn("Level_" + std::to_string(c.level), c.tag);
         EXPECT_EQ(all, c.count) << c.level << " " << c.tag;
         EXPECT_EQ(shown, c.drawnAtStart) << c.level << " " << c.tag;
+    }
+}
+
+TEST(SandLevels, EachMachineParksInItsBayAndLeavesIt) {
+    struct Case {
+        int level;
+        const char *machine, *bay, *elsewhere;
+        bool (*parked)();
+    };
+    const Case table[] = {
+        {4, "Dumper_Truck", "Finish_Bay", "Spot_1", [] { return parkingPoint1::parkOk; }},
+        {5, "Roller", "Finish_Bay", "Pile_1", [] { return parkingPoint2::parkOk; }},
+        {7, "Front_Loader", "Finish_Bay", "Gantry_Stop", [] { return parkingPoint3::parkOk; }},
+        {12, "Dumper_Truck", "Parking", "Drop_1", [] { return parkingPoint::parkOk; }},
+    };
+    for (const Case& c : table) {
+        Opened g(c.level);
+        ASSERT_TRUE(g.ok) << c.level;
+        const std::string root = "Levels/Level_" + std::to_string(c.level) + "/";
+        Object& machine = g.object(root + c.machine);
+        EXPECT_FALSE(c.parked()) << c.level;
+        ASSERT_TRUE(placeOverlapping(machine, g.object(root + c.bay))) << c.level;
+        g.frames(3);
+        EXPECT_TRUE(c.parked()) << c.level << ": the machine's body is the vehicle, under the level root";
+        ASSERT_TRUE(placeOverlapping(machine, *g.scene().findAllNamed(c.elsewhere).front())) << c.level;
+        g.frames(3);
+        EXPECT_FALSE(c.parked()) << c.level;
     }
 }

@@ -7,7 +7,7 @@ if(EMSCRIPTEN)
 endif()
 foreach(seed 1 2 3)
   add_test(NAME e2e.monkey_seed_${seed}
-           COMMAND ${CMAKE_CURRENT_LIST_DIR}/monkey_soak.sh $<TARGET_FILE:trackworks> ${seed} 2)
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/monkey_soak.sh $<TARGET_FILE:trackworks> ${seed} 3)
   set_tests_properties(e2e.monkey_seed_${seed} PROPERTIES TIMEOUT 1500 LABELS soak)
 endforeach()
 # What the monkey wrote down plays the same run again.

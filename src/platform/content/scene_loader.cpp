@@ -432,9 +432,9 @@ bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth, cons
         return false;
     }
     expanding_.push_back(name);
-    const bool expanded = expandPrefabs(base, error, depth + 1, prefabLabel);
+    const bool baseExpanded = expandPrefabs(base, error, depth + 1, prefabLabel);
     expanding_.pop_back();
-    if (!expanded) return false;
+    if (!baseExpanded) return false;
     markFile(base, prefabLabel);
     mergeObject(base, entry);
     if (entry.contains("override")) {

@@ -35,7 +35,7 @@ constexpr float kScriptedFrameTime = 1.0f / 60.0f;  // scenarios and the autopil
 // Sleeps out the rest of the frame when vsync did not already hold us back.
 void paceFrame(Uint64 frameStart, int targetFrameRate) {
     const double period = 1.0 / (targetFrameRate > 0 ? targetFrameRate : 60);
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / SDL_GetPerformanceFrequency();
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
     if (spent < period - 0.001) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
 }
 

@@ -45,6 +45,9 @@ Module['preRun'].push(function () {
     setTimeout(function () { pending = false; writeBack(); }, 0);
   }
   Module['flushStorage'] = writeBack;
+  Module['storageState'] = function () {
+    return { ready: ready, syncing: syncing, again: again, pending: pending, broken: broken };
+  };
 
   // Every finished write, rename or removal under /data asks for a write-back. Installed once
   // the folder has been read in: reading it writes files too, and those are no news.
@@ -73,6 +76,13 @@ Module['preRun'].push(function () {
   }
 
   FS.mkdir(DATA);
+  // Without IndexedDB the file system's own check would stop the whole module; play from memory.
+  var hasIndexedDB = typeof indexedDB !== 'undefined' ||
+                     (typeof window === 'object' && !!(window.indexedDB || window.webkitIndexedDB));
+  if (!hasIndexedDB) {
+    failed('opening', 'this browser gives the page no IndexedDB');
+    return;
+  }
   try {
     FS.mount(IDBFS, {}, DATA);
   } catch (e) {

@@ -248,9 +248,14 @@ try {
                                             { timeout: 240000, polling: 500 }).then(() => true, () => false);
     must(done && log.some((l) => /^level 1: won/.test(l)) && log.some((l) => /^level 15: won/.test(l)),
          'the autopilot wins levels 1 and 15 in the page');
-    // The win is written to the page's storage; wait until it has been written back.
-    const written = await page.waitForFunction(() => window.storageWrites > 0, { timeout: 15000, polling: 200 }).then(() => true, () => false);
-    if (!written) console.log('  the page said: ' + log.filter((l) => /storage|level/.test(l)).join(' / '));
+    // The win is written to the page's storage; wait until it has been written back. The first
+    // write of a new browser profile can take seconds on a loaded machine (8 s seen on 2 cores).
+    const written = await page.waitForFunction(() => window.storageWrites > 0, { timeout: 90000, polling: 200 })
+      .then(() => true, () => false);
+    if (!written) {
+      console.log('  the page said: ' + log.filter((l) => /storage|level|syncfs/.test(l)).join(' / '));
+      console.log('  storage: ' + JSON.stringify(await page.evaluate(() => Module.storageState())));
+    }
     check(written, 'the progress is written back to the browser\'s storage');
     await page.close();
   }
@@ -313,6 +318,34 @@ try {
     await sleep(1500);
     await page.screenshot({ path: path.join(shotDir, 'mode_two_level.png') });
     check(true, 'a mode Two level runs in the page');
+    await page.close();
+  }
+
+  // --- Storage the browser refuses: the page says so and the game plays on ------------------
+  const refusals = {
+    'no IndexedDB at all': () => Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined }),
+    'IndexedDB refuses to open': () => {
+      IDBFactory.prototype.open = function () { throw new DOMException('refused for the test', 'InvalidStateError'); };
+    },
+  };
+  for (const [name, refuse] of Object.entries(refusals)) {
+    const page = await browser.newPage();
+    const log = [];
+    page.on('console', (m) => log.push(m.text()));
+    page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
+    await page.evaluateOnNewDocument(refuse);
+    await page.evaluateOnNewDocument((dump) => { window.trackworksEnv = { TRACKWORKS_UI_DUMP: dump }; }, UI_DUMP);
+    await page.setViewport(PHONE);
+    await page.goto(`${origin}/index.html`);
+    await started(page);
+    const note = await page.evaluate(() => {
+      const n = document.getElementById('note');
+      return getComputedStyle(n).display !== 'none' ? n.textContent : '';
+    });
+    check(/Progress cannot be kept in this browser/.test(note), `${name}: the page says progress cannot be kept`);
+    await tap(page, 'Allow', { timeout: 30000 });
+    const play = await waitFor(page, 'Play', { scene: 'MainMenu', timeout: 20000 }).then(() => true, () => false);
+    check(play && !log.some((l) => /pageerror|Aborted/.test(l)), `${name}: the game plays on`);
     await page.close();
   }
 } catch (e) {

@@ -188,7 +188,7 @@
     },
     storageSaved: function () { window.storageWrites = (window.storageWrites || 0) + 1; },
     storageFailed: function (what, reason) {
-      showNote('Progress cannot be kept in this browser (' + what + ': ' + reason + '). ' +
+      showNote('Progress cannot be kept in this browser (' + reason + ', while ' + what + '). ' +
                'You can play on; what you win is lost when the page closes.', 15);
     },
     gameStarted: function () {

@@ -80,7 +80,7 @@ Module['preRun'].push(function () {
   var hasIndexedDB = typeof indexedDB !== 'undefined' ||
                      (typeof window === 'object' && !!(window.indexedDB || window.webkitIndexedDB));
   if (!hasIndexedDB) {
-    failed('opening', 'this browser gives the page no IndexedDB');
+    failed('opening', 'it gives this page no IndexedDB');
     return;
   }
   try {

@@ -52,31 +52,27 @@ Sequence Screw_Script::Processing() {
     if (fitting_) co_return;
     fitting_ = true;
     // Pending screws go in order, so the last one can only follow the other two.
-    if (s1 && !fitted_[0]) {
+    // Screws 1 and 2 fit alike, each advancing the guide to the next section.
+    struct Early {
+        bool& pending;
+        const Ref<Object>& spot;
+        const Ref<Object>& screw;
+        bool& fitted;
+    };
+    const Early early[] = {{s1, Position1, Screw_Obj1, fitted_[0]}, {s2, Position2, Screw_Obj2, fitted_[1]}};
+    for (const Early& e : early) {
+        if (!e.pending || e.fitted) continue;
         show(Camera_on, true);
-        standAt(Position1);
+        standAt(e.spot);
         co_await wait(kToolDelay);
         setTool(true);
         co_await wait(kFitSeconds);
         setTool(false);
         tasks::advanceGuide(*this);
-        show(Screw_Obj1, true);
+        show(e.screw, true);
         show(Camera_on, false);
-        s1 = false;
-        fitted_[0] = true;
-    }
-    if (s2 && !fitted_[1]) {
-        show(Camera_on, true);
-        standAt(Position2);
-        co_await wait(kToolDelay);
-        setTool(true);
-        co_await wait(kFitSeconds);
-        setTool(false);
-        tasks::advanceGuide(*this);
-        show(Screw_Obj2, true);
-        show(Camera_on, false);
-        s2 = false;
-        fitted_[1] = true;
+        e.pending = false;
+        e.fitted = true;
     }
     // The win needs all three screws: section 3 reached early waits for the other two.
     if (s3 && !fitted_[2] && fitted_[0] && fitted_[1]) {

@@ -6,9 +6,7 @@ pre-finish marker into the finish gate) until the win panel's Next button comes 
 that the next level was unlocked.
 
 Usage: window_drive.py TRACKWORKS_BINARY CONTENT_DIR"""
-import json
 import os
-import signal
 import sys
 import tempfile
 import time
@@ -22,22 +20,14 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         g = Game(binary, content, work, unlocked=3)
         try:
-            g.click("Allow")
-            g.click("Play", "MainMenu")
-            g.click("One")
-            g.click("3")
-            g.click("Got_It", "GamePlay")
+            g.open_level(3)
             _, x, y, _, _, _ = g.wait_for("Accelerate", timeout=30)
             g.xdotool("mousemove", "--window", g.window, str(x), str(y), "mousedown", "1")
             started = time.time()
             g.wait_for("Next", timeout=120)
             g.xdotool("mouseup", "1")
             took = time.time() - started
-            g.game.send_signal(signal.SIGTERM)
-            if g.game.wait(timeout=20) != 0:
-                fail("the game did not stop cleanly")
-            with open(os.path.join(g.data, "progress.json")) as f:
-                saved = json.load(f)
+            saved = g.stop_and_read_progress()
             if saved.get("LevelUnlocked4") != 1:
                 fail(f"level 4 was not unlocked by the win: {saved}")
         finally:

@@ -94,6 +94,23 @@ class Game:
         self.xdotool("key", key)
         time.sleep(0.3)
 
+    def open_level(self, level):
+        """A first start: consent, Play, the level's mode and button, then (mode One) Got_It."""
+        self.click("Allow")
+        self.click("Play", "MainMenu")
+        self.click("One" if level <= 12 else "Two")
+        self.click(str(level))
+        if level <= 12:
+            self.click("Got_It", "GamePlay")
+
+    def stop_and_read_progress(self):
+        """Stops the game with SIGTERM (which saves) and returns the saved progress."""
+        self.game.send_signal(signal.SIGTERM)
+        if self.game.wait(timeout=20) != 0:
+            fail("the game did not stop cleanly")
+        with open(os.path.join(self.data, "progress.json")) as f:
+            return json.load(f)
+
     def close(self):
         for p in (self.game, self.xvfb):
             if p.poll() is None:

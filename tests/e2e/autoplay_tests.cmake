@@ -1,5 +1,5 @@
 # The autopilot plays levels from the menu to the win, on a fresh data folder.
-foreach(levels 1 2 3 4 5 6 7 8 9 10 12 13 14 15 17 18 "1,2")
+foreach(levels 1 2 3 4 5 6 7 8 9 10 12 13 14 15 16 17 18 "1,2")
   string(REPLACE "," "_then_" name "${levels}")
   add_test(NAME e2e.autoplay_level_${name}
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/autoplay_level.sh $<TARGET_FILE:trackworks> ${levels})

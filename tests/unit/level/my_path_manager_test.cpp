@@ -150,7 +150,7 @@ TEST(CheckpointGuide, TheInstanceIsTheLiveGuideAndIsRebuiltOnReload) {
 }
 
 TEST(CheckpointGuide, TheGameplaySceneRunsLevelsThatHaveNoRouteYet) {
-    for (int level : {11, 16}) {
+    for (int level : {11}) {
         SCOPED_TRACE(level);
         GameFixture g;
         g.engine.prefs().open(g.data.path / "progress.json");

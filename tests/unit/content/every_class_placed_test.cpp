@@ -41,11 +41,10 @@ std::set<std::string> declaredUnder(const std::string& dir) {
 // the levels that will carry it. A class on it that a level has placed meanwhile is simply
 // placed; the list is trimmed as those levels land.
 const std::set<std::string> kStillToPlace = {
-    // The crane levels 14, 16, 17 and 18 (issue 10), with the change of machine of the drive layer.
-    "BigCraneSlider", "CraneSliderLifter", "Dumper_Slider", "StoneCollectRoad", "UpDownHand",
-    "UpDownHandTower", "UpDownElbow", "UpDownElbowTower", "Hook_Crane_Pipe", "Hook_WaterPipe", "Hanging",
-    "Crane_Control", "Truck_controll", "Container_Cargo", "JCR_Col", "Mixer_Scp", "Mixer_Scp1",
-    "Mixer_Scp2", "ChangeMachine",
+    // The crane levels 14 and 16 (issue 10): the lifter crane, the grab's dumper joint and road
+    // count, the water pipe hook, the pipe truck's crane and truck controls, the tower arms.
+    "CraneSliderLifter", "Dumper_Slider", "StoneCollectRoad", "Hook_WaterPipe", "Crane_Control",
+    "Truck_controll", "UpDownElbow", "UpDownElbowTower", "UpDownHandTower",
     // The fifteen-drop dumper and the three parking spots of the sand and ballast levels (issue 9).
     "DumperSlider_level3", "parkingPoint1", "parkingPoint2", "parkingPoint3",
 };

@@ -48,6 +48,15 @@ bool parseRunOptions(int argc, char** argv, RunOptions& out, std::string& error)
             }
             out.width = w;
             out.height = h;
+        } else if (arg == "--safe-area") {
+            const char* v = value("--safe-area");
+            if (!v) return false;
+            float* a = out.safeArea;
+            if (std::sscanf(v, "%f,%f,%f,%f", &a[0], &a[1], &a[2], &a[3]) != 4 || a[0] < 0 || a[1] < 0 || a[2] < 0 ||
+                a[3] < 0 || a[0] > 1000 || a[1] > 1000 || a[2] > 1000 || a[3] > 1000) {
+                error = "--safe-area wants LEFT,TOP,RIGHT,BOTTOM in window points, e.g. 80,0,80,40";
+                return false;
+            }
         } else if (arg == "--monkey") {
             const char* v = value("--monkey");
             if (!v) return false;
@@ -96,5 +105,6 @@ bool parseRunOptions(int argc, char** argv, RunOptions& out, std::string& error)
 const char* usageText() {
     return "usage: trackworks [--headless] [--data-dir DIR] [--content DIR] [--scenario FILE]\n"
            "                  [--autoplay LEVEL|all] [--screenshot-dir DIR] [--size WxH]\n"
+           "                  [--safe-area L,T,R,B]\n"
            "       trackworks --monkey SEED [--levels all|N,N] [--minutes M] [--record DIR]\n";
 }

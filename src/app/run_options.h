@@ -12,6 +12,7 @@ struct RunOptions {
     std::filesystem::path screenshotDir;  // --screenshot-dir DIR (window only)
     std::string autoplay;                 // --autoplay LEVEL|all
     std::optional<int> width, height;     // --size WxH (window only)
+    float safeArea[4] = {0, 0, 0, 0};     // --safe-area L,T,R,B: window points kept clear (notch, corners)
     // The monkey player (headless): --monkey SEED [--levels all|N,N] [--minutes M] [--record DIR]
     std::optional<unsigned> monkeySeed;
     std::string monkeyLevels = "all";

@@ -1,5 +1,7 @@
 #include "shell/menu.h"
 
+#include "platform/ui/button.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -25,8 +27,13 @@ void Menu::awake() {
     progress::writeMenuDefaults(s.prefs, LevelsArray);
 }
 
+void Menu::showSoundState() {
+    if (Button* b = Sound_Btn.get()) b->label = engine().services().audio.paused ? "SOUND: OFF" : "SOUND: ON";
+}
+
 void Menu::start() {
     engine().time().timeScale = 1.0f;
+    showSoundState();
     nextLevelHandOff();
     AdService& ads = *engine().services().ads;
     ads.showBannerTopLeft();
@@ -101,6 +108,7 @@ void Menu::Menu_Function(const std::string& btn) {
             engine().services().audio.paused = false;
             count = 0;
         }
+        showSoundState();
     } else if (btn == "More") {
         openPage(TRACKWORKS_URL_MORE);
     } else if (btn == "Privacy") {
@@ -142,6 +150,6 @@ Sequence Menu::Loading_Activity() {
 
 REGISTER_COMPONENT(Menu) {
     FIELDS(Menu_Panel, Level_Selection, Loading, Mode_Selection, Level_Selection_2, Loading_Ads_Wait,
-           Loading_One, Exit_Panel, count, temp, LevelsArray);
+           Loading_One, Exit_Panel, count, temp, LevelsArray, Sound_Btn);
     OPS(Menu_Function, Level_selection);
 }

@@ -7,6 +7,8 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 
+class Button;
+
 class Menu : public Behaviour {
 public:
     Ref<Object> Menu_Panel;         // play, sound, links, exit
@@ -18,6 +20,7 @@ public:
     Ref<Object> Loading_One;        // between the main panel and mode selection
     Ref<Object> Exit_Panel;         // quit confirmation
     int32_t count = 0;              // 0 while sound plays, non-zero while the menu paused audio
+    Ref<Button> Sound_Btn;          // optional: its label says whether sound is on
     Ref<Object> temp;               // renamed to a level number by the next-level hand-off
     std::vector<Ref<Object>> LevelsArray;  // level buttons of both modes, in level order
 
@@ -33,6 +36,7 @@ public:
     Sequence Loading_Activity();
 
 private:
+    void showSoundState();
     void nextLevelHandOff();
     void openPage(const char* address);
 };

@@ -27,7 +27,7 @@ def fail(why):
 
 
 class Game:
-    def __init__(self, binary, content, work, unlocked=11):
+    def __init__(self, binary, content, work, unlocked=11, size=SIZE, extra=()):
         self.dump = os.path.join(work, "ui.txt")
         self.data = os.path.join(work, "data")
         os.makedirs(self.data)
@@ -35,7 +35,7 @@ class Game:
         with open(os.path.join(self.data, "progress.json"), "w") as f:
             json.dump({f"LevelUnlocked{unlocked}": 1}, f)
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", "1", "-screen", "0", f"{SIZE[0]}x{SIZE[1]}x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", "1", "-screen", "0", f"{size[0]}x{size[1]}x24", "-nolisten", "tcp"],
             stdout=subprocess.PIPE)
         display = self.xvfb.stdout.readline().decode().strip()
         if not display:
@@ -43,7 +43,7 @@ class Game:
         self.env = dict(os.environ, DISPLAY=":" + display, TRACKWORKS_UI_DUMP=self.dump,
                         TRACKWORKS_URL_OPENER="record", SDL_AUDIODRIVER="dummy", LIBGL_ALWAYS_SOFTWARE="1")
         self.game = subprocess.Popen(
-            [binary, "--data-dir", self.data, "--content", content, "--size", f"{SIZE[0]}x{SIZE[1]}"],
+            [binary, "--data-dir", self.data, "--content", content, "--size", f"{size[0]}x{size[1]}", *extra],
             env=self.env)
         self.window = self.xdotool("search", "--sync", "--name", "^Trackworks$").split()[0]
 
@@ -63,9 +63,33 @@ class Game:
         scene = lines[0].split()[1]
         out = {}
         for line in lines[1:]:
-            kind, path, x, y, w, h, on = line.split("\t")
+            fields = line.split("\t")
+            if fields[0] in ("safe", "banner"):
+                continue  # the screen's keep-clear areas, read by layout()
+            kind, path, x, y, w, h, on = fields
             out.setdefault(path.rsplit("/", 1)[-1], (kind, int(x), int(y), int(w), int(h), on == "1"))
         return scene, out
+
+    def layout(self):
+        """Every drawn control as (kind, path, left, top, w, h, interactable), the safe rect and
+        the banner rects, in window points, from the game's own list of what it drew."""
+        try:
+            with open(self.dump) as f:
+                lines = f.read().splitlines()
+        except FileNotFoundError:
+            return [], None, []
+        controls, safe, banners = [], None, []
+        for line in lines[1:]:
+            fields = line.split("\t")
+            if fields[0] == "safe":
+                safe = tuple(float(v) for v in fields[1:5])
+            elif fields[0] == "banner":
+                banners.append((fields[1],) + tuple(float(v) for v in fields[2:6]))
+            else:
+                kind, path, x, y, w, h, on = fields
+                x, y, w, h = int(x), int(y), int(w), int(h)
+                controls.append((kind, path, x - w / 2, y - h / 2, w, h, on == "1"))
+        return controls, safe, banners
 
     def wait_for(self, name, scene=None, timeout=60):
         deadline = time.time() + timeout

@@ -16,6 +16,11 @@ if(TARGET trackworks_render)
                        $<TARGET_FILE:trackworks> ${CMAKE_SOURCE_DIR}/content)
       set_tests_properties(e2e.window_real_input PROPERTIES TIMEOUT 300 LABELS window
                            ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+      add_test(NAME e2e.window_wide_phone
+               COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/window_wide.py
+                       $<TARGET_FILE:trackworks> ${CMAKE_SOURCE_DIR}/content)
+      set_tests_properties(e2e.window_wide_phone PROPERTIES TIMEOUT 300 LABELS window
+                           ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
       add_test(NAME e2e.window_drive_level_3
                COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/window_drive.py
                        $<TARGET_FILE:trackworks> ${CMAKE_SOURCE_DIR}/content)

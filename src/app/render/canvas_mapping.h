@@ -1,4 +1,5 @@
-// canvas_mapping.h — maps the 1920×1080 reference canvas to a window, aspect kept (letterbox).
+// canvas_mapping.h — maps the canvas to a window: the 1920×1080 design canvas scaled to fit,
+// and the rest of the window is canvas too (the screen layout places controls in it).
 #pragma once
 
 #include <algorithm>
@@ -16,8 +17,8 @@ struct Rect {
     bool contains(glm::vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 };
 
-// The canvas is scaled uniformly to fit the window and centred; the bars left over
-// on the long side are outside the canvas.
+// The canvas is scaled uniformly so the design canvas fits the window; on a wider or taller
+// window the canvas is wider or taller than the design (no bars).
 struct CanvasMapping {
     float scale = 1.0f;   // window pixels per canvas unit
     glm::vec2 offset{0};  // window position of the canvas origin
@@ -25,7 +26,7 @@ struct CanvasMapping {
     static CanvasMapping forWindow(float windowWidth, float windowHeight) {
         CanvasMapping m;
         m.scale = std::max(0.0f, std::min(windowWidth / kCanvasWidth, windowHeight / kCanvasHeight));
-        m.offset = {(windowWidth - kCanvasWidth * m.scale) * 0.5f, (windowHeight - kCanvasHeight * m.scale) * 0.5f};
+        m.offset = {0.0f, 0.0f};
         return m;
     }
 
@@ -34,11 +35,10 @@ struct CanvasMapping {
         glm::vec2 p = toWindow(glm::vec2{r.x, r.y});
         return {p.x, p.y, r.w * scale, r.h * scale};
     }
-    // A window position outside the canvas maps outside [0,1920)×[0,1080), so it hits nothing.
     glm::vec2 toCanvas(glm::vec2 window) const {
         return scale > 0 ? (window - offset) / scale : glm::vec2{-1.0f};
     }
-    Rect canvasInWindow() const { return toWindow(Rect{0, 0, kCanvasWidth, kCanvasHeight}); }
+    Rect canvasInWindow() const { return toWindow(Rect{0, 0, kCanvasWidth, kCanvasHeight}); }  // the design part
 };
 
 }  // namespace tw::render

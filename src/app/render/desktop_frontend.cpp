@@ -15,6 +15,21 @@
 namespace tw::render {
 namespace {
 
+// Portrait: the game is played on its side; the note covers everything until the phone turns.
+void drawTurnThePhone(UiPainter& ui, const ScreenShape& screen) {
+    ui.drawWindowFill({0.03f, 0.05f, 0.10f, 0.94f});
+    const float w = screen.canvas.x * 0.8f;
+    const Rect box{(screen.canvas.x - w) * 0.5f, screen.canvas.y * 0.5f - 260.0f, w, 520.0f};
+    ui.drawPanelRect(box, {0.12f, 0.20f, 0.36f, 1.0f}, 36);
+    TextStyle title;
+    title.size = 110;
+    ui.drawText({box.x + 40, box.y + 60, box.w - 80, 160}, "Turn your phone", title);
+    TextStyle body;
+    body.size = 60;
+    body.colour = {0.9f, 0.92f, 0.96f, 1};
+    ui.drawText({box.x + 40, box.y + 260, box.w - 80, 200}, "Trackworks is played sideways. The game is paused.", body);
+}
+
 // Tries desktop GL 3.3 core first; GL ES 3.0 runs the same shaders on machines without it.
 SDL_GLContext createContext(SDL_Window* window, ShaderDialect& dialect) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -158,7 +173,32 @@ void DesktopFrontEnd::handleKey(const SDL_KeyboardEvent& key) {
     if (Scene* scene = engine_.activeScene()) keys_.keyDown(code, key.repeat != 0, *scene);
 }
 
+void DesktopFrontEnd::layOut(Scene* scene) {
+    const glm::vec2 win = windowSize();
+    if (win.x <= 0 || win.y <= 0) return;
+    // Touch targets are sized in millimetres of this screen; the display's density is in
+    // pixels, the layout in window points.
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
+    int fbw = 0, fbh = 0;
+    SDL_GL_GetDrawableSize(window_, &fbw, &fbh);
+    const float pixelsPerPoint = fbw > 0 ? static_cast<float>(fbw) / win.x : 1.0f;
+    screen_ = shapeForWindow(win, dpi / 25.4f / pixelsPerPoint, options_.safeArea);
+    if (overlay_) {
+        overlay_->setScreen(screen_);
+        for (const Rect& strip : {ServiceOverlay::kBannerTopLeft, ServiceOverlay::kBannerTopRight}) {
+            const Rect r = overlay_->at(strip);
+            screen_.keepClear.push_back({r.x, r.y, r.w, r.h});
+        }
+    }
+    if (scene) layOutScene(*scene, screen_);
+    const bool portrait = win.y > win.x;
+    if (portrait && !portrait_) focusLost();  // a level turned on its side waits, paused
+    portrait_ = portrait;
+}
+
 bool DesktopFrontEnd::pollEvents() {
+    layOut(engine_.activeScene());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -206,10 +246,12 @@ void DesktopFrontEnd::renderFrame(Scene* scene) {
     frame.viewportHeight = fbh;
     renderer_.draw(frame);
 
+    layOut(scene);
     const double now = realNow();
     ui_->beginFrame(win.x, win.y, static_cast<float>(std::max(1e-3, now - lastDrawAt_)));
     if (scene) drawSceneWidgets(*scene, *ui_);
     if (overlay_) overlay_->draw(*ui_, engine_.time().realTime);
+    if (portrait_) drawTurnThePhone(*ui_, screen_);
     uiRenderer_.render(ui_->endFrame(), fbw, fbh);
 }
 
@@ -247,6 +289,16 @@ void DesktopFrontEnd::writeUiDump(Scene& scene) {
         std::ofstream out(temp, std::ios::trunc);
         out << "scene " << scene.name() << " frame " << framesDrawn_ << " modal " << (overlay_ && overlay_->modal())
             << "\n";
+        // What no control may sit under: the safe area's edges and the banner strips on show.
+        const Rect safe = m.toWindow(Rect{screen_.safe.x, screen_.safe.y, screen_.canvas.x - screen_.safe.x - screen_.safe.z,
+                                          screen_.canvas.y - screen_.safe.y - screen_.safe.w});
+        out << "safe\t" << safe.x << '\t' << safe.y << '\t' << safe.w << '\t' << safe.h << '\n';
+        auto banner = [&](const char* name, const Rect& design) {
+            const Rect r = m.toWindow(overlay_->at(design));
+            out << "banner\t" << name << '\t' << r.x << '\t' << r.y << '\t' << r.w << '\t' << r.h << '\n';
+        };
+        if (overlay_ && engine_.services().ads->topLeftShown()) banner("top-left", ServiceOverlay::kBannerTopLeft);
+        if (overlay_ && engine_.services().ads->topRightShown()) banner("top-right", ServiceOverlay::kBannerTopRight);
         auto control = [&](const char* kind, const std::string& path, const Rect& canvas, bool interactable) {
             const Rect r = m.toWindow(canvas);
             out << kind << '\t' << path << '\t' << static_cast<int>(r.x + r.w / 2) << '\t'
@@ -262,12 +314,15 @@ void DesktopFrontEnd::writeUiDump(Scene& scene) {
                                    : dynamic_cast<const HoldButton*>(w) ? "hold"
                                    : dynamic_cast<const Slider*>(w)     ? "slider"
                                                                         : "widget";
-                control(kind, o.path(), Rect{w->rect.x, w->rect.y, w->rect.z, w->rect.w}, w->interactable);
+                const glm::vec4 r = w->placed();
+                control(kind, o.path(), Rect{r.x, r.y, r.z, r.w}, w->interactable);
             }
         });
         if (overlay_ && overlay_->interstitialShown())
-            control("button", "Ad/Close", ServiceOverlay::kCardClose, overlay_->interstitialClosable(engine_.time().realTime));
-        if (consent_ && consent_->formVisible()) control("button", "Consent/Allow", ServiceOverlay::kConsentAllow, true);
+            control("button", "Ad/Close", overlay_->mid(ServiceOverlay::kCardClose),
+                    overlay_->interstitialClosable(engine_.time().realTime));
+        if (consent_ && consent_->formVisible() && overlay_)
+            control("button", "Consent/Allow", overlay_->mid(ServiceOverlay::kConsentAllow), true);
     }
     std::error_code ec;
     std::filesystem::rename(temp, options_.uiDumpFile, ec);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+
+#include "platform/ui/screen_layout.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@ struct FrontEndOptions {
     std::vector<std::string> fontFiles;  // the UI font, first readable one; empty: the system's
     int msaaSamples = 4;               // anti-aliasing samples per pixel; 0 or 1: none
     int shadowMapSize = 2048;          // the sun's shadow map side, texels; 0: no shadows
+    glm::vec4 safeArea{0.0f};            // window points kept clear: left, top, right, bottom
 };
 
 // An engine system: the engine calls draw() at its draw step, once a frame.
@@ -66,6 +69,11 @@ public:
     void renderFrame(Scene* scene);
 
 private:
+    // Places the scene's widgets and the overlay for the window's shape, density and safe
+    // area; in portrait, pauses a running level (once, on turning) and asks to turn the phone.
+    void layOut(Scene* scene);
+    ScreenShape screen_;
+    bool portrait_ = false;
     void focusLost();
     void handleKey(const SDL_KeyboardEvent& key);
     void writeUiDump(Scene& scene);

@@ -41,29 +41,29 @@ void drawSceneWidgets(Scene& scene, UiPainter& ui) {
         for (const auto& c : o.components()) {
             if (!c->isActiveAndEnabled()) continue;
             if (auto* b = dynamic_cast<const Button*>(c.get())) {
-                ui.drawButton(toRect(b->rect), b->label, b->interactable, b->pressed(), styleFor(b->color, o));
+                ui.drawButton(toRect(b->placed()), b->label, b->interactable, b->pressed(), styleFor(b->color, o));
             } else if (auto* h = dynamic_cast<const HoldButton*>(c.get())) {
-                ui.drawHoldButton(toRect(h->rect), h->label, h->interactable, h->held(), styleFor(h->color, o));
+                ui.drawHoldButton(toRect(h->placed()), h->label, h->interactable, h->held(), styleFor(h->color, o));
             } else if (auto* j = dynamic_cast<const Joystick*>(c.get())) {
                 const Image* face = o.getComponent<Image>();
                 const glm::vec4 tint = face && face->enabled() ? face->color : glm::vec4{1, 1, 1, 0.25f};
-                ui.drawStick(toRect(j->rect), j->knob(), j->interactable, j->pressed(), tint);
+                ui.drawStick(toRect(j->placed()), j->knob(), j->interactable, j->pressed(), tint);
             } else if (auto* s = dynamic_cast<const Slider*>(c.get())) {
-                ui.drawSlider(toRect(s->rect), s->normalizedValue(), s->interactable, s->pressed());
+                ui.drawSlider(toRect(s->placed()), s->normalizedValue(), s->interactable, s->pressed());
             } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
                 TextStyle style;
                 style.size = t->fontSize;
                 style.colour = t->color;
                 style.h = alignFrom(t->align);
-                ui.drawText(toRect(t->rect), t->text, style);
+                ui.drawText(toRect(t->placed()), t->text, style);
             } else if (auto* i = dynamic_cast<const Image*>(c.get())) {
                 if (isControl) continue;  // drawn as the control's face
                 if (i->color.a <= 0.0f) continue;
                 // Large images are panels: rounded with a soft edge; small ones are plain shapes.
                 if (i->rect.z >= 400 && i->rect.w >= 300 && i->color.a < 0.999f)
-                    ui.drawPanelRect(toRect(i->rect), i->color, i->cornerRadius > 0 ? i->cornerRadius : 28.0f);
+                    ui.drawPanelRect(toRect(i->placed()), i->color, i->cornerRadius > 0 ? i->cornerRadius : 28.0f);
                 else
-                    ui.drawImage(toRect(i->rect), i->color, i->cornerRadius);
+                    ui.drawImage(toRect(i->placed()), i->color, i->cornerRadius);
             }
         }
     });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "canvas_mapping.h"
+#include "platform/ui/screen_layout.h"
 
 class AdService;
 class DesktopConsentTool;
@@ -33,6 +34,14 @@ public:
     static constexpr double kNoteSeconds = 5.0;  // real seconds a note about the progress file stays up
     static constexpr Rect kNote{460, 930, 1000, 110};
 
+    // The screen's shape: the strips sit in the top corners, the card and dialog in the middle.
+    void setScreen(const ScreenShape& screen) { screen_ = screen; }
+    // Where one of the rects above (given on the design canvas) is on this screen: `at` for the
+    // strips and the note (kept to their edges), `mid` for the card and dialog (kept together,
+    // centred).
+    Rect at(const Rect& design) const;
+    Rect mid(const Rect& design) const;
+
     // Unattended runs (scenarios, the autopilot): the card closes itself once it may.
     void setAutoClose(bool on) { autoClose_ = on; }
     // A failed save (or a data folder that cannot be made) shows a short note over the game.
@@ -58,6 +67,7 @@ public:
     bool owns(int pointer) const { return pointers_.count(pointer) > 0; }
 
 private:
+    ScreenShape screen_;
     AdService& ads_;
     DesktopConsentTool* consent_;
     int interstitialsSeen_ = 0;

@@ -75,6 +75,7 @@ std::unique_ptr<WindowedGame> openWindowedGame(const RunOptions& options, const 
     fe.contentDir = options.contentDir;
     fe.dataDir = options.dataDir;
     fe.fontFiles = setup.fontFiles;
+    fe.safeArea = {options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]};
     if (const char* dump = std::getenv("TRACKWORKS_UI_DUMP"); dump && *dump) fe.uiDumpFile = dump;
     auto owned = std::make_unique<tw::render::DesktopFrontEnd>(engine);
     game->frontEnd = owned.get();

@@ -13,10 +13,23 @@ public:
     bool raycastTarget = true;                    // takes pointer hits (and hides what is under it)
     bool interactable = true;
 
-    bool contains(glm::vec2 p) const {
-        return p.x >= rect.x && p.y >= rect.y && p.x < rect.x + rect.z && p.y < rect.y + rect.w;
+    // Where the widget sits on this screen, in canvas units: `rect` as the screen layout placed
+    // it for the screen's shape (anchored to its nearest edges, inside the safe area). Without a
+    // layout pass (headless runs, tests) it is `rect` itself.
+    glm::vec4 placed() const { return laidOut_ ? placed_ : rect; }
+    void place(const glm::vec4& r) {
+        placed_ = r;
+        laidOut_ = true;
     }
-    glm::vec2 centre() const { return {rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f}; }
+
+    bool contains(glm::vec2 p) const {
+        const glm::vec4 r = placed();
+        return p.x >= r.x && p.y >= r.y && p.x < r.x + r.z && p.y < r.y + r.w;
+    }
+    glm::vec2 centre() const {
+        const glm::vec4 r = placed();
+        return {r.x + r.z * 0.5f, r.y + r.w * 0.5f};
+    }
 
     // Pointer handling; a widget that handles pointers returns true from handlesPointer().
     virtual bool handlesPointer() const { return false; }
@@ -28,4 +41,8 @@ public:
 
 protected:
     bool pressed_ = false;  // a pointer is down on this widget
+
+private:
+    glm::vec4 placed_{0.0f};
+    bool laidOut_ = false;
 };

@@ -51,7 +51,8 @@ float Slider::normalizedValue() const {
 }
 
 float Slider::valueAtCanvasX(float x) const {
-    const float t = rect.z <= 0.0f ? 0.0f : std::clamp((x - rect.x) / rect.z, 0.0f, 1.0f);
+    const glm::vec4 r = placed();
+    const float t = r.z <= 0.0f ? 0.0f : std::clamp((x - r.x) / r.z, 0.0f, 1.0f);
     return minValue + t * (maxValue - minValue);
 }
 

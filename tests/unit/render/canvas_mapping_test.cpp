@@ -4,7 +4,7 @@
 
 using namespace tw::render;
 
-TEST(CanvasMapping, FitsTheCanvasWithItsAspectKeptAndCentred) {
+TEST(CanvasMapping, FitsTheDesignCanvasAndMakesTheRestCanvasToo) {
     struct Case {
         float w, h;
         float scale;
@@ -13,8 +13,8 @@ TEST(CanvasMapping, FitsTheCanvasWithItsAspectKeptAndCentred) {
     const Case cases[] = {
         {1920, 1080, 1.0f, {0, 0}},
         {1280, 720, 2.0f / 3.0f, {0, 0}},
-        {2560, 1080, 1.0f, {320, 0}},   // wider: bars left and right
-        {1080, 1080, 0.5625f, {0, 236.25f}},  // squarer: bars top and bottom
+        {2560, 1080, 1.0f, {0, 0}},      // wider: the canvas is 2560 wide
+        {1080, 1080, 0.5625f, {0, 0}},   // squarer: the canvas is 1920 by 1920
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
@@ -30,11 +30,7 @@ TEST(CanvasMapping, FitsTheCanvasWithItsAspectKeptAndCentred) {
     }
 }
 
-TEST(CanvasMapping, TouchesInTheBarsLandOutsideTheCanvas) {
-    CanvasMapping m = CanvasMapping::forWindow(2560, 1080);
+TEST(CanvasMapping, AMinimisedWindowMapsNowhere) {
     Rect canvas{0, 0, kCanvasWidth, kCanvasHeight};
-    EXPECT_FALSE(canvas.contains(m.toCanvas({100, 500})));
-    EXPECT_FALSE(canvas.contains(m.toCanvas({2500, 500})));
-    EXPECT_TRUE(canvas.contains(m.toCanvas({1280, 540})));
-    EXPECT_FALSE(canvas.contains(CanvasMapping::forWindow(0, 0).toCanvas({0, 0})));  // minimised
+    EXPECT_FALSE(canvas.contains(CanvasMapping::forWindow(0, 0).toCanvas({0, 0})));
 }

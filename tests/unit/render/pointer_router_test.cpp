@@ -13,14 +13,16 @@ using namespace tw::render;
 
 namespace {
 
-// A 2560×1080 window: the canvas sits at scale 1 between 320-point bars.
+// A 2560×1080 window: the design canvas at scale 1 with 640 points to spare. Controls near the
+// left edge stay put, those near the right edge move 640 to keep to it, the middle ones 320.
 constexpr glm::vec2 kWindow{2560, 1080};
+constexpr float kMiddle = 320.0f, kRight = 640.0f;
 
 SDL_Event finger(Uint32 type, SDL_FingerID id, glm::vec2 canvas) {
     SDL_Event e{};
     e.type = type;
     e.tfinger.fingerId = id;
-    e.tfinger.x = (canvas.x + 320.0f) / kWindow.x;
+    e.tfinger.x = canvas.x / kWindow.x;
     e.tfinger.y = canvas.y / kWindow.y;
     return e;
 }
@@ -30,12 +32,12 @@ SDL_Event mouse(Uint32 type, glm::vec2 canvas, Uint32 which = 0) {
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
         e.motion.which = which;
-        e.motion.x = static_cast<Sint32>(canvas.x + 320.0f);
+        e.motion.x = static_cast<Sint32>(canvas.x);
         e.motion.y = static_cast<Sint32>(canvas.y);
     } else {
         e.button.which = which;
         e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<Sint32>(canvas.x + 320.0f);
+        e.button.x = static_cast<Sint32>(canvas.x);
         e.button.y = static_cast<Sint32>(canvas.y);
     }
     return e;
@@ -62,7 +64,7 @@ struct PointerRouting : ::testing::Test {
         drive = &s.createObject("Accelerate").addComponent<HoldButton>();
         drive->rect = {0, 800, 200, 200};
         crane = &s.createObject("Crane").addComponent<HoldButton>();
-        crane->rect = {1600, 800, 200, 200};
+        crane->rect = {1760, 800, 150, 200};  // a block of its own: more than 240 from the slider
         slider = &s.createObject("Speed").addComponent<Slider>();
         slider->rect = {500, 500, 1000, 50};
         slider->maxValue = 20;
@@ -75,6 +77,11 @@ struct PointerRouting : ::testing::Test {
     AdService ads;
     ServiceOverlay overlay{ads, nullptr};
     PointerRouter router;
+    PointerRouting() {
+        const ScreenShape screen = shapeForWindow(kWindow, 0.0f, glm::vec4(0.0f));
+        layOutScene(*world.engine.activeScene(), screen);
+        overlay.setScreen(screen);
+    }
 
     void send(const SDL_Event& e) {
         router.handle(e, kWindow, world.engine.ui(), &overlay, world.engine.time().realTime);
@@ -84,13 +91,13 @@ struct PointerRouting : ::testing::Test {
 
 TEST_F(PointerRouting, EachFingerHoldsItsOwnControl) {
     send(finger(SDL_FINGERDOWN, 11, {100, 900}));
-    send(finger(SDL_FINGERDOWN, 22, {1700, 900}));
+    send(finger(SDL_FINGERDOWN, 22, {1835 + kRight, 900}));
     EXPECT_TRUE(drive->held());
     EXPECT_TRUE(crane->held());
     // A finger sliding off its control keeps holding it until it lifts.
     send(finger(SDL_FINGERMOTION, 11, {900, 300}));
     EXPECT_TRUE(drive->held());
-    send(finger(SDL_FINGERUP, 22, {1700, 900}));
+    send(finger(SDL_FINGERUP, 22, {1835 + kRight, 900}));
     EXPECT_TRUE(drive->held());
     EXPECT_FALSE(crane->held());
     // Focus lost: whatever is still held lets go.
@@ -100,34 +107,36 @@ TEST_F(PointerRouting, EachFingerHoldsItsOwnControl) {
 }
 
 TEST_F(PointerRouting, FingersAndTheMouseDragSliders) {
-    send(finger(SDL_FINGERDOWN, 5, {1000, 520}));
+    send(finger(SDL_FINGERDOWN, 5, {1000 + kMiddle, 520}));
     EXPECT_FLOAT_EQ(slider->value(), 10.0f);
-    send(finger(SDL_FINGERMOTION, 5, {1250, 700}));  // off the track vertically: still dragging
+    send(finger(SDL_FINGERMOTION, 5, {1250 + kMiddle, 700}));  // off the track vertically: still dragging
     EXPECT_FLOAT_EQ(slider->value(), 15.0f);
     send(finger(SDL_FINGERMOTION, 5, {5000, 520}));
     EXPECT_FLOAT_EQ(slider->value(), 20.0f);
     send(finger(SDL_FINGERUP, 5, {5000, 520}));
 
-    send(mouse(SDL_MOUSEBUTTONDOWN, {600, 520}));
-    send(mouse(SDL_MOUSEMOTION, {700, 520}));
+    send(mouse(SDL_MOUSEBUTTONDOWN, {600 + kMiddle, 520}));
+    send(mouse(SDL_MOUSEMOTION, {700 + kMiddle, 520}));
     EXPECT_NEAR(slider->value(), 4.0f, 1e-4f);
-    send(mouse(SDL_MOUSEBUTTONUP, {700, 520}));
+    send(mouse(SDL_MOUSEBUTTONUP, {700 + kMiddle, 520}));
     send(mouse(SDL_MOUSEMOTION, {1500, 520}));  // no button held: no drag
     EXPECT_NEAR(slider->value(), 4.0f, 1e-4f);
 }
 
-TEST_F(PointerRouting, ATapClicksOnceAndTheBarsHitNothing) {
+TEST_F(PointerRouting, ATapClicksOnceAndControlsKeepToTheirEdgesOfAWideScreen) {
     // SDL mirrors a touch as mouse events marked SDL_TOUCH_MOUSEID; only the touch counts.
-    send(finger(SDL_FINGERDOWN, 1, {950, 150}));
-    send(mouse(SDL_MOUSEBUTTONDOWN, {950, 150}, SDL_TOUCH_MOUSEID));
-    send(finger(SDL_FINGERUP, 1, {950, 150}));
-    send(mouse(SDL_MOUSEBUTTONUP, {950, 150}, SDL_TOUCH_MOUSEID));
+    send(finger(SDL_FINGERDOWN, 1, {950 + kMiddle, 150}));
+    send(mouse(SDL_MOUSEBUTTONDOWN, {950 + kMiddle, 150}, SDL_TOUCH_MOUSEID));
+    send(finger(SDL_FINGERUP, 1, {950 + kMiddle, 150}));
+    send(mouse(SDL_MOUSEBUTTONUP, {950 + kMiddle, 150}, SDL_TOUCH_MOUSEID));
     EXPECT_EQ(counter->clicks, 1);
 
-    SDL_Event inBar = mouse(SDL_MOUSEBUTTONDOWN, {0, 900});
-    inBar.button.x = 100;  // left bar, beside the drive button
-    send(inBar);
-    EXPECT_FALSE(drive->held());
+    // Where the right-hand control stood on the 16:9 design there is nothing now.
+    send(mouse(SDL_MOUSEBUTTONDOWN, {1835, 900}));
+    EXPECT_FALSE(crane->held());
+    send(mouse(SDL_MOUSEBUTTONUP, {1835, 900}));
+    send(mouse(SDL_MOUSEBUTTONDOWN, {1835 + kRight, 900}));
+    EXPECT_TRUE(crane->held()) << "the control keeps its distance to the right edge";
 }
 
 TEST_F(PointerRouting, AnInterstitialCardTakesEveryPointerUntilItCloses) {
@@ -138,7 +147,8 @@ TEST_F(PointerRouting, AnInterstitialCardTakesEveryPointerUntilItCloses) {
     EXPECT_FALSE(drive->held());
     send(finger(SDL_FINGERUP, 1, {100, 900}));
 
-    const glm::vec2 close{ServiceOverlay::kCardClose.x + 10, ServiceOverlay::kCardClose.y + 10};
+    const Rect card = overlay.mid(ServiceOverlay::kCardClose);
+    const glm::vec2 close{card.x + 10, card.y + 10};
     router.handle(finger(SDL_FINGERDOWN, 2, close), kWindow, world.engine.ui(), &overlay, 1.0);
     router.handle(finger(SDL_FINGERUP, 2, close), kWindow, world.engine.ui(), &overlay, 1.0);
     EXPECT_TRUE(overlay.interstitialShown()) << "the card may not close before 2 s";

@@ -27,7 +27,7 @@ protected:
 
 }  // namespace
 
-TEST_F(UiPainterTest, WidgetsLandAtTheirScaledRectsInALetterboxedWindow) {
+TEST_F(UiPainterTest, WidgetsLandAtTheirScaledRectsInAWideWindow) {
     struct Case {
         const char* what;
         void (*draw)(UiPainter&, const Rect&);
@@ -44,10 +44,10 @@ TEST_F(UiPainterTest, WidgetsLandAtTheirScaledRectsInALetterboxedWindow) {
     const Rect canvas{1500, 800, 300, 120};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ui.beginFrame(2560, 1080, 1.0f / 60.0f);  // pillarboxed: 320 px bars either side
+        ui.beginFrame(2560, 1080, 1.0f / 60.0f);  // scale 1: the canvas is the window
         c.draw(ui, canvas);
         Rect window = ui.mapping().toWindow(canvas);
-        EXPECT_FLOAT_EQ(window.x, 1820.0f);
+        EXPECT_FLOAT_EQ(window.x, 1500.0f);
         Rect drawn = drawnBounds(ui);
         const float slack = 0.15f * canvas.h;  // drop shadows and the knob's rim may stick out a little
         EXPECT_GE(drawn.x, window.x - slack);

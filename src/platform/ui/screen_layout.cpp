@@ -1,0 +1,191 @@
+#include "platform/ui/screen_layout.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/ui/widget.h"
+
+namespace {
+
+constexpr float kDesignWidth = Widget::kCanvasWidth;
+constexpr float kDesignHeight = Widget::kCanvasHeight;
+
+// One axis: a span [start, start + size) of a design length on a screen `extra` longer.
+// Spans in the first third keep their start, in the last third their end, the rest their
+// centre; a span as long as the design stretches.
+void placeAxis(float& start, float& size, float design, float extra, float insetLow, float insetHigh) {
+    if (size >= design * 0.98f) {
+        size += extra;
+        return;
+    }
+    const float centre = start + size * 0.5f;
+    if (centre < design / 3.0f) {
+        start = std::max(start, insetLow);
+    } else if (centre > design * 2.0f / 3.0f) {
+        start += extra;
+        start = std::min(start, design + extra - insetHigh - size);
+    } else {
+        start += extra * 0.5f;
+    }
+}
+
+void growTo(float& start, float& size, float least) {
+    if (size >= least) return;
+    start -= (least - size) * 0.5f;
+    size = least;
+}
+
+}  // namespace
+
+float canvasScale(glm::vec2 window) {
+    if (window.x <= 0.0f || window.y <= 0.0f) return 1.0f;
+    return std::min(window.x / kDesignWidth, window.y / kDesignHeight);
+}
+
+ScreenShape shapeForWindow(glm::vec2 window, float pixelsPerMillimetre, glm::vec4 safePixels) {
+    const float s = canvasScale(window);
+    ScreenShape shape;
+    shape.canvas = window / s;
+    shape.safe = safePixels / s;
+    shape.minTouch = pixelsPerMillimetre > 0.0f ? 9.0f * pixelsPerMillimetre / s : 0.0f;
+    return shape;
+}
+
+namespace {
+bool overlaps(const glm::vec4& a, const glm::vec4& b) {
+    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+}  // namespace
+
+glm::vec4 keepOutOfTheWay(glm::vec4 r, const ScreenShape& screen) {
+    constexpr float kGap = 8.0f;
+    for (const glm::vec4& clear : screen.keepClear)
+        if (overlaps(r, clear)) r.y = clear.y + clear.w + kGap;
+    return r;
+}
+
+glm::vec4 placeRect(const glm::vec4& design, const ScreenShape& screen, bool touchTarget) {
+    glm::vec4 r = design;
+    placeAxis(r.x, r.z, kDesignWidth, screen.canvas.x - kDesignWidth, screen.safe.x, screen.safe.z);
+    placeAxis(r.y, r.w, kDesignHeight, screen.canvas.y - kDesignHeight, screen.safe.y, screen.safe.w);
+    if (touchTarget) {
+        growTo(r.x, r.z, screen.minTouch);
+        growTo(r.y, r.w, screen.minTouch);
+        r = keepOutOfTheWay(r, screen);
+    }
+    return r;
+}
+
+namespace {
+
+bool stretches(const glm::vec4& r) { return r.z >= kDesignWidth * 0.98f || r.w >= kDesignHeight * 0.98f; }
+
+Widget* widgetOn(Object& o) {
+    for (auto& c : o.components())
+        if (auto* w = dynamic_cast<Widget*>(c.get())) return w;
+    return nullptr;
+}
+
+// Controls that stand together (a grid of level buttons, a crane's joint panel) move as one
+// block, so the gaps between them stay as designed; a wide gap splits them (the drive
+// buttons in the two bottom corners are two blocks).
+constexpr float kBlockGapX = 240.0f, kBlockGapY = 160.0f;
+
+struct Free {
+    Object* object;
+    glm::vec4 rect;
+    glm::vec2 offset{0.0f};
+};
+
+float gapBetween(float a0, float a1, float b0, float b1) { return std::max(0.0f, std::max(a0, b0) - std::min(a1, b1)); }
+
+bool near(const glm::vec4& a, const glm::vec4& b) {
+    return gapBetween(a.x, a.x + a.z, b.x, b.x + b.z) <= kBlockGapX && gapBetween(a.y, a.y + a.w, b.y, b.y + b.w) <= kBlockGapY;
+}
+
+// Joins controls that stand near each other into blocks and places each block's bounds.
+void placeBlocks(std::vector<Free>& items, const ScreenShape& screen, glm::vec2 extra) {
+    std::vector<size_t> block(items.size());
+    for (size_t i = 0; i < items.size(); ++i) block[i] = i;
+    auto root = [&](size_t i) {
+        while (block[i] != i) i = block[i] = block[block[i]];
+        return i;
+    };
+    for (size_t i = 0; i < items.size(); ++i)
+        for (size_t j = i + 1; j < items.size(); ++j)
+            if (near(items[i].rect, items[j].rect)) block[root(i)] = root(j);
+    std::map<size_t, glm::vec4> bounds;  // block -> min x, min y, max x, max y
+    for (size_t i = 0; i < items.size(); ++i) {
+        const glm::vec4& r = items[i].rect;
+        auto [it, fresh] = bounds.try_emplace(root(i), glm::vec4(r.x, r.y, r.x + r.z, r.y + r.w));
+        if (!fresh) it->second = {std::min(it->second.x, r.x), std::min(it->second.y, r.y),
+                                  std::max(it->second.z, r.x + r.z), std::max(it->second.w, r.y + r.w)};
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        const glm::vec4 b = bounds[root(i)];
+        float x = b.x, w = b.z - b.x, y = b.y, h = b.w - b.y;
+        placeAxis(x, w, kDesignWidth, extra.x, screen.safe.x, screen.safe.z);
+        placeAxis(y, h, kDesignHeight, extra.y, screen.safe.y, screen.safe.w);
+        items[i].offset = {x - b.x, y - b.y};
+    }
+}
+
+}  // namespace
+
+void layOutScene(Scene& scene, const ScreenShape& screen) {
+    // Widgets under a widget that does not stretch (a button's label, a panel's buttons) move
+    // with it; the rest are placed in blocks, per stretched panel (or the screen) they sit on.
+    std::map<Object*, std::vector<Free>> groups;  // container -> its free widgets
+    std::map<Object*, glm::vec2> moved;           // object with a placed, non-stretching widget -> offset
+    const glm::vec2 extra = screen.canvas - glm::vec2(kDesignWidth, kDesignHeight);
+    scene.forEachObject([&](Object& o) {
+        Widget* w = widgetOn(o);
+        if (!w || !o.activeInHierarchy()) return;
+        Object* container = nullptr;
+        for (Object* p = o.parent(); p; p = p->parent()) {
+            Widget* pw = widgetOn(*p);
+            if (!pw || !p->activeInHierarchy()) continue;
+            if (!stretches(pw->rect)) return;  // follows that widget, placed below
+            container = p;
+            break;
+        }
+        if (!stretches(w->rect)) groups[container].push_back({&o, w->rect});
+    });
+    for (auto& [container, items] : groups) {
+        placeBlocks(items, screen, extra);
+        for (const Free& f : items) moved[f.object] = f.offset;
+    }
+    scene.forEachObject([&](Object& o) {
+        Widget* w = widgetOn(o);
+        if (!w) return;
+        glm::vec2 offset(0.0f);
+        bool follows = false;
+        if (auto it = moved.find(&o); it != moved.end()) {
+            offset = it->second;
+            follows = true;
+        } else {
+            for (Object* p = o.parent(); p; p = p->parent())
+                if (auto pit = moved.find(p); pit != moved.end()) {
+                    offset = pit->second;
+                    follows = true;
+                    break;
+                }
+        }
+        if (follows && !stretches(w->rect)) {
+            moved[&o] = offset;
+            glm::vec4 r = w->rect + glm::vec4(offset, 0.0f, 0.0f);
+            if (w->handlesPointer()) {
+                growTo(r.x, r.z, screen.minTouch);
+                growTo(r.y, r.w, screen.minTouch);
+                r = keepOutOfTheWay(r, screen);
+            }
+            for (auto& c : o.components())
+                if (auto* each = dynamic_cast<Widget*>(c.get())) each->place(r);
+            return;
+        }
+        for (auto& c : o.components())
+            if (auto* each = dynamic_cast<Widget*>(c.get())) each->place(placeRect(each->rect, screen, each->handlesPointer()));
+    });
+}

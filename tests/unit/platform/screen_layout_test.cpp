@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/screen_layout.h"
+#include "test_world.h"
+
+namespace {
+
+// Controls designed on the 1920×1080 canvas, laid out on screens of other shapes.
+TEST(ScreenLayout, EachControlKeepsToTheEdgesItSitsNearest) {
+    struct Case {
+        const char* what;
+        glm::vec2 window;
+        glm::vec4 safe;  // window points
+        glm::vec4 design, placed;
+    };
+    const Case cases[] = {
+        {"16:9 changes nothing", {1280, 720}, {}, {40, 860, 200, 200}, {40, 860, 200, 200}},
+        {"bottom-left stays under the left thumb", {2400, 1080}, {}, {40, 860, 200, 200}, {40, 860, 200, 200}},
+        {"bottom-right keeps its distance to the right edge", {2400, 1080}, {}, {1680, 860, 200, 200}, {2160, 860, 200, 200}},
+        {"the middle stays in the middle", {2400, 1080}, {}, {860, 400, 200, 100}, {1100, 400, 200, 100}},
+        {"a full-width panel stretches", {2400, 1080}, {}, {0, 0, 1920, 1080}, {0, 0, 2400, 1080}},
+        {"portrait: the bottom row goes to the bottom", {1080, 2400}, {}, {40, 860, 200, 200}, {40, 860 + 3186.67f, 200, 200}},
+        {"a notch on the left pushes the control in", {2400, 1080}, {90, 0, 0, 0}, {40, 860, 200, 200}, {90, 860, 200, 200}},
+        {"rounded corners on the right pull it in", {2400, 1080}, {0, 0, 60, 0}, {1700, 860, 200, 200}, {2140, 860, 200, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScreenShape screen = shapeForWindow(c.window, 0.0f, c.safe);
+        const glm::vec4 r = placeRect(c.design, screen, true);
+        EXPECT_NEAR(r.x, c.placed.x, 0.1f);
+        EXPECT_NEAR(r.y, c.placed.y, 0.1f);
+        EXPECT_NEAR(r.z, c.placed.z, 0.1f);
+        EXPECT_NEAR(r.w, c.placed.w, 0.1f);
+    }
+}
+
+TEST(ScreenLayout, TouchTargetsGrowToNineMillimetres) {
+    // 1280×720 at 4 px/mm: a 9 mm target is 36 px, 54 canvas units at scale 2/3.
+    const ScreenShape screen = shapeForWindow({1280, 720}, 4.0f, glm::vec4(0.0f));
+    const glm::vec4 small = placeRect({100, 100, 30, 30}, screen, true);
+    EXPECT_NEAR(small.z, 54.0f, 0.01f);
+    EXPECT_NEAR(small.x, 88.0f, 0.01f) << "it grows about its centre";
+    EXPECT_NEAR(placeRect({100, 100, 30, 30}, screen, false).z, 30.0f, 0.01f) << "a label does not grow";
+}
+
+// A grid of buttons moves as one block; a button's label moves with its button; two groups
+// far apart (the corners) each keep to their own edge.
+TEST(ScreenLayout, BlocksMoveTogetherAndChildrenFollowTheirControl) {
+    Button *one = nullptr, *six = nullptr, *left = nullptr, *right = nullptr;
+    Image* label = nullptr;
+    TestWorld world{[&](Scene& s) {
+        Object& panel = s.createObject("Panel");
+        panel.addComponent<Image>().rect = {0, 0, 1920, 1080};
+        for (int i = 0; i < 6; ++i) {
+            Object& b = s.createObject("Level" + std::to_string(i + 1), &panel);
+            Button& button = b.addComponent<Button>();
+            button.rect = {300.0f + 230.0f * static_cast<float>(i), 300, 200, 150};
+            if (i == 0) one = &button;
+            if (i == 5) six = &button;
+        }
+        Object& text = s.createObject("Label", &one->object());
+        label = &text.addComponent<Image>();
+        label->rect = {310, 310, 180, 130};
+        left = &s.createObject("Left", &panel).addComponent<Button>();
+        left->rect = {40, 860, 200, 200};
+        right = &s.createObject("Right", &panel).addComponent<Button>();
+        right->rect = {1680, 860, 200, 200};
+    }};
+    layOutScene(*world.engine.activeScene(), shapeForWindow({2400, 1080}, 0.0f, glm::vec4(0.0f)));
+    const float shift = 240.0f;  // half of the 480 spare canvas units
+    EXPECT_NEAR(one->placed().x, 300.0f + shift, 0.1f);
+    EXPECT_NEAR(six->placed().x, 300.0f + 5 * 230.0f + shift, 0.1f) << "the grid keeps its gaps";
+    EXPECT_NEAR(label->placed().x, 310.0f + shift, 0.1f) << "the label stays on its button";
+    EXPECT_NEAR(left->placed().x, 40.0f, 0.1f);
+    EXPECT_NEAR(right->placed().x, 1680.0f + 2 * shift, 0.1f);
+}
+
+}  // namespace

@@ -354,7 +354,8 @@ int runMonkey(const RunOptions& run, const MonkeyOptions& options, const fs::pat
     std::error_code ec;
     fs::create_directories(record, ec);
     // Sanitizer builds run several times slower; past this the level counts as hung.
-    const auto limit = std::chrono::seconds(120 + static_cast<long>(options.minutes * 240.0));
+    const auto limit = std::chrono::seconds(
+        options.hangSeconds > 0 ? static_cast<long>(options.hangSeconds) : 120 + static_cast<long>(options.minutes * 240.0));
     int failures = 0;
     for (int level : levels) {
         const fs::path data = record / ("monkey-data-" + std::to_string(options.seed) + "-" + std::to_string(level));

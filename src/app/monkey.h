@@ -17,6 +17,7 @@ struct MonkeyOptions {
     std::string levels = "all";     // "all" (every laid-out level) or "3" or "3,15"
     double minutes = 2.0;           // game minutes of random play per level
     std::filesystem::path record;  // folder for the scenario files (default: the data folder)
+    double hangSeconds = 0;         // wall seconds before a level counts as hung; 0: from `minutes`
 };
 
 class Prefs;

@@ -40,7 +40,7 @@ TEST(Monkey, ProgressThatGoesBackwardsIsCaught) {
     EXPECT_EQ(progressWentBack(prefs, seen), "progress key LevelUnlocked5 disappeared");
 }
 
-TEST(Monkey, ALevelWhoseProcessCrashesIsReportedWithItsReplay) {
+TEST(Monkey, ALevelThatCrashesOrHangsIsReportedWithItsReplay) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "node starts no processes";
 #endif
@@ -59,4 +59,12 @@ TEST(Monkey, ALevelWhoseProcessCrashesIsReportedWithItsReplay) {
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_NE(said.find("monkey level 15 seed 4: CRASHED (signal 11); replay: "), std::string::npos) << said;
     EXPECT_NE(said.find("monkey-seed-4-level-15.txt"), std::string::npos) << said;
+
+    // A level that never ends is killed once its time is up.
+    std::ofstream(fake, std::ios::trunc) << "#!/bin/sh\nexec sleep 30\n";
+    options.hangSeconds = 1;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runMonkey(run, options, fake), 1);
+    const std::string hung = testing::internal::GetCapturedStdout();
+    EXPECT_NE(hung.find("monkey level 15 seed 4: HUNG (no end within 1 s)"), std::string::npos) << hung;
 }

@@ -18,6 +18,7 @@ LAYOUTS = {
     6: dict(x=22.0, z0=-30.0, z1=60.0, side=1, cars=2, plane=True),
     12: dict(x=-26.0, z0=-10.0, z1=125.0, side=-1, cars=3, plane=False),
     13: dict(x=-34.0, z0=-50.0, z1=70.0, side=-1, cars=2, plane=True),
+    16: dict(x=28.0, z0=-55.0, z1=60.0, side=1, cars=3, plane=True),
 }
 
 CAR_COLOURS = [[0.85, 0.15, 0.12, 1], [0.15, 0.35, 0.8, 1], [0.95, 0.85, 0.2, 1], [0.2, 0.6, 0.3, 1]]

@@ -41,12 +41,11 @@ std::set<std::string> declaredUnder(const std::string& dir) {
 // the levels that will carry it. A class on it that a level has placed meanwhile is simply
 // placed; the list is trimmed as those levels land.
 const std::set<std::string> kStillToPlace = {
-    // The crane levels 14 and 16 (issue 10): the lifter crane, the grab's dumper joint and road
-    // count, the water pipe hook, the pipe truck's crane and truck controls, the tower arms.
-    "CraneSliderLifter", "Dumper_Slider", "StoneCollectRoad", "Hook_WaterPipe", "Crane_Control",
-    "Truck_controll", "UpDownElbow", "UpDownElbowTower", "UpDownHandTower",
-    // The fifteen-drop dumper and the three parking spots of the sand and ballast levels (issue 9).
-    "DumperSlider_level3", "parkingPoint1", "parkingPoint2", "parkingPoint3",
+    // Crane classes no crane level uses yet (issue 10): the lifter crane, the grab's dumper
+    // joint, the road stone count, the slider-posed elbow.
+    "CraneSliderLifter", "Dumper_Slider", "StoneCollectRoad", "UpDownElbow",
+    // The fifteen-drop dumper that ends a mode Two level (issue 9).
+    "DumperSlider_level3",
 };
 
 std::set<std::string> placedClasses() {

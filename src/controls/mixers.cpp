@@ -25,23 +25,39 @@ Game_control* controller(Behaviour& caller, const char* call) {
 
 void MixerWork::onTriggerEnter(Collider& other) {
     Object& o = other.object();
-    if (o.compareTag(zoneTag()) && isWorkZone(other)) {
+    if (o.compareTag(task().zoneTag) && isWorkZone(other)) {
         if (auto* gc = controller(*this, "the mixer task button")) arrive(*gc, o);
     }
     if (o.compareTag("Cam_Off")) workCamera(false);
 }
 
-void MixerWork::freeze(Object& zone) {
-    tasks::setKinematic(object(), true);
+void MixerWork::arrive(Game_control& gc, Object& zone) {
+    const Task& t = task();
+    show(gc.*t.button, true);
+    show(gc.*t.icon, true);
+    tasks::setKinematic(object(), true);  // the truck stops and stays
     zone.setActive(false);
+    invokeLater(t.hint, t.hintAfter);
+    if (t.leadBeforeCamera) tasks::advanceGuide(*this);
+    workCamera(true);
+    if (!t.leadBeforeCamera) tasks::advanceGuide(*this);
+}
+
+void MixerWork::spray(const Ref<Object>& particle) {
+    const Task& t = task();
+    if (auto* gc = controller(*this, "the spray button")) {
+        show(gc->*t.button, false);
+        show(gc->*t.icon, false);
+    }
+    tasks::setKinematic(object(), false);
+    show(Mat, true);
+    show(particle, true);
 }
 
 void MixerWork::workCamera(bool on) {
     show(MainCam, !on);
     show(Cam, on);
 }
-
-void MixerWork::release() { tasks::setKinematic(object(), false); }
 
 void MixerWork::Sprite_Off() {
     if (auto* gc = controller(*this, "Mixer_Btn_Icon")) show(gc->Mixer_Btn_Icon, false);
@@ -53,17 +69,13 @@ void MixerWork::Sprite_Off_Look() {
 
 // --- drum ---------------------------------------------------------------------------------
 
-void Mixer_Scp::arrive(Game_control& gc, Object& zone) {
-    show(gc.Mixer_Btn, true);
-    show(gc.Mixer_Btn_Icon, true);
-    freeze(zone);
-    invokeLater("Sprite_Off", kIconHint);
-    tasks::advanceGuide(*this);
-    workCamera(true);
+const MixerWork::Task& Mixer_Scp::task() const {
+    static const Task t{"Eng", &Game_control::Mixer_Btn, &Game_control::Mixer_Btn_Icon, "Sprite_Off", 1.0f, true};
+    return t;
 }
 
 void Mixer_Scp::Rotation() {
-    release();
+    tasks::setKinematic(object(), false);
     if (Object* drum = Mix_Back.get())
         if (Behaviour* spin = drum->getComponent("Rotate")) spin->setEnabled(true);
     show(Mat, true);
@@ -79,47 +91,19 @@ void Mixer_Scp::onTriggerExit(Collider& other) {
     if (other.object().compareTag("Concrete")) isok_look = Starting_Look = false;
 }
 
-// --- look spray ---------------------------------------------------------------------------
+// --- sprays -------------------------------------------------------------------------------
 
-void Mixer_Scp1::arrive(Game_control& gc, Object& zone) {
-    show(gc.Look_spray_btn, true);
-    show(gc.Look_spray_btn_icon, true);
-    freeze(zone);
-    // The hint is this button's own icon (the mixer button's icon is another truck's).
-    invokeLater("Sprite_Off_Look", kIconHint);
-    tasks::advanceGuide(*this);
-    workCamera(true);
+// The hint is this button's own icon (the mixer button's icon belongs to the drum).
+const MixerWork::Task& Mixer_Scp1::task() const {
+    static const Task t{"Public", &Game_control::Look_spray_btn, &Game_control::Look_spray_btn_icon, "Sprite_Off_Look",
+                        1.0f, true};
+    return t;
 }
 
-void Mixer_Scp1::Rotation_Look() {
-    if (auto* gc = controller(*this, "Look_spray_btn")) {
-        show(gc->Look_spray_btn, false);
-        show(gc->Look_spray_btn_icon, false);
-    }
-    release();
-    show(Mat, true);
-    show(Look_particle, true);
-}
-
-// --- road spray ---------------------------------------------------------------------------
-
-void Mixer_Scp2::arrive(Game_control& gc, Object& zone) {
-    show(gc.Road_spray_btn, true);
-    show(gc.Road_spray_btn_icon, true);
-    freeze(zone);
-    invokeLater("Sprite_Off_Road", kIconHint);
-    workCamera(true);
-    tasks::advanceGuide(*this);
-}
-
-void Mixer_Scp2::Rotation_Look() {
-    if (auto* gc = controller(*this, "Road_spray_btn")) {
-        show(gc->Road_spray_btn, false);
-        show(gc->Road_spray_btn_icon, false);
-    }
-    release();
-    show(Mat, true);
-    show(Look_particle, true);
+const MixerWork::Task& Mixer_Scp2::task() const {
+    static const Task t{"buildTrack2", &Game_control::Road_spray_btn, &Game_control::Road_spray_btn_icon,
+                        "Sprite_Off_Road", 2.0f, false};
+    return t;
 }
 
 void Mixer_Scp2::Sprite_Off_Road() {
@@ -127,48 +111,16 @@ void Mixer_Scp2::Sprite_Off_Road() {
 }
 
 REGISTER_COMPONENT(Mixer_Scp) {
-    c.field("Mat", &Mixer_Scp::Mat)
-        .field("MainCam", &Mixer_Scp::MainCam)
-        .field("Cam", &Mixer_Scp::Cam)
-        .field("Mix_Back", &Mixer_Scp::Mix_Back)
-        .field("Look_particle", &Mixer_Scp::Look_particle)
-        .field("Spray_obj", &Mixer_Scp::Spray_obj)
-        .field("count", &Mixer_Scp::count)
-        .field("isok", &Mixer_Scp::isok)
-        .field("Starting", &Mixer_Scp::Starting)
-        .field("isok_look", &Mixer_Scp::isok_look)
-        .field("Starting_Look", &Mixer_Scp::Starting_Look);
-    c.op("Rotation", &Mixer_Scp::Rotation)
-        .op("Rotation_Look", &Mixer_Scp::Rotation_Look)
-        .op("Sprite_Off", &Mixer_Scp::Sprite_Off)
-        .op("Sprite_Off_Look", &Mixer_Scp::Sprite_Off_Look);
+    FIELDS(Mat, MainCam, Cam, Mix_Back, Look_particle, Spray_obj, count, isok, Starting, isok_look, Starting_Look);
+    OPS(Rotation, Rotation_Look, Sprite_Off, Sprite_Off_Look);
 }
 
 REGISTER_COMPONENT(Mixer_Scp1) {
-    c.field("Mat", &Mixer_Scp1::Mat)
-        .field("MainCam", &Mixer_Scp1::MainCam)
-        .field("Cam", &Mixer_Scp1::Cam)
-        .field("Look_particle", &Mixer_Scp1::Look_particle)
-        .field("Spray_obj", &Mixer_Scp1::Spray_obj)
-        .field("count", &Mixer_Scp1::count)
-        .field("isok_look", &Mixer_Scp1::isok_look)
-        .field("Starting_Look", &Mixer_Scp1::Starting_Look);
-    c.op("Rotation_Look", &Mixer_Scp1::Rotation_Look)
-        .op("Sprite_Off", &Mixer_Scp1::Sprite_Off)
-        .op("Sprite_Off_Look", &Mixer_Scp1::Sprite_Off_Look);
+    FIELDS(Mat, MainCam, Cam, Look_particle, Spray_obj, count, isok_look, Starting_Look);
+    OPS(Rotation_Look, Sprite_Off, Sprite_Off_Look);
 }
 
 REGISTER_COMPONENT(Mixer_Scp2) {
-    c.field("Mat", &Mixer_Scp2::Mat)
-        .field("MainCam", &Mixer_Scp2::MainCam)
-        .field("Cam", &Mixer_Scp2::Cam)
-        .field("Look_particle", &Mixer_Scp2::Look_particle)
-        .field("Spray_obj", &Mixer_Scp2::Spray_obj)
-        .field("count", &Mixer_Scp2::count)
-        .field("isok_look", &Mixer_Scp2::isok_look)
-        .field("Starting_Look", &Mixer_Scp2::Starting_Look);
-    c.op("Rotation_Look", &Mixer_Scp2::Rotation_Look)
-        .op("Sprite_Off", &Mixer_Scp2::Sprite_Off)
-        .op("Sprite_Off_Look", &Mixer_Scp2::Sprite_Off_Look)
-        .op("Sprite_Off_Road", &Mixer_Scp2::Sprite_Off_Road);
+    FIELDS(Mat, MainCam, Cam, Look_particle, Spray_obj, count, isok_look, Starting_Look);
+    OPS(Rotation_Look, Sprite_Off, Sprite_Off_Look, Sprite_Off_Road);
 }

@@ -22,12 +22,21 @@ public:
     void Sprite_Off_Look();  // hides the look-spray button's icon
 
 protected:
-    // The class's zone tag and what it shows there.
-    virtual const char* zoneTag() const = 0;
-    virtual void arrive(Game_control& gc, Object& zone) = 0;
-    void freeze(Object& zone);  // truck held, marker away
+    // What one mixer's zone shows: the controller's button and hint icon, the delayed call
+    // that hides the hint, and whether the guide leads on before or after the work camera.
+    struct Task {
+        const char* zoneTag;
+        Ref<Object> Game_control::*button;
+        Ref<Object> Game_control::*icon;
+        const char* hint;
+        float hintAfter;  // game seconds
+        bool leadBeforeCamera;
+    };
+    virtual const Task& task() const = 0;
+    void arrive(Game_control& gc, Object& zone);
+    // The spray mixers' press: their button goes, the truck drives on, result and spray show.
+    void spray(const Ref<Object>& particle);
     void workCamera(bool on);
-    void release();
 };
 
 // Zone "Eng": the drum turns on the mixer button.
@@ -37,7 +46,6 @@ public:
     void onEnable() override {
         if (!_ins) _ins.reset(this);
     }
-    static constexpr float kIconHint = 1.0f;  // game seconds the button's icon shows
 
     Ref<Object> Mix_Back;      // the drum; its Rotate component turns it
     Ref<Object> Look_particle; // kept for the scene; no step uses it
@@ -50,8 +58,7 @@ public:
     void Rotation_Look() { Starting_Look = true; }
 
 protected:
-    const char* zoneTag() const override { return "Eng"; }
-    void arrive(Game_control& gc, Object& zone) override;
+    const Task& task() const override;
 };
 
 // Zone "Public": the look spray on its button.
@@ -61,15 +68,12 @@ public:
     void onEnable() override {
         if (!_ins) _ins.reset(this);
     }
-    static constexpr float kIconHint = 1.0f;  // game seconds the button's icon shows
-
     Ref<Object> Look_particle;  // the spray effect
 
-    void Rotation_Look();  // hides the button, releases the truck, shows result and spray
+    void Rotation_Look() { spray(Look_particle); }
 
 protected:
-    const char* zoneTag() const override { return "Public"; }
-    void arrive(Game_control& gc, Object& zone) override;
+    const Task& task() const override;
 };
 
 // Zone "buildTrack2": the road spray on its button.
@@ -79,14 +83,11 @@ public:
     void onEnable() override {
         if (!_ins) _ins.reset(this);
     }
-    static constexpr float kIconHint = 2.0f;  // game seconds the button's icon shows
-
     Ref<Object> Look_particle;  // the spray effect
 
-    void Rotation_Look();
+    void Rotation_Look() { spray(Look_particle); }
     void Sprite_Off_Road();  // hides the road-spray button's icon
 
 protected:
-    const char* zoneTag() const override { return "buildTrack2"; }
-    void arrive(Game_control& gc, Object& zone) override;
+    const Task& task() const override;
 };

@@ -60,48 +60,18 @@ void UpDownElbow::update() {
 void UpDownElbow::ApplyAnim() { pose(Elbow, ElbowSlider, parameter()); }
 
 REGISTER_COMPONENT(UpDownHand) {
-    c.field("HandSlider", &UpDownHand::HandSlider)
-        .field("HandRotate", &UpDownHand::HandRotate)
-        .field("Hand", &UpDownHand::Hand)
-        .field("Rotator", &UpDownHand::Rotator)
-        .field("HandUp", &UpDownHand::HandUp)
-        .field("HandDown", &UpDownHand::HandDown)
-        .field("Left", &UpDownHand::Left)
-        .field("Right", &UpDownHand::Right);
-    c.op("PointUp_elbowanim", &UpDownHand::PointUp_elbowanim)
-        .op("PointUp_elbowReverseanim", &UpDownHand::PointUp_elbowReverseanim)
-        .op("PointDown_elbowanim", &UpDownHand::PointDown_elbowanim)
-        .op("PointDown_elbowReverseanim", &UpDownHand::PointDown_elbowReverseanim)
-        .op("PointUp_elbowanim_Rotate", &UpDownHand::PointUp_elbowanim_Rotate)
-        .op("PointUp_elbowReverseanim_Rotate", &UpDownHand::PointUp_elbowReverseanim_Rotate)
-        .op("PointDown_elbowanim_Rotate", &UpDownHand::PointDown_elbowanim_Rotate)
-        .op("PointDown_elbowReverseanim_Rotate", &UpDownHand::PointDown_elbowReverseanim_Rotate)
-        .op("ApplyAnim", &UpDownHand::ApplyAnim)
-        .op("ApplyAnim_Rotate", &UpDownHand::ApplyAnim_Rotate);
+    FIELDS(HandSlider, HandRotate, Hand, Rotator, HandUp, HandDown, Left, Right);
+    OPS(PointUp_elbowanim, PointUp_elbowReverseanim, PointDown_elbowanim, PointDown_elbowReverseanim, PointUp_elbowanim_Rotate, PointUp_elbowReverseanim_Rotate, PointDown_elbowanim_Rotate, PointDown_elbowReverseanim_Rotate, ApplyAnim, ApplyAnim_Rotate);
 }
 
 REGISTER_COMPONENT(UpDownHandTower) {
-    c.field("HandSlider", &UpDownHandTower::HandSlider)
-        .field("Hand", &UpDownHandTower::Hand)
-        .field("HandUp", &UpDownHandTower::HandUp)
-        .field("HandDown", &UpDownHandTower::HandDown);
-    c.op("PointUp_elbowanim", &UpDownHandTower::PointUp_elbowanim)
-        .op("PointUp_elbowReverseanim", &UpDownHandTower::PointUp_elbowReverseanim)
-        .op("PointDown_elbowanim", &UpDownHandTower::PointDown_elbowanim)
-        .op("PointDown_elbowReverseanim", &UpDownHandTower::PointDown_elbowReverseanim)
-        .op("ApplyAnim", &UpDownHandTower::ApplyAnim);
+    FIELDS(HandSlider, Hand, HandUp, HandDown);
+    OPS(PointUp_elbowanim, PointUp_elbowReverseanim, PointDown_elbowanim, PointDown_elbowReverseanim, ApplyAnim);
 }
 
 REGISTER_COMPONENT(UpDownElbow) {
-    c.field("ElbowSlider", &UpDownElbow::ElbowSlider)
-        .field("Elbow", &UpDownElbow::Elbow)
-        .field("ElbowUp", &UpDownElbow::ElbowUp)
-        .field("ElbowDown", &UpDownElbow::ElbowDown);
-    c.op("PointUp_elbowanim", &UpDownElbow::PointUp_elbowanim)
-        .op("PointUp_elbowReverseanim", &UpDownElbow::PointUp_elbowReverseanim)
-        .op("PointDown_elbowanim", &UpDownElbow::PointDown_elbowanim)
-        .op("PointDown_elbowReverseanim", &UpDownElbow::PointDown_elbowReverseanim)
-        .op("ApplyAnim", &UpDownElbow::ApplyAnim);
+    FIELDS(ElbowSlider, Elbow, ElbowUp, ElbowDown);
+    OPS(PointUp_elbowanim, PointUp_elbowReverseanim, PointDown_elbowanim, PointDown_elbowReverseanim, ApplyAnim);
 }
 
 REGISTER_COMPONENT(UpDownElbowTower) { c.inherits<UpDownElbow>(); }

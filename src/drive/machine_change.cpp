@@ -35,10 +35,6 @@ void ChangeMachine::Change() {
 }
 
 REGISTER_COMPONENT(ChangeMachine) {
-    c.field("Next", &ChangeMachine::Next)
-        .field("Button", &ChangeMachine::Button)
-        .field("Show", &ChangeMachine::Show)
-        .field("Hide", &ChangeMachine::Hide)
-        .field("onChange", &ChangeMachine::onChange);
-    c.op("Change", &ChangeMachine::Change);
+    FIELDS(Next, Button, Show, Hide, onChange);
+    OPS(Change);
 }

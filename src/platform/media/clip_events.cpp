@@ -26,4 +26,5 @@ std::string FieldCodec<ClipEvent>::read(const nlohmann::json& j, ClipEvent& v, c
     return {};
 }
 
-REGISTER_COMPONENT(ClipEvents) { c.field("events", &ClipEvents::events); }
+REGISTER_COMPONENT(ClipEvents) {    FIELDS(events);
+}

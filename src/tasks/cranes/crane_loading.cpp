@@ -38,22 +38,23 @@ bool hasStones(const std::vector<Ref<Object>>& stones) {
 
 }  // namespace
 
-// --- first pile ---------------------------------------------------------------------------
+// --- piles -------------------------------------------------------------------------------
 
-void CraneLoading::onEnable() {
-    if (!_ins) _ins.reset(this);
-    isLoadInHand = false;
-    Stones_Obj = activeTagged(scene(), "Sand");
+void PileLoader::collectStones() {
+    Pile p = pile();
+    *p.loaded = false;
+    *p.stones = activeTagged(scene(), p.stoneTag);
 }
 
-void CraneLoading::onTriggerEnter(Collider& other) { startSequence(Loading(&other.object())); }
+void PileLoader::onTriggerEnter(Collider& other) { startSequence(Loading(&other.object())); }
 
-Sequence CraneLoading::Loading(Ref<Object> grab) {
-    // Only the grab's first collider loads this pile.
-    if (!grab || !grab->compareTag("chapu")) co_return;
+Sequence PileLoader::Loading(Ref<Object> grab) {
+    const Pile p = pile();
+    // Only the grab's own collider for this pile loads it.
+    if (!grab || !grab->compareTag(p.grabTag)) co_return;
     co_await wait(kReach);
-    const bool loaded = hasStones(Stones_Obj);
-    for (const Ref<Object>& s : Stones_Obj) {
+    const bool loaded = hasStones(*p.stones);
+    for (const Ref<Object>& s : *p.stones) {
         show(s, false);
         show(StonesInHand, true);
         show(msg, true);
@@ -62,41 +63,21 @@ Sequence CraneLoading::Loading(Ref<Object> grab) {
     show(msg, false);
     if (!loaded) {
         // Nothing was in reach: the grab carries nothing, and the pile may be tried again.
-        engine().log().errorOnce("CraneLoading: the pile has no stones tagged Sand; nothing was picked up");
+        engine().log().errorOnce(className() + ": the pile has no stones tagged " + p.stoneTag + "; nothing was picked up");
         co_return;
     }
-    isLoadInHand = true;
-    enableBox(Sand, false);
+    *p.loaded = true;
+    enableBox(*p.trigger, false);
 }
 
-// --- second pile --------------------------------------------------------------------------
+void CraneLoading::onEnable() {
+    if (!_ins) _ins.reset(this);
+    collectStones();
+}
 
 void Crane_Load::onEnable() {
     if (!_ins) _ins.reset(this);
-    isLoadInHand2 = false;
-    Stones_obj2 = activeTagged(scene(), "Sand_s");
-}
-
-void Crane_Load::onTriggerEnter(Collider& other) { startSequence(Loading(&other.object())); }
-
-Sequence Crane_Load::Loading(Ref<Object> grab) {
-    // Only the grab's second collider loads this pile.
-    if (!grab || !grab->compareTag("Only")) co_return;
-    co_await wait(CraneLoading::kReach);
-    const bool loaded = hasStones(Stones_obj2);
-    for (const Ref<Object>& s : Stones_obj2) {
-        show(s, false);
-        show(StonesInHand, true);
-        show(msg, true);
-    }
-    co_await wait(CraneLoading::kHold);
-    show(msg, false);
-    if (!loaded) {
-        engine().log().errorOnce("Crane_Load: the pile has no stones tagged Sand_s; nothing was picked up");
-        co_return;
-    }
-    isLoadInHand2 = true;
-    enableBox(Sand2, false);
+    collectStones();
 }
 
 // --- dumper bed ---------------------------------------------------------------------------
@@ -160,27 +141,17 @@ void StoneCollectRoad::update() {
 }
 
 REGISTER_COMPONENT(CraneLoading) {
-    c.field("StonesInHand", &CraneLoading::StonesInHand)
-        .field("msg", &CraneLoading::msg)
-        .field("Sand", &CraneLoading::Sand)
-        .field("Stones_Obj", &CraneLoading::Stones_Obj);
+    FIELDS(StonesInHand, msg, Sand, Stones_Obj);
 }
 
 REGISTER_COMPONENT(Crane_Load) {
-    c.field("StonesInHand", &Crane_Load::StonesInHand)
-        .field("msg", &Crane_Load::msg)
-        .field("Sand2", &Crane_Load::Sand2)
-        .field("Stones_obj2", &Crane_Load::Stones_obj2);
+    FIELDS(StonesInHand, msg, Sand2, Stones_obj2);
 }
 
 REGISTER_COMPONENT(StonesByCraneInDumper) {
-    c.field("StonesInLoader", &StonesByCraneInDumper::StonesInLoader)
-        .field("StonesInLoader2", &StonesByCraneInDumper::StonesInLoader2)
-        .field("msg", &StonesByCraneInDumper::msg)
-        .field("b1", &StonesByCraneInDumper::b1)
-        .field("b2", &StonesByCraneInDumper::b2);
+    FIELDS(StonesInLoader, StonesInLoader2, msg, b1, b2);
 }
 
 REGISTER_COMPONENT(StoneCollectRoad) {
-    c.field("temp", &StoneCollectRoad::temp);
+    FIELDS(temp);
 }

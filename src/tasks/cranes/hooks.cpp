@@ -162,33 +162,15 @@ void Hanging::Win() {
 }
 
 REGISTER_COMPONENT(Hook_Crane_Pipe) {
-    c.field("DummyShelf", &Hook_Crane_Pipe::DummyShelf)
-        .field("Hook_Shelf", &Hook_Crane_Pipe::Hook_Shelf)
-        .field("Org_Shelf", &Hook_Crane_Pipe::Org_Shelf)
-        .field("DummyShelf2", &Hook_Crane_Pipe::DummyShelf2)
-        .field("Hook_Shelf2", &Hook_Crane_Pipe::Hook_Shelf2)
-        .field("Org_Shelf2", &Hook_Crane_Pipe::Org_Shelf2)
-        .field("Cam_pivot", &Hook_Crane_Pipe::Cam_pivot)
-        .field("Dummypipe", &Hook_Crane_Pipe::Dummypipe)
-        .field("Hook_pipe", &Hook_Crane_Pipe::Hook_pipe)
-        .field("Org_Pipe", &Hook_Crane_Pipe::Org_Pipe);
-    c.op("Hook", &Hook_Crane_Pipe::StartHook);
+    FIELDS(DummyShelf, Hook_Shelf, Org_Shelf, DummyShelf2, Hook_Shelf2, Org_Shelf2, Cam_pivot, Dummypipe, Hook_pipe, Org_Pipe);
+    c.op("Hook", &Self::StartHook);
 }
 
 REGISTER_COMPONENT(Hook_WaterPipe) {
-    c.field("DummyP1", &Hook_WaterPipe::DummyP1)
-        .field("Tower_P1", &Hook_WaterPipe::Tower_P1)
-        .field("Org_Pipe1", &Hook_WaterPipe::Org_Pipe1)
-        .field("DummyP2", &Hook_WaterPipe::DummyP2)
-        .field("Tower_P2", &Hook_WaterPipe::Tower_P2)
-        .field("Org_Pipe2", &Hook_WaterPipe::Org_Pipe2)
-        .field("Tower_Cam", &Hook_WaterPipe::Tower_Cam);
+    FIELDS(DummyP1, Tower_P1, Org_Pipe1, DummyP2, Tower_P2, Org_Pipe2, Tower_Cam);
 }
 
 REGISTER_COMPONENT(Hanging) {
-    c.field("Rod1", &Hanging::Rod1)
-        .field("Rod1_Place", &Hanging::Rod1_Place)
-        .field("Rod2", &Hanging::Rod2)
-        .field("Rod2_Place", &Hanging::Rod2_Place);
-    c.op("Win", &Hanging::Win);
+    FIELDS(Rod1, Rod1_Place, Rod2, Rod2_Place);
+    OPS(Win);
 }

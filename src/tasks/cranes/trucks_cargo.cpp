@@ -144,22 +144,16 @@ Sequence JCR_Col::Processing_Kinematic() {
 }
 
 REGISTER_COMPONENT(Crane_Control) {
-    c.field("Pully", &Crane_Control::Pully)
-        .field("Dummy_Truck", &Crane_Control::Dummy_Truck)
-        .field("Player_Truck", &Crane_Control::Player_Truck)
-        .field("Crane", &Crane_Control::Crane);
+    FIELDS(Pully, Dummy_Truck, Player_Truck, Crane);
 }
 
 REGISTER_COMPONENT(Truck_controll) {}
 
 REGISTER_COMPONENT(Container_Cargo) {
-    c.field("ContainLoad", &Container_Cargo::ContainLoad)
-        .field("ContainerDummy", &Container_Cargo::ContainerDummy)
-        .field("Player_Obj", &Container_Cargo::Player_Obj)
-        .field("sound", &Container_Cargo::sound);
-    c.op("Winning", &Container_Cargo::Winning).op("Winning_lev2", &Container_Cargo::Winning_lev2);
+    FIELDS(ContainLoad, ContainerDummy, Player_Obj, sound);
+    OPS(Winning, Winning_lev2);
 }
 
 REGISTER_COMPONENT(JCR_Col) {
-    c.field("Cam", &JCR_Col::Cam).field("MainCam", &JCR_Col::MainCam);
+    FIELDS(Cam, MainCam);
 }

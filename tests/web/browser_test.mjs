@@ -181,6 +181,7 @@ const browser = await puppeteer.launch({
   executablePath: CHROMIUM,
   headless: true,
   userDataDir: profile,
+  protocolTimeout: 600000,  // the autopilot's run holds the page for a while on a slow machine
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio', '--autoplay-policy=user-gesture-required'],
 });
 
@@ -246,8 +247,9 @@ try {
     const { page, log } = await openPage(browser, SMALL, '?autoplay=1,15');
     const done = await page.waitForFunction(() => document.getElementById('loading').style.display === 'none',
                                             { timeout: 240000, polling: 500 }).then(() => true, () => false);
-    must(done && log.some((l) => /^level 1: won/.test(l)) && log.some((l) => /^level 15: won/.test(l)),
-         'the autopilot wins levels 1 and 15 in the page');
+    const won = done && log.some((l) => /^level 1: won/.test(l)) && log.some((l) => /^level 15: won/.test(l));
+    if (!won) console.log('  the page said: ' + log.filter((l) => /level|rror|Abort|scripted/.test(l)).join(' / '));
+    must(won, 'the autopilot wins levels 1 and 15 in the page');
     // The win is written to the page's storage; wait until it has been written back. The first
     // write of a new browser profile can take seconds on a loaded machine (8 s seen on 2 cores).
     const written = await page.waitForFunction(() => window.storageWrites > 0, { timeout: 90000, polling: 200 })

@@ -260,6 +260,7 @@ void DesktopFrontEnd::draw(Scene& scene) {
     // The overlay runs on the engine's real clock: wall time when playing, 1/60 s a frame when scripted.
     if (overlay_) overlay_->update(engine_.time().realTime);
     audio_.sync(&scene, engine_.services().audio.paused);
+    if (!drawing_) return;
     renderFrame(&scene);
     lastDrawAt_ = now;
     SDL_GL_SwapWindow(window_);

@@ -55,6 +55,9 @@ public:
     bool closeRequested() const { return closeRequested_; }
 
     void draw(Scene& scene) override;
+    // Off: frames run (sound, house ads) without being drawn, for a run no one can watch until
+    // it ends (a scripted run inside the browser's one callback). Screenshots still draw.
+    void setDrawing(bool on) { drawing_ = on; }
     void sceneUnloaded() override;
 
     // Draws the current state again and saves it (the scenario's `screenshot NAME`).
@@ -101,6 +104,7 @@ private:
     std::uint64_t clockStart_ = 0;
     double lastDrawAt_ = 0;
     bool closeRequested_ = false;
+    bool drawing_ = true;
     int screenshotsTaken_ = 0;
     long framesDrawn_ = 0;
 };

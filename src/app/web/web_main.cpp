@@ -100,9 +100,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (game->scripted) {
-        // A scenario or the autopilot runs to its end at once (the page waits), then the game
-        // stays on screen where the run left it.
+        // A scenario or the autopilot runs to its end at once (the page waits, so its frames
+        // are not drawn), then the game stays on screen where the run left it.
+        game->frontEnd->setDrawing(false);
         const int code = runScriptedInWindow(*game, options, [] { return true; });
+        game->frontEnd->setDrawing(true);
         game->engine.prefs().saveIfChanged();
         std::printf("scripted run ended with %d\n", code);
         std::fflush(stdout);

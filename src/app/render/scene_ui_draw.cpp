@@ -35,8 +35,9 @@ HAlign alignFrom(const std::string& a) {
 }  // namespace
 
 void drawSceneWidgets(Scene& scene, UiPainter& ui) {
-    scene.forEachObject([&](Object& o) {
-        if (!o.activeInHierarchy()) return;
+    // Panels come last, over the control sets they cover (their backdrops dim them).
+    for (Object* object : widgetObjectsInDrawOrder(scene)) {
+        const Object& o = *object;
         const bool isControl = o.getComponent<Button>() || o.getComponent<HoldButton>() || o.getComponent<Joystick>();
         for (const auto& c : o.components()) {
             if (!c->isActiveAndEnabled()) continue;
@@ -66,7 +67,7 @@ void drawSceneWidgets(Scene& scene, UiPainter& ui) {
                     ui.drawImage(toRect(i->placed()), i->color, i->cornerRadius);
             }
         }
-    });
+    }
 }
 
 }  // namespace tw::render

@@ -4,13 +4,11 @@
 #include "platform/ui/widget.h"
 
 Widget* UiInput::hitTest(Scene& scene, glm::vec2 p) {
-    Widget* top = nullptr;  // later in hierarchy order draws on top
-    scene.forEachObject([&](Object& o) {
-        if (!o.activeInHierarchy()) return;
-        for (auto& c : o.components())
+    Widget* top = nullptr;  // the last drawn is on top
+    for (Object* o : widgetObjectsInDrawOrder(scene))
+        for (auto& c : o->components())
             if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->isActiveAndEnabled() && w->raycastTarget && w->contains(p))
                 top = w;
-    });
     for (Object* o = top ? &top->object() : nullptr; o; o = o->parent())
         for (auto& c : o->components())
             if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->handlesPointer() && w->isActiveAndEnabled()) return w;

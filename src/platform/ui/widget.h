@@ -2,7 +2,12 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/behaviour.h"
+
+class Scene;
 
 class Widget : public Behaviour {
 public:
@@ -12,6 +17,13 @@ public:
     glm::vec4 rect{0.0f, 0.0f, 200.0f, 100.0f};  // x, y (top-left), width, height; canvas pixels
     bool raycastTarget = true;                    // takes pointer hits (and hides what is under it)
     bool interactable = true;
+    // Panels (pause, win, fail, ad waits) sit on layer 1: drawn over the control sets and
+    // taking their touches whatever the hierarchy order. Everything under a widget shares
+    // its layer unless it sets a higher one.
+    int32_t layer = 0;
+
+    // This widget's layer: the highest set on it, another widget of its object or an ancestor.
+    int32_t effectiveLayer() const;
 
     // Where the widget sits on this screen, in canvas units: `rect` as the screen layout placed
     // it for the screen's shape (anchored to its nearest edges, inside the safe area). Without a
@@ -46,3 +58,7 @@ private:
     glm::vec4 placed_{0.0f};
     bool laidOut_ = false;
 };
+
+// The active objects that carry widgets, in the order they are drawn: by layer, then in
+// hierarchy order. The last one under a point is the one a touch there meets.
+std::vector<Object*> widgetObjectsInDrawOrder(const Scene& scene);

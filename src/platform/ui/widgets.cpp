@@ -2,11 +2,37 @@
 #include <cmath>
 
 #include "platform/content/registry.h"
+#include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hold_button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+
+int32_t Widget::effectiveLayer() const {
+    int32_t layer = 0;
+    for (const Object* o = &object(); o; o = o->parent())
+        for (const auto& c : o->components())
+            if (const auto* w = dynamic_cast<const Widget*>(c.get())) layer = std::max(layer, w->layer);
+    return layer;
+}
+
+std::vector<Object*> widgetObjectsInDrawOrder(const Scene& scene) {
+    std::vector<std::pair<int32_t, Object*>> found;
+    scene.forEachObject([&](Object& o) {
+        if (!o.activeInHierarchy()) return;
+        for (const auto& c : o.components())
+            if (const auto* w = dynamic_cast<const Widget*>(c.get())) {
+                found.emplace_back(w->effectiveLayer(), &o);
+                return;
+            }
+    });
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Object*> out;
+    out.reserve(found.size());
+    for (const auto& [layer, o] : found) out.push_back(o);
+    return out;
+}
 
 bool Button::click() {
     if (!interactable || !isActiveAndEnabled()) return false;
@@ -70,6 +96,7 @@ namespace {
 template <class T>
 void widgetFields(ClassBuilder<T>& c) {
     c.field("rect", &T::rect).field("raycastTarget", &T::raycastTarget).field("interactable", &T::interactable);
+    c.field("layer", &T::layer);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/focus_pause.h"
 #include "desktop_services.h"
 #include "gl_loader.h"
 #include "platform/core/object.h"
@@ -141,14 +142,10 @@ void DesktopFrontEnd::toggleFullscreen() {
 }
 
 void DesktopFrontEnd::focusLost() {
-    // Every held control lets go, and a running level pauses through its own Pause button's
-    // command (the controller decides what pausing means).
+    // Every held control lets go, and a running level pauses (a paused one stays as it is).
     pointers_.releaseAll(engine_.ui());
     keys_.releaseAll();
-    Scene* scene = engine_.activeScene();
-    if (!scene) return;
-    if (Object* o = scene->find("Pause_btn"))
-        if (auto* b = o->getComponent<Button>(); b && b->isActiveAndEnabled()) b->onClick.invoke();
+    pauseOnFocusLoss(engine_);
 }
 
 void DesktopFrontEnd::handleKey(const SDL_KeyboardEvent& key) {

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/autoplay_hook.h"
 #include "app/monkey.h"
 #include "app/scenario_hooks.h"
 #include "app/scenario_runner.h"
+#include "drive/autopilot/autoplay.h"
 #include "platform/core/engine.h"
 #include "shell/progress.h"
 
@@ -45,10 +45,5 @@ int runScripted(Engine& engine, const RunOptions& options, const std::function<b
         }
         return playMonkeyLevel(engine, monkey, level, options.monkeyScenario, stepFrame);
     }
-    if (!autoplayEntry()) {
-        std::fprintf(stderr, "this build has no autopilot\n");
-        return 2;
-    }
-    autoplayContentDir() = options.contentDir;
-    return autoplayEntry()(engine, options.autoplay, stepFrame);
+    return autopilot::autoplay(engine, options.contentDir, options.autoplay, stepFrame);
 }

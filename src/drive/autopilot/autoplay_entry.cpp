@@ -1,10 +1,10 @@
-// autoplay_entry.cpp — registers the autopilot as the runner's `--autoplay LEVEL|all` entry.
+#include "drive/autopilot/autoplay.h"
+
 #include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <vector>
 
-#include "app/autoplay_hook.h"
 #include "drive/autopilot/pilot.h"
 #include "platform/core/engine.h"
 #include "shell/progress.h"
@@ -46,7 +46,10 @@ void openLockedLevels(Engine& engine, const std::vector<int>& levels) {
     }
 }
 
-int autoplay(Engine& engine, const std::string& which, const std::function<bool()>& stepFrame) {
+}  // namespace
+
+int autopilot::autoplay(Engine& engine, const std::filesystem::path& contentDir, const std::string& which,
+                        const std::function<bool()>& stepFrame) {
     const std::vector<int> levels = levelsToPlay(which);
     if (levels.empty()) {
         std::fprintf(stderr, "autoplay: \"%s\" names no levels (a level 1..18, a list 1,2,9 or all)\n", which.c_str());
@@ -59,7 +62,7 @@ int autoplay(Engine& engine, const std::string& which, const std::function<bool(
         const int level = levels[i];
         autopilot::Plan plan;
         std::string why;
-        bool ok = autopilot::loadPlan(autopilot::planFile(autoplayContentDir(), level), plan, why);
+        bool ok = autopilot::loadPlan(autopilot::planFile(contentDir, level), plan, why);
         if (ok) {
             ok = reachedByWin(levels, i) || pilot.openFromMenu(level, why);  // "Next" already started it
         }
@@ -85,10 +88,3 @@ int autoplay(Engine& engine, const std::string& which, const std::function<bool(
     }
     return allWon ? 0 : 1;
 }
-
-[[maybe_unused]] const bool registered = [] {
-    autoplayEntry() = autoplay;
-    return true;
-}();
-
-}  // namespace

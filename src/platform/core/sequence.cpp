@@ -16,7 +16,9 @@ void SequenceRunner::start(Behaviour& owner, Sequence seq, double now) {
     sweep();
 }
 
-void SequenceRunner::resume(Entry& e, double now) {
+// `from` is when this stretch began: the start, or the due time of the wait just ended, so
+// a chain of waits keeps to its schedule instead of drifting by a frame's overshoot per wait.
+void SequenceRunner::resume(Entry& e, double from) {
     ++depth_;
     e.resuming = true;
     e.handle.resume();
@@ -27,7 +29,7 @@ void SequenceRunner::resume(Entry& e, double now) {
         e.ended = true;
         return;
     }
-    e.resumeAt = now + e.handle.promise().waitSeconds;
+    e.resumeAt = from + e.handle.promise().waitSeconds;
 }
 
 void SequenceRunner::resumeDue(double now) {
@@ -35,7 +37,7 @@ void SequenceRunner::resumeDue(double now) {
     for (size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
         if (e.ended || e.resuming || e.resumeAt > now + kDueSlack) continue;
-        resume(e, now);
+        resume(e, e.resumeAt);
     }
     sweep();
 }

@@ -63,7 +63,7 @@ private:
         bool resuming = false;  // inside handle.resume() right now
         bool ended = false;
     };
-    void resume(Entry& e, double now);
+    void resume(Entry& e, double from);
     void sweep();
     std::vector<std::unique_ptr<Entry>> entries_;
     int depth_ = 0;  // nesting of resume passes; sweeping waits for the outermost

@@ -66,22 +66,19 @@ void Player_Explosion::Exp() {
 }
 
 Sequence Player_Explosion::Processing_Bomb() {
-    // Every step is timed from the press, so a frame's overshoot of one wait never pushes
-    // the later steps (and the win) further back.
-    const double pressed = engine().time().time;
-    auto at = [&](double sincePress) { return wait(static_cast<float>(pressed + sincePress - engine().time().time)); };
-    co_await at(2.5);
+    // Steps at 2.5, 2.8, 3.2 and 4.7 s after the press (chained waits keep to the schedule).
+    co_await wait(2.5f);
     show(Exp1, true);
     show(Exp2, true);
     show(Bomb1, false);
     show(Bomb2, false);
-    co_await at(2.8);
+    co_await wait(0.3f);
     for (const Ref<Object>& piece : Stones_Parts)
         if (Object* p = piece.get()) tasks::addFallingBody(*p);
-    co_await at(3.2);
+    co_await wait(0.4f);
     show(Exp1, false);
     show(Exp2, false);
-    co_await at(4.7);
+    co_await wait(1.5f);
     if (auto* gm = tasks::reach(GameManager::instance, *this, "GameManager.instance", "Win")) {
         show(gm->charCanvas, false);
         show(gm->Left_Joy, false);

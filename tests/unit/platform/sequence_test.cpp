@@ -48,6 +48,27 @@ TEST_F(Sequences, RunAtOnceUpToTheFirstWaitThenResumeInGameTime) {
     EXPECT_EQ(world.scene().sequences().running(), 0u);
 }
 
+// Frames of 0.03 s never land on a wait of 0.1 s; each wait is counted from the previous due
+// time, not from the late frame that noticed it, so ten of them end at the first frame past 1 s.
+TEST(SequenceChains, ChainedWaitsKeepToTheirScheduleWhateverTheFrameTime) {
+    struct Ticker : Behaviour {
+        int ticks = 0;
+        Sequence tenTenths() {
+            for (int i = 0; i < 10; ++i) {
+                co_await wait(0.1f);
+                ++ticks;
+            }
+        }
+    };
+    Ticker* t = nullptr;
+    TestWorld world{[&](Scene& s) { t = &s.createObject("Ticker").addComponent<Ticker>(); }};
+    t->startSequence(t->tenTenths());
+    world.frames(33, 0.03f);  // 0.99 s
+    EXPECT_EQ(t->ticks, 9);
+    world.frames(1, 0.03f);   // 1.02 s: the tenth wait was due at 1.0
+    EXPECT_EQ(t->ticks, 10);
+}
+
 TEST_F(Sequences, StandStillAtTimeScaleZeroWhileUpdatesGoOn) {
     struct Counter : Behaviour {
         int updates = 0;

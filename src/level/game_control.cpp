@@ -1,6 +1,7 @@
 #include "level/game_control.h"
 
 #include "level/level_table.h"
+#include "level/panel_commands.h"
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/media/camera.h"
@@ -108,9 +109,8 @@ void Game_control::Fail() {
 }
 
 void Game_control::GM_Function(const std::string& btn) {
-    if (btn == "Menu") {
-        engine().scenes().loadScene("MainMenu");
-    } else if (btn == "Pause") {
+    if (level::runSharedPanelCommand(engine(), btn)) return;  // "Menu", "Restart", "Next"
+    if (btn == "Pause") {
         // A second press during the ad wait would stack another wait and a later freeze.
         if (pauseWaiting_) return;
         show(Loading_Ads_Wait, true);
@@ -120,12 +120,6 @@ void Game_control::GM_Function(const std::string& btn) {
         show(Pause_Panel, false);
         engine().time().timeScale = 1.0f;
         engine().services().ads->showBannerTopRight();
-    } else if (btn == "Restart") {
-        engine().scenes().loadScene("GamePlay");
-    } else if (btn == "Next") {
-        engine().prefs().setInt(progress::kIsNext, 1);
-        engine().prefs().save();
-        engine().scenes().loadScene("MainMenu");
     }
 }
 

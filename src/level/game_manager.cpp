@@ -4,6 +4,7 @@
 
 #include "level/camera_cut_scene.h"
 #include "level/level_table.h"
+#include "level/panel_commands.h"
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/media/spline_follower.h"
@@ -162,9 +163,8 @@ void GameManager::Cutscene_Off() {
 }
 
 void GameManager::GM_Function(const std::string& btn) {
-    if (btn == "Menu") {
-        engine().scenes().loadScene("MainMenu");
-    } else if (btn == "Pause") {
+    if (level::runSharedPanelCommand(engine(), btn)) return;  // "Menu", "Restart", "Next"
+    if (btn == "Pause") {
         show(Pause_Panel, true);
         engine().services().audio.paused = true;
         if (onFootLevel()) playOnFoot(false);
@@ -174,12 +174,6 @@ void GameManager::GM_Function(const std::string& btn) {
         engine().services().audio.paused = false;
         if (onFootLevel()) playOnFoot(true);
         engine().time().timeScale = 1.0f;
-    } else if (btn == "Restart") {
-        engine().scenes().loadScene("GamePlay");
-    } else if (btn == "Next") {
-        engine().prefs().setInt(progress::kIsNext, 1);
-        engine().prefs().save();
-        engine().scenes().loadScene("MainMenu");
     } else if (btn == "Skip") {
         showMessage();
     } else if (btn == "Skip_CutScene") {

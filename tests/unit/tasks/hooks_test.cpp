@@ -159,7 +159,9 @@ TEST(Hanging, EachRodZoneActsOnceAndTheSecondRodWinsOneSecondLater) {
         hook.onTriggerEnter(z);
         EXPECT_FALSE(z.object().activeSelf()) << st.tag << ": the resting copy goes with its zone";
         EXPECT_TRUE(site.on(st.shown)) << st.tag;
-        if (st.hidden) EXPECT_FALSE(site.on(st.hidden)) << st.tag;
+        if (st.hidden) {
+            EXPECT_FALSE(site.on(st.hidden)) << st.tag;
+        }
         EXPECT_EQ(site.shownMarker(), ++n) << st.tag;
     }
     site.world.frames(59);

@@ -146,7 +146,9 @@ TEST(ContainerCargo, EachRestingLoadIsSwappedOnceAndBothWinsStopTheSound) {
         else spot.Winning();
         EXPECT_FALSE(h.on("Sound"));
         EXPECT_TRUE(h.on("Loading_Ads_Wait"));
-        if (hand) EXPECT_FALSE(hand->HandDown) << "the hand's downward hold is let go";
+        if (hand) {
+            EXPECT_FALSE(hand->HandDown) << "the hand's downward hold is let go";
+        }
     }
 }
 

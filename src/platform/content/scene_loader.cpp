@@ -128,11 +128,16 @@ std::string checkFile(const json& doc, const std::vector<const json*>& entries) 
     return {};
 }
 
-// Marks every object entry of a prefab file that does not yet know its file (entries of
-// nested prefabs were marked when those were expanded).
+// Marks every object and component entry of a prefab file that does not yet know its file
+// (entries of nested prefabs were marked when those were expanded). A component keeps the
+// file that declared it even when it sits on a nested prefab's object, so its "~" means
+// the root of that file's prefab.
 void markFile(json& entry, const std::string& file) {
     if (!entry.is_object()) return;
     if (!entry.contains(kFileMark)) entry[kFileMark] = file;
+    if (entry.contains("components") && entry["components"].is_array())
+        for (json& c : entry["components"])
+            if (c.is_object() && !c.contains(kFileMark)) c[kFileMark] = file;
     if (entry.contains("children") && entry["children"].is_array())
         for (json& c : entry["children"]) markFile(c, file);
 }
@@ -210,6 +215,7 @@ struct Origin {
     Object* prefabRoot = nullptr;
     Object* levelRoot = nullptr;
     std::string file;
+    std::vector<std::pair<std::string, Object*>> prefabRoots;  // enclosing prefab roots and their files, outermost first
 };
 
 struct Pending {
@@ -298,7 +304,10 @@ public:
         }
         if (!desc.contains("name") || !desc["name"].is_string()) return fail("name", "every object needs a name");
         Object& o = scene_.createObject(desc["name"].get<std::string>(), parent);
-        if (desc.value(kPrefabMark, false)) origin.prefabRoot = &o;
+        if (desc.value(kPrefabMark, false)) {
+            origin.prefabRoot = &o;
+            origin.prefabRoots.emplace_back(origin.file, &o);
+        }
         if (desc.value(kLevelMark, false)) origin.levelRoot = &o;
         if (desc.contains("tag")) {
             if (!desc["tag"].is_string()) return fail("tag", "expected a string");
@@ -325,7 +334,7 @@ public:
                 std::unique_ptr<Behaviour> made = info->create();
                 Behaviour& made_ref = *made;
                 Behaviour& b = o.attach(std::move(made), typeid(made_ref));
-                pending_.push_back({&b, &o, origin, &c});
+                pending_.push_back({&b, &o, declaredIn(origin, c), &c});
             }
         }
         if (desc.contains("children")) {
@@ -342,7 +351,7 @@ public:
             PathResolver resolver(scene_, p.object, p.origin);
             const std::string& file = p.origin.file;
             for (auto& [key, value] : p.desc->items()) {
-                if (key == "type") continue;
+                if (key == "type" || key == kFileMark) continue;
                 if (key == "enabled") {
                     if (!value.is_boolean()) return fail(error, file, *p.object, info->name + "." + key, "expected true or false");
                     p.component->setEnabled(value.get<bool>());
@@ -362,6 +371,20 @@ public:
     }
 
 private:
+    // A component's "~" is the root of the prefab whose file declared it (a site file's
+    // fields on its nested worker mean the site); one declared in a scene file keeps the
+    // nearest prefab root.
+    static Origin declaredIn(const Origin& object, const json& component) {
+        Origin o = object;
+        if (!component.contains(kFileMark) || !component[kFileMark].is_string()) return o;
+        o.file = component[kFileMark].get<std::string>();
+        for (auto it = object.prefabRoots.rbegin(); it != object.prefabRoots.rend(); ++it)
+            if (it->first == o.file) {
+                o.prefabRoot = it->second;
+                break;
+            }
+        return o;
+    }
     static bool fail(std::string& error, const std::string& file, Object& o, const std::string& field,
                      const std::string& what) {
         error = file + ": " + o.path() + ": " + field + ": " + what;

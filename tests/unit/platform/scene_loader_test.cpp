@@ -316,3 +316,33 @@ TEST_F(Loader, ObjectsNestedTenThousandDeepAreANamedError) {
     EXPECT_FALSE(SceneLoader(content.path).loadJson(engine, "Test", 0, doc, "test.json", error));
     EXPECT_NE(error.find(": children: objects nest deeper than 100 levels"), std::string::npos) << error.substr(0, 200);
 }
+
+namespace {
+struct Rope : Behaviour {
+    Ref<Object> rope;
+};
+}  // namespace
+
+REGISTER_COMPONENT(Rope) {
+    FIELDS(rope);
+}
+
+// "~" is the root of the prefab whose file declared the component: a site that places a worker
+// prefab and gives it a component means the site's own objects, while the worker's own
+// components keep meaning the worker.
+TEST_F(Loader, TildeMeansTheRootOfTheFileThatDeclaredTheComponent) {
+    writePrefab("machines/walker", R"({"name": "Walker", "children": [{"name": "Hand"}],
+        "components": [{"type": "Gauge", "target": "~/Hand"}]})");
+    writePrefab("sites/yard", R"({"name": "Yard", "children": [
+        {"name": "Flag"},
+        {"name": "Walker", "prefab": "machines/walker", "components": [{"type": "Rope", "rope": "~/Flag"}],
+         "override": {"Hand": {"components": [{"type": "Rope", "rope": "~/Walker"}]}}}
+    ]})");
+    std::string error;
+    auto scene = load(R"({"objects": [{"name": "Site", "prefab": "sites/yard"}]})", error);
+    ASSERT_TRUE(scene) << error;
+    Object* walker = scene->findAny("Site/Walker");
+    EXPECT_EQ(walker->getComponent<Gauge>()->target.get(), scene->findAny("Site/Walker/Hand"));
+    EXPECT_EQ(walker->getComponent<Rope>()->rope.get(), scene->findAny("Site/Flag"));
+    EXPECT_EQ(scene->findAny("Site/Walker/Hand")->getComponent<Rope>()->rope.get(), walker);
+}

@@ -5,7 +5,7 @@
 
 #include "drive/character_controller.h"
 #include "drive/enable_order.h"
-#include "drive/joystick.h"
+#include "platform/ui/joystick.h"
 #include "drive/vehicle_controller.h"
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "drive/drive_input.h"
-#include "drive/joystick.h"
+#include "platform/ui/joystick.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"

@@ -1,6 +1,6 @@
 #include "scene_ui_draw.h"
 
-#include "drive/joystick.h"
+#include "platform/ui/joystick.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "drive/joystick.h"
+#include "platform/ui/joystick.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"

@@ -1,4 +1,4 @@
-#include "drive/joystick.h"
+#include "platform/ui/joystick.h"
 
 #include <cmath>
 

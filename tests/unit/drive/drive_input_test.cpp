@@ -1,6 +1,6 @@
 // The drive input: hold buttons and keys reach the machine in use, and only that one.
 #include "drive/character_controller.h"
-#include "drive/joystick.h"
+#include "platform/ui/joystick.h"
 #include "drive_scene.h"
 
 using namespace drive::test;

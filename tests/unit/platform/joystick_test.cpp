@@ -1,7 +1,7 @@
 // The on-screen stick: a drag inside its rect gives the axis; it stops at the ring.
 #include <gtest/gtest.h>
 
-#include "drive/joystick.h"
+#include "platform/ui/joystick.h"
 #include "test_world.h"
 
 TEST(Joystick, AxisFollowsTheDragAndSpringsBackWhenLetGo) {

@@ -4,7 +4,7 @@
 
 #include "drive/character_controller.h"
 #include "drive/drive_input.h"
-#include "drive/joystick.h"
+#include "platform/ui/joystick.h"
 #include "drive/vehicle_controller.h"
 #include "key_controls.h"
 #include "platform/ui/hold_button.h"

@@ -13,6 +13,13 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
+// Runs one of the engine's own scene passes by hand, as the engine would (tests only).
+struct SceneDriver {
+    static void setUp(Scene& s) { s.setUp(); }
+    static void applyDestroys(Scene& s) { s.applyDestroys(); }
+    static void syncActivation(Scene& s, Object& root) { s.syncActivation(root); }
+};
+
 struct TestWorld {
     using Build = std::function<void(Scene&)>;
 

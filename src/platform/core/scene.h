@@ -65,25 +65,14 @@ public:
         return out;
     }
 
-    // Lifecycle passes, driven by the engine.
-    void setUp();        // awake() + onEnable() for everything active in the hierarchy
-    void startPending(); // start() for enabled components that have not started
-    void updatePass();
-    void lateUpdatePass();
-    void applyDestroys();
     bool isSetUp() const { return setUp_; }
     // True only while the set-up pass of a loading scene runs (before its start step).
     bool inSetUpPass() const { return inSetUpPass_; }
-
-    // Brings the components under `root` in line with their active/enabled state.
-    void syncActivation(Object& root);
-    void syncComponent(Behaviour& b);
 
     SequenceRunner& sequences() { return sequences_; }
     void scheduleCall(Behaviour& owner, const std::string& operation, double dueAt);
     void cancelCalls(const Behaviour& owner, const std::string& operation);
     bool hasCall(const Behaviour& owner, const std::string& operation) const;
-    void runDueCalls(double now);
     size_t pendingCalls() const { return calls_.size(); }
 
     void queueDestroy(Object& o) { destroyQueue_.push_back(&o); }
@@ -95,10 +84,22 @@ public:
         ++structureEpoch_;
         liveDirty_ = true;
     }
+
+private:
+    // The engine's passes: the frame loop, scene loads and activation changes drive them;
+    // components never do (tests reach them through SceneDriver).
+    void setUp();        // awake() + onEnable() for everything active in the hierarchy
+    void startPending(); // start() for enabled components that have not started
+    void updatePass();
+    void lateUpdatePass();
+    void applyDestroys();
+    void runDueCalls(double now);
+    // Brings the components under `root` in line with their active/enabled state.
+    void syncActivation(Object& root);
+    void syncComponent(Behaviour& b);
     // Ends every object: onDisable/onDestroy, lifetimes dropped, sequences and calls gone.
     void unload();
 
-private:
     // Reused by every walk, so a walk allocates nothing once the stack has grown.
     std::vector<Object*>& walkStack() const { return walkStack_; }
 
@@ -133,4 +134,8 @@ private:
     std::vector<Behaviour*> startScratch_, passScratch_;
     unsigned long structureEpoch_ = 0;
     friend class Object;
+    friend class Behaviour;
+    friend class Engine;
+    friend class SceneManager;
+    friend struct SceneDriver;
 };

@@ -89,7 +89,7 @@ TEST(PhysicsReports, LeavingTheWorldReportsAsDocumented) {
         {"sensor destroyed",
          [](MachineAndZone& m) {
              m.sensor->destroy();
-             m.world.scene().applyDestroys();  // as at the end of this frame
+             SceneDriver::applyDestroys(m.world.scene());  // as at the end of this frame
          },
          0, 0},
     };

@@ -138,7 +138,7 @@ TEST_F(Loader, ButtonBindingsCallOperationsWithTheirArgument) {
             "onClick": {"target": "Ears", "component": "Gauge", "operation": "Hear", "string": "Play"}}]}
     ]})", error);
     ASSERT_TRUE(scene) << error;
-    scene->setUp();
+    SceneDriver::setUp(*scene);
     scene->findAny("Play")->getComponent<Button>()->click();
     EXPECT_EQ(scene->findAny("Ears")->getComponent<Gauge>()->heard, (std::vector<std::string>{"Play"}));
 

@@ -184,8 +184,8 @@ TEST_F(PointerRouting, KeysHoldDriveButtonsAndEscapeAnswersTheQuestionFirst) {
         b->onClick.component = "Counter";
         b->onClick.operation = "Click";
     }
-    s.syncActivation(exit.object());
-    s.syncActivation(no.object());
+    SceneDriver::syncActivation(s, exit.object());
+    SceneDriver::syncActivation(s, no.object());
     no.interactable = true;
     EXPECT_EQ(KeyControls::findButton(s, {"No", "Exit"}), &no);
     no.object().setActive(false);

@@ -17,7 +17,7 @@ namespace {
 enum Pieces : int64_t { kZones = 0, kTiles = 1 };
 
 glm::vec3 gridAt(int i) { return {static_cast<float>(i % 100) * 3.0f, 0.0f, static_cast<float>(i / 100) * 3.0f}; }
-glm::vec3 rockAt(int r) { return {r * 1.5f, 2.0f, -5.0f}; }
+glm::vec3 rockAt(int r) { return {static_cast<float>(r) * 1.5f, 2.0f, -5.0f}; }
 glm::vec3 machineAt(float x) { return {x, 0.6f, 9.0f}; }
 
 void label(benchmark::State& state) { state.SetLabel(state.range(0) == kZones ? "trigger zones" : "mesh tiles"); }

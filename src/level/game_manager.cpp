@@ -59,16 +59,16 @@ void GameManager::start() {
 void GameManager::showMessage() {
     show(CutScene, false);
     show(CutScene_Skip_Btn, false);
-    if (mes && levelnum >= 0 && levelnum < static_cast<int>(message.size())) mes->text = message[levelnum];
+    if (mes && levelnum >= 0 && levelnum < static_cast<int>(message.size())) mes->text = message[static_cast<size_t>(levelnum)];
     show(Message, true);
 }
 
 void GameManager::activateLevelRoot() {
-    if (levelnum < 0 || levelnum >= static_cast<int>(Levels.size()) || !Levels[levelnum]) {
+    if (levelnum < 0 || levelnum >= static_cast<int>(Levels.size()) || !Levels[static_cast<size_t>(levelnum)]) {
         engine().log().error("GameManager: no level root for level " + std::to_string(levelnum + 1));
         return;
     }
-    Levels[levelnum]->setActive(true);
+    Levels[static_cast<size_t>(levelnum)]->setActive(true);
 }
 
 bool GameManager::onFootLevel() const {

@@ -10,11 +10,11 @@
 #include "platform/ui/text.h"
 
 int32_t Widget::effectiveLayer() const {
-    int32_t layer = 0;
+    int32_t highest = 0;
     for (const Object* o = &object(); o; o = o->parent())
         for (const auto& c : o->components())
-            if (const auto* w = dynamic_cast<const Widget*>(c.get())) layer = std::max(layer, w->layer);
-    return layer;
+            if (const auto* w = dynamic_cast<const Widget*>(c.get())) highest = std::max(highest, w->layer);
+    return highest;
 }
 
 std::vector<Object*> widgetObjectsInDrawOrder(const Scene& scene) {

@@ -43,7 +43,7 @@ void Drilling::start() {
     for (int g = 1; g <= 4; ++g) {
         auto& list = pieces(g);
         list.clear();
-        for (Object* o : scene().findAllWithTag(kGroupTags[g - 1])) list.emplace_back(o);
+        for (Object* o : scene().findAllWithTag(kGroupTags[static_cast<size_t>(g - 1)])) list.emplace_back(o);
     }
 }
 
@@ -51,7 +51,7 @@ void Drilling::onTriggerStay(Collider& other) {
     // Every stay report starts another release of the group; they only repeat settled work.
     const Object& o = other.object();
     for (int g = 1; g <= 4; ++g) {
-        if (!o.compareTag(kGroupTags[g - 1])) continue;
+        if (!o.compareTag(kGroupTags[static_cast<size_t>(g - 1)])) continue;
         startSequence(drillingProcess(g));
         show(sound(g), true);
         engine().log().line("Drilling");

@@ -51,7 +51,7 @@ TEST(ModeOneLevels, StartAndGotItFollowTheLevelTable) {
         EXPECT_EQ(l.active("CutScene"), !c.message);
         EXPECT_EQ(l.active("CutScene_Skip_Btn"), !c.message);
         if (c.message) {
-            EXPECT_EQ(l.object("ModeOne/Canvas/Message/Box/mes").getComponent<Text>()->text, l.gm().message[c.level - 1]);
+            EXPECT_EQ(l.object("ModeOne/Canvas/Message/Box/mes").getComponent<Text>()->text, l.gm().message[static_cast<size_t>(c.level - 1)]);
         }
         EXPECT_FALSE(l.active("Level_" + std::to_string(c.level)));
         l.command("Got_It");

@@ -175,8 +175,9 @@ TEST(PhysicsComponents, TwoRunsOfOneSceneEndExactlyAlike) {
             addCollider(ground, false, {20, 1, 20});
             for (int i = 0; i < 6; ++i) {
                 Object& c = s.createObject("Crate" + std::to_string(i));
-                c.transform().localPosition = {0.3f * static_cast<float>(i % 2), 1.0f + 1.1f * i, 0.2f * i};
-                c.transform().setLocalEulerAngles({10.0f * i, 20.0f * i, 0});
+                const float f = static_cast<float>(i);
+                c.transform().localPosition = {0.3f * static_cast<float>(i % 2), 1.0f + 1.1f * f, 0.2f * f};
+                c.transform().setLocalEulerAngles({10.0f * f, 20.0f * f, 0});
                 c.addComponent<RigidBody>();
                 addCollider(c, false);
                 crates.push_back(&c);

@@ -57,7 +57,7 @@ TEST_F(PhysicsBodies, KinematicFollowsItsSetPoseAndPushesDynamicBodies) {
     collider(crate, Shape::box(glm::vec3(0.5f)), {}, false);
     steps(10);
     for (int i = 1; i <= 100; ++i) {  // 2 m/s along x
-        world.setBodyPose(pusher, at(-2.0f + 0.04f * i, 0.5f, 0));
+        world.setBodyPose(pusher, at(-2.0f + 0.04f * static_cast<float>(i), 0.5f, 0));
         world.step();
     }
     EXPECT_NEAR(world.bodyPose(pusher).position.x, 2.0f, 1e-5f);

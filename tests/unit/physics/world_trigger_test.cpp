@@ -60,7 +60,7 @@ TEST_F(PhysicsTriggers, KinematicBodyMovedThroughAZoneEntersStaysExits) {
     auto [b, box] = kinematicBox(at(-5, 0, 0));
     std::vector<char> timeline;  // e, s, x or . per step
     for (int i = 0; i <= 100; ++i) {
-        world.setBodyPose(b, at(-5.0f + 0.1f * i, 0, 0));
+        world.setBodyPose(b, at(-5.0f + 0.1f * static_cast<float>(i), 0, 0));
         const StepReports& r = world.step();
         char c = '.';
         if (has(r.triggerEnter, z, box)) c = 'e';

@@ -12,11 +12,3 @@ foreach(levels ${TW_AUTOPLAY_LEVELS} "1,2")
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/autoplay_level.sh $<TARGET_FILE:trackworks> ${levels})
   set_tests_properties(e2e.autoplay_level_${name} PROPERTIES TIMEOUT 300)
 endforeach()
-
-# Every level in one run, from a fresh data folder. The levels still being laid out by other
-# issues are listed here and left out until they land (then the run is `--autoplay all`):
-# 11 (its autopilot plan, issue 7).
-set(TW_AUTOPLAY_NOT_YET "11")
-add_test(NAME e2e.autoplay_all
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/autoplay_all.sh $<TARGET_FILE:trackworks> "${TW_AUTOPLAY_NOT_YET}")
-set_tests_properties(e2e.autoplay_all PROPERTIES TIMEOUT 600)

@@ -344,3 +344,20 @@ void PhysicsWorld::destroyTerrain(TerrainId id) {
 bool PhysicsWorld::exists(TerrainId id) const { return impl_->terrains.find(id.value) != nullptr; }
 
 }  // namespace physics
+
+namespace physics {
+
+float PhysicsWorld::sphereCast(const glm::vec3& from, const glm::vec3& to, float radius) const {
+    if (glm::length(to - from) < 1e-5f || !(radius > 0.0f)) return 1.0f;
+    btSphereShape sphere(radius);
+    btTransform start(btQuaternion::getIdentity(), toBt(from));
+    btTransform end(btQuaternion::getIdentity(), toBt(to));
+    btCollisionWorld::ClosestConvexResultCallback hit(start.getOrigin(), end.getOrigin());
+    // Posing as a dynamic body meets statics and terrain; the mask keeps bodies and triggers out.
+    hit.m_collisionFilterGroup = kDynamicGroup;
+    hit.m_collisionFilterMask = kStaticGroup | kTerrainGroup;
+    impl_->world.convexSweepTest(&sphere, start, end, hit);
+    return hit.hasHit() ? std::clamp(hit.m_closestHitFraction, 0.0f, 1.0f) : 1.0f;
+}
+
+}  // namespace physics

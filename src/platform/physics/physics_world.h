@@ -89,6 +89,12 @@ public:
     void destroyTerrain(TerrainId id);
     bool exists(TerrainId id) const;
 
+    // Queries. Sweeps a sphere of `radius` from `from` to `to` against the fixed world:
+    // solid colliders without a body (rock, walls, tunnels) and the terrain; triggers and
+    // bodies (machines, loads) are never hit. Returns the fraction of the way it travels
+    // before it touches, 1 when the way is clear (and for a zero-length sweep).
+    float sphereCast(const glm::vec3& from, const glm::vec3& to, float radius) const;
+
     // Simulates `dt` seconds (0 or less: no simulation, no reports) and returns the reports.
     const StepReports& step(float dt = kFixedStep);
     const StepReports& lastReports() const;

@@ -23,6 +23,7 @@ Widget* UiInput::captured(int pointer) const {
 void UiInput::dispatch(Scene& scene) {
     std::vector<Event> events;
     events.swap(queue_);
+    freeDrag_ = glm::vec2(0.0f);
     for (const Event& e : events) {
         switch (e.kind) {
             case Kind::Down: {
@@ -30,14 +31,21 @@ void UiInput::dispatch(Scene& scene) {
                 Widget* w = hitTest(scene, e.pos);
                 captured_[e.pointer].reset(w);
                 if (w) w->pointerDown(e.pos);
+                if (w) free_.erase(e.pointer);
+                else free_[e.pointer] = e.pos;
                 break;
             }
             case Kind::Move:
                 if (Widget* w = captured(e.pointer)) w->pointerDrag(e.pos);
+                if (auto f = free_.find(e.pointer); f != free_.end()) {
+                    freeDrag_ += e.pos - f->second;
+                    f->second = e.pos;
+                }
                 break;
             case Kind::Up:
                 if (Widget* w = captured(e.pointer)) w->pointerUp(e.pos, w->contains(e.pos));
                 captured_.erase(e.pointer);
+                free_.erase(e.pointer);
                 break;
         }
     }
@@ -45,6 +53,8 @@ void UiInput::dispatch(Scene& scene) {
 
 void UiInput::releaseAll() {
     queue_.clear();
+    free_.clear();
+    freeDrag_ = glm::vec2(0.0f);
     auto held = std::move(captured_);
     captured_.clear();
     for (auto& [pointer, ref] : held)

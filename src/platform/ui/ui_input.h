@@ -24,6 +24,10 @@ public:
     // ancestor that handles pointers; null when nothing there takes input.
     static Widget* hitTest(Scene& scene, glm::vec2 p);
     Widget* captured(int pointer) const;
+    // Pointers that went down on no control drag the view: how far they moved in the last
+    // dispatch (canvas units, summed over fingers), and whether any is down now.
+    glm::vec2 freeDrag() const { return freeDrag_; }
+    bool freeDragging() const { return !free_.empty(); }
 
 private:
     enum class Kind { Down, Move, Up };
@@ -34,4 +38,6 @@ private:
     };
     std::vector<Event> queue_;
     std::map<int, Ref<Widget>> captured_;
+    std::map<int, glm::vec2> free_;  // pointer -> its last position
+    glm::vec2 freeDrag_{0.0f};
 };

@@ -1,0 +1,87 @@
+#include "drive/chase_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/content/registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/physics_world.h"
+#include "platform/ui/ui_input.h"
+
+REGISTER_COMPONENT(ChaseCamera) {
+    FIELDS(followRate, pivotHeight, radius, lookRate, returnRate, outRate);
+}
+
+namespace {
+
+float wrapDegrees(float a) {
+    a = std::fmod(a + 180.0f, 360.0f);
+    if (a < 0.0f) a += 360.0f;
+    return a - 180.0f;
+}
+
+float headingOf(const glm::quat& q, float fallback) {
+    glm::vec3 f = q * glm::vec3(0, 0, 1);
+    if (f.x * f.x + f.z * f.z < 1e-6f) return fallback;  // pointing straight up or down
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+glm::quat aboutUp(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+
+// The share of the way to close in `dt` at `rate` per second, whatever the frame rate.
+float ease(float rate, float dt) { return 1.0f - std::exp(-std::max(rate, 0.0f) * dt); }
+
+}  // namespace
+
+void ChaseCamera::awake() {
+    restOffset_ = transform().localPosition;
+    restRotation_ = transform().localRotation;
+}
+
+void ChaseCamera::lateUpdate() {
+    Transform* parent = transform().parent();
+    if (!parent) return;
+    const float dt = engine().time().deltaTime;
+    const glm::mat4 world = parent->worldMatrix();
+    const glm::vec3 origin = parent->position();
+    const glm::quat parentRotation = parent->rotation();
+    const float heading = headingOf(parentRotation, yaw_);
+
+    // The laid-out pose, seen from the parent's heading alone.
+    const glm::quat unturn = glm::inverse(aboutUp(heading));
+    const glm::vec3 up(0, pivotHeight, 0);
+    const glm::vec3 offset = unturn * (glm::vec3(world * glm::vec4(restOffset_, 1.0f)) - origin) - up;
+    const glm::quat facing = unturn * parentRotation * restRotation_;
+
+    if (snap_) {
+        yaw_ = heading;
+        lookYaw_ = lookPitch_ = 0.0f;
+        reach_ = 1.0f;
+    } else {
+        yaw_ = wrapDegrees(yaw_ + wrapDegrees(heading - yaw_) * ease(followRate, dt));
+    }
+    UiInput& ui = engine().ui();
+    const glm::vec2 drag = ui.freeDrag();
+    lookYaw_ = wrapDegrees(lookYaw_ + drag.x * lookRate);
+    lookPitch_ = std::clamp(lookPitch_ + drag.y * lookRate, -25.0f, 35.0f);
+    if (!ui.freeDragging()) {
+        const float back = 1.0f - ease(returnRate, dt);
+        lookYaw_ *= back;
+        lookPitch_ *= back;
+    }
+
+    const glm::quat turn = aboutUp(yaw_ + lookYaw_) * glm::angleAxis(glm::radians(lookPitch_), glm::vec3(1, 0, 0));
+    const glm::vec3 pivot = origin + up;
+    const glm::vec3 eye = pivot + turn * offset;
+
+    const float clear = PhysicsSystem::of(engine()).world().sphereCast(pivot, eye, radius);
+    if (snap_ || clear < reach_) reach_ = clear;
+    else reach_ += (clear - reach_) * ease(outRate, dt);
+    snap_ = false;
+
+    transform().setPosition(pivot + (eye - pivot) * reach_);
+    transform().setRotation(turn * facing);
+}

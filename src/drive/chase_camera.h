@@ -1,0 +1,39 @@
+// chase_camera.h — a machine's follow camera: swings round behind it smoothly, keeps out of rock and walls, looks around on a drag.
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/behaviour.h"
+
+// On a camera object that is a child of the machine (or worker) it follows. The pose laid
+// out in the prefab is the view at rest; each frame the camera
+// - turns round the machine after its heading with smoothing (a short turn on foot barely
+//   moves it, a long one brings it round behind), staying level;
+// - turns further by a drag on empty screen (no control under the finger) and eases back
+//   once the finger lifts;
+// - sweeps a sphere from a point above the machine to its eye and comes in as far as rock,
+//   walls, tunnel or ground demand, at once, going back out smoothly.
+class ChaseCamera : public Behaviour {
+public:
+    float followRate = 3.0f;    // 1/s: how quickly the view swings round behind the heading
+    float pivotHeight = 1.5f;   // m above the machine's origin: the point kept in clear sight
+    float radius = 0.3f;        // m: the camera's own size against the world
+    float lookRate = 0.15f;     // degrees per canvas unit of a drag on empty screen
+    float returnRate = 1.5f;    // 1/s: how quickly the look-around eases back
+    float outRate = 4.0f;       // 1/s: how quickly the camera goes back out once the way is clear
+
+    void awake() override;
+    void onEnable() override { snap_ = true; }
+    void lateUpdate() override;
+
+    float reach() const { return reach_; }  // 1: at its laid-out distance; less: pulled in
+
+private:
+    glm::vec3 restOffset_{0.0f};                      // in the parent's frame
+    glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // in the parent's frame
+    float yaw_ = 0.0f;        // degrees: the heading the view follows
+    float lookYaw_ = 0.0f;    // degrees: the look-around
+    float lookPitch_ = 0.0f;
+    float reach_ = 1.0f;
+    bool snap_ = true;
+};

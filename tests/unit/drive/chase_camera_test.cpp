@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "drive/chase_camera.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/ui_input.h"
+#include "test_world.h"
+
+namespace {
+
+struct ChaseScene {
+    Object* machine = nullptr;
+    Object* camera = nullptr;
+    bool wall = false;
+
+    TestWorld world{[this](Scene& s) {
+        machine = &s.createObject("Machine");
+        camera = &s.createObject("Drive_Cam", machine);
+        camera->transform().localPosition = {0, 6, -11};
+        camera->transform().setLocalEulerAngles({20, 0, 0});
+        camera->addComponent<ChaseCamera>();
+        if (wall) {  // a rock face 6 m behind the machine
+            Object& rock = s.createObject("Rock");
+            rock.transform().localPosition = {0, 5, -6.5f};
+            rock.addComponent<BoxCollider>().size = {30, 10, 1};
+        }
+    }};
+
+    explicit ChaseScene(bool withWall = false) : wall(withWall) {}
+    float heading() const {
+        glm::vec3 f = camera->transform().forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    }
+};
+
+}  // namespace
+
+// A tap of turning on foot must not swing the whole view; a held turn brings it round.
+TEST(ChaseCamera, FollowsTheHeadingSmoothly) {
+    ChaseScene s;
+    s.world.frames(2);
+    EXPECT_NEAR(s.heading(), 0.0f, 0.01f);
+    EXPECT_NEAR(s.camera->transform().position().z, -11.0f, 0.01f) << "at rest it keeps its laid-out pose";
+    s.machine->transform().setLocalEulerAngles({0, 15, 0});  // a tap at 150°/s
+    s.world.frames(1);
+    EXPECT_LT(s.heading(), 2.0f);
+    s.world.seconds(3.0f);
+    EXPECT_NEAR(s.heading(), 15.0f, 0.2f);
+    EXPECT_NEAR(glm::length(s.camera->transform().position() - glm::vec3(0, 1.5f, 0)),
+                glm::length(glm::vec3(0, 4.5f, -11)), 0.01f) << "it swings at its distance";
+}
+
+TEST(ChaseCamera, ComesInFrontOfRockBehindTheMachine) {
+    ChaseScene s(true);
+    s.world.frames(2);
+    EXPECT_GT(s.camera->transform().position().z, -6.0f + 0.25f) << "the eye stays out of the rock";
+    EXPECT_LT(s.camera->getComponent<ChaseCamera>()->reach(), 0.6f);
+}
+
+TEST(ChaseCamera, DragOnEmptyScreenLooksAroundAndEasesBack) {
+    ChaseScene s;
+    s.world.frames(2);
+    UiInput& ui = s.world.engine.ui();
+    ui.pointerDown(1, {960, 540});
+    ui.pointerMove(1, {1160, 540});
+    s.world.frames(1);
+    EXPECT_NEAR(std::fabs(s.heading()), 30.0f, 1.0f);
+    s.world.frames(30);
+    EXPECT_NEAR(std::fabs(s.heading()), 30.0f, 1.0f) << "held, the view stays turned";
+    ui.pointerUp(1, {1160, 540});
+    s.world.seconds(4.0f);
+    EXPECT_LT(std::fabs(s.heading()), 0.5f);
+}

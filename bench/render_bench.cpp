@@ -1,10 +1,12 @@
-// render_bench.cpp — the cost of drawing one frame of level 11 (trains running) at 1280×720,
-// 3D pass and UI, in a real window. Run under a display, e.g.:
+// render_bench.cpp — the cost of drawing one frame at 1280×720, 3D pass and UI, in a real
+// window: level 11 with its trains running, and every level a few seconds after its start.
+// Each prints its draw calls and triangles. Run under a display, e.g.:
 //   xvfb-run -a -s "-screen 0 1280x720x24" ./render_bench   (Mesa's software renderer)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include <SDL.h>
 
@@ -21,14 +23,17 @@
 
 namespace {
 
-// One running game with the window, in level 11 with its trains under way.
-struct Level11 {
+constexpr int kLevels = 18;
+
+// One running game with the window. The window is made once and lives as long as the run;
+// each level boots the gameplay scene again in it.
+struct Game {
     Engine engine;
     tw::render::DesktopFrontEnd* frontEnd = nullptr;
     std::filesystem::path data = std::filesystem::temp_directory_path() / "trackworks-render-bench";
     bool ok = false;
 
-    Level11() {
+    Game() {
         engine.log().setEcho(false);
         std::filesystem::remove_all(data);
         configureGame(engine, {defaultContentDir(), data});
@@ -45,35 +50,65 @@ struct Level11 {
         }
         SDL_GL_SetSwapInterval(0);  // measure drawing, not the display's refresh
         engine.addSystem(std::move(owned));
-        engine.prefs().setInt("Level_No", 11);
-        if (!engine.boot(2)) return;  // GamePlay
-        if (Button* gotIt = tw::render::KeyControls::findButton(*engine.activeScene(), {"Got_It"})) gotIt->click();
-        for (int i = 0; i < 60 * 8; ++i) engine.frame(1.0f / 60.0f);  // past the horn
-        if (Object* o = engine.activeScene()->find("TrainSpeed"))
-            if (auto* s = o->getComponent<Slider>()) s->setValue(12.0f);
-        for (int i = 0; i < 60; ++i) engine.frame(1.0f / 60.0f);
         ok = true;
     }
-    ~Level11() { std::filesystem::remove_all(data); }
+    ~Game() { std::filesystem::remove_all(data); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(1.0f / 60.0f);
+    }
+    // Level `n`, its message confirmed, `seconds` into play.
+    bool startLevel(int n, float seconds) {
+        engine.prefs().setInt("Level_No", n);
+        if (!engine.boot(2)) return false;  // GamePlay
+        if (Button* gotIt = tw::render::KeyControls::findButton(*engine.activeScene(), {"Got_It"})) gotIt->click();
+        frames(static_cast<int>(seconds * 60.0f));
+        return true;
+    }
 };
 
-void BM_DrawLevel11Frame(benchmark::State& state) {
-    static Level11 game;
-    if (!game.ok) {
-        state.SkipWithError("no window or level (needs a display)");
-        return;
-    }
+Game& game() {
+    static Game g;
+    return g;
+}
+
+void measure(benchmark::State& state) {
+    Game& g = game();
     for (auto _ : state) {
-        game.frontEnd->renderFrame(game.engine.activeScene());
+        g.frontEnd->renderFrame(g.engine.activeScene());
         tw::gl::Finish();  // count the (software) rasteriser's work too
     }
-    const auto& stats = game.frontEnd->renderStats();
+    const auto& stats = g.frontEnd->renderStats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["instances"] = stats.instances;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["particles"] = static_cast<double>(g.frontEnd->liveParticles());
     state.counters["budget_60fps_ms"] = 1000.0 / 60.0;
 }
+
+void BM_DrawLevel11Frame(benchmark::State& state) {
+    Game& g = game();
+    if (!g.ok || !g.startLevel(11, 8.0f)) {
+        state.SkipWithError("no window or level (needs a display)");
+        return;
+    }
+    if (Object* o = g.engine.activeScene()->find("TrainSpeed"))
+        if (auto* s = o->getComponent<Slider>()) s->setValue(12.0f);
+    g.frames(60);
+    measure(state);
+}
 BENCHMARK(BM_DrawLevel11Frame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Every level three seconds after its message is confirmed: its site, machine and markers.
+void BM_DrawLevelFrame(benchmark::State& state) {
+    Game& g = game();
+    if (!g.ok || !g.startLevel(static_cast<int>(state.range(0)), 3.0f)) {
+        state.SkipWithError("no window or level (needs a display)");
+        return;
+    }
+    measure(state);
+}
+BENCHMARK(BM_DrawLevelFrame)->DenseRange(1, kLevels)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 }  // namespace
 

@@ -258,6 +258,13 @@ void DesktopFrontEnd::draw(Scene& scene) {
     if (overlay_) overlay_->update(engine_.time().realTime);
     audio_.sync(&scene, engine_.services().audio.paused);
     if (!drawing_) return;
+    if (drawOnlyScreenshots_) {
+        const double gameTime = engine_.time().time;
+        view_.collect(&scene, 16.0f / 9.0f, static_cast<float>(std::max(0.0, gameTime - lastGameTime_)), gameTime, snapshot_);
+        lastGameTime_ = gameTime;
+        ++framesDrawn_;
+        return;
+    }
     renderFrame(&scene);
     lastDrawAt_ = now;
     SDL_GL_SwapWindow(window_);

@@ -68,8 +68,12 @@ public:
 
     ServiceOverlay* overlay() { return overlay_.get(); }
     const RenderStats& renderStats() const { return renderer_.stats(); }
+    std::size_t liveParticles() const { return view_.particles().size(); }
     // Draws the frame for the scene without presenting it (benchmarks, screenshots).
     void renderFrame(Scene* scene);
+    // Frames keep the moving parts and effects up to date but draw nothing; screenshots still
+    // draw (the gallery's long runs on a software renderer).
+    void setDrawOnlyScreenshots(bool on) { drawOnlyScreenshots_ = on; }
 
 private:
     // Places the scene's widgets and the overlay for the window's shape, density and safe
@@ -101,6 +105,7 @@ private:
     SceneView view_;
     SceneSnapshot snapshot_;
     double lastGameTime_ = 0.0;
+    bool drawOnlyScreenshots_ = false;
     std::uint64_t clockStart_ = 0;
     double lastDrawAt_ = 0;
     bool closeRequested_ = false;

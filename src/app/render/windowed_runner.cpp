@@ -30,7 +30,10 @@ void installStopSignals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-constexpr float kScriptedFrameTime = 1.0f / 60.0f;  // scenarios and the autopilot stay deterministic
+constexpr float kScriptedFrameTime = 1.0f / 60.0f;
+constexpr long kGalleryFirstShot = 150;  // frames into a scene: past the fade-in and the message
+constexpr long kGalleryWorkEvery = 480;  // frames between the pictures of a level at work
+constexpr int kGalleryWorkShots = 2;  // scenarios and the autopilot stay deterministic
 
 // Sleeps out the rest of the frame when vsync did not already hold us back.
 void paceFrame(Uint64 frameStart, int targetFrameRate) {
@@ -119,7 +122,33 @@ int runScriptedInWindow(WindowedGame& game, const RunOptions& options, const std
         std::string why;
         if (!frontEnd.screenshot(dir / (name + ".png"), &why)) engine.log().error("screenshot: " + why);
     };
-    return runScripted(engine, options, stepFrame, screenshot);
+    if (options.autoplay.empty() || options.screenshotDir.empty()) return runScripted(engine, options, stepFrame, screenshot);
+
+    // The gallery: the autopilot's run with a picture of every level at its start and at its
+    // work (the window test pictures the menu). Only those frames are drawn, so a whole run stays cheap.
+    frontEnd.setDrawOnlyScreenshots(true);
+    std::string lastScene;
+    long sceneFrames = 0;
+    int shotsInLevel = 0;
+    auto galleryStep = [&]() {
+        if (!stepFrame()) return false;
+        Scene* scene = engine.activeScene();
+        const std::string name = scene ? scene->name() : "";
+        if (name != lastScene) {
+            lastScene = name;
+            sceneFrames = 0;
+            shotsInLevel = 0;
+        }
+        ++sceneFrames;
+        if (name != "GamePlay") return true;
+        const std::string level = "level_" + std::to_string(engine.prefs().getInt("Level_No"));
+        if (sceneFrames == kGalleryFirstShot) screenshot(level + "_start");
+        if (sceneFrames > kGalleryFirstShot && (sceneFrames - kGalleryFirstShot) % kGalleryWorkEvery == 0 &&
+            shotsInLevel < kGalleryWorkShots)
+            screenshot(level + "_work_" + std::to_string(++shotsInLevel));
+        return true;
+    };
+    return runScripted(engine, options, galleryStep, screenshot);
 }
 
 int runWindowed(const RunOptions& options) {

@@ -1,0 +1,12 @@
+# The gallery: every level with an autopilot plan played in a window, pictured at its start
+# and at its work, and the menu; only those frames are drawn.
+if(TARGET trackworks_render)
+  find_program(TW_XVFB_RUN xvfb-run)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(TW_XVFB_RUN AND Python3_FOUND)
+    add_test(NAME e2e.gallery
+             COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/gallery.sh $<TARGET_FILE:trackworks> ${CMAKE_SOURCE_DIR}/content)
+    set_tests_properties(e2e.gallery PROPERTIES TIMEOUT 600 LABELS window
+                         ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+endif()

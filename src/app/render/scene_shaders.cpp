@@ -39,10 +39,10 @@ namespace tw::render::shaders {
     "    vec3 h = normalize(l + v);\n"                                                           \
     "    float power = exp2(10.0 * (1.0 - rough) + 1.0);\n"                                      \
     "    float fres = mix(0.04, 0.6, metal) + (1.0 - mix(0.04, 0.6, metal)) * pow(1.0 - max(dot(n, v), 0.0), 5.0) * (1.0 - rough);\n" \
-    "    float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * fres;\n"          \
+    "    float specular = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * fres;\n"          \
     "    vec3 diffuse = albedo * (1.0 - metal * 0.6);\n"                                         \
     "    vec3 c = diffuse * (skyLight(n) * ao + uSun * ndl * shadow);\n"                         \
-    "    c += uSun * spec * ndl * shadow * mix(vec3(1.0), albedo, metal);\n"                     \
+    "    c += uSun * specular * ndl * shadow * mix(vec3(1.0), albedo, metal);\n"                     \
     "    return c;\n"                                                                            \
     "}\n"                                                                                        \
     "vec3 toneMap(vec3 c) {\n"                                                                   \

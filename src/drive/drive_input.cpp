@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cctype>
 
+#include "drive/body_motion.h"
 #include "drive/character_controller.h"
 #include "drive/enable_order.h"
 #include "platform/ui/joystick.h"
 #include "drive/vehicle_controller.h"
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
+#include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/ui/hold_button.h"
 
 namespace {
 std::string lower(std::string s) {
@@ -36,9 +39,10 @@ void DriveInput::releaseAll() {
 
 void DriveInput::update() {
     Scene& s = scene();
+    VehicleController* machine = VehicleController::current(s);
+    greyWhileHeld(machine);
     const bool go = accelerate_ || keyUp_, stop = brake_ || keyDown_;
     const float steer = axisOf(left_ || keyLeft_, right_ || keyRight_);
-    VehicleController* machine = VehicleController::current(s);
     for (VehicleController* v : drive::LiveList<VehicleController>::in(s)) {
         const bool inUse = v == machine;  // a parked machine gets no input
         v->throttle = inUse && go ? 1.0f : 0.0f;
@@ -50,6 +54,15 @@ void DriveInput::update() {
         const float turnStick = Right_Joy ? Right_Joy->axis().x : 0.0f;
         walker->move = glm::vec2(stick.x, std::clamp(stick.y + axisOf(keyDown_, keyUp_), -1.0f, 1.0f));
         walker->turn = std::clamp(turnStick + axisOf(keyLeft_, keyRight_), -1.0f, 1.0f);
+    }
+}
+
+void DriveInput::greyWhileHeld(VehicleController* machine) {
+    const bool held = machine && drive::bodyFrozen(machine->object());
+    for (const Ref<HoldButton>& ref : GoBrakeButtons) {
+        HoldButton* b = ref.get();
+        if (!b) continue;
+        b->interactable = !held;
     }
 }
 
@@ -65,7 +78,7 @@ bool driveKey(Engine& engine, const std::string& keyName, bool down) {
 }
 
 REGISTER_COMPONENT(DriveInput) {
-    FIELDS(Left_Joy, Right_Joy);
+    FIELDS(Left_Joy, Right_Joy, GoBrakeButtons);
     OPS(Left_Down, Left_Up, Right_Down, Right_Up, Brake_Down, Brake_Up, Accelerate_Down, Accelerate_Up,
         releaseAll);
 }

@@ -2,11 +2,14 @@
 // walking sticks and the keyboard, routed to whichever machine or walker is in use.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/behaviour.h"
 
 class Engine;
+class HoldButton;
 class Joystick;
+class VehicleController;
 
 // Sits on the control canvas. Each frame, after the UI events, it writes its held state into
 // the current VehicleController and CharacterController (the player's live ones enabled
@@ -15,6 +18,11 @@ class DriveInput : public Behaviour {
 public:
     Ref<Joystick> Left_Joy;   // walk: forward/back and strafe
     Ref<Joystick> Right_Joy;  // walk: turn
+    // The machine's GO and BRAKE buttons (of every control set): greyed (not interactable)
+    // while a task step holds the machine in use still (its body kinematic), since they
+    // cannot move it then. A finger already down stays down, so a thumb kept on GO through a
+    // stop drives on when the machine is let go.
+    std::vector<Ref<HoldButton>> GoBrakeButtons;
 
     // Bound to the pointer-down / pointer-up events of controlsBtns' hold buttons.
     void Left_Down() { left_ = true; }
@@ -36,6 +44,8 @@ public:
     static DriveInput* find(Scene& scene);
 
 private:
+    void greyWhileHeld(VehicleController* machine);
+
     bool left_ = false, right_ = false, brake_ = false, accelerate_ = false;          // buttons
     bool keyUp_ = false, keyDown_ = false, keyLeft_ = false, keyRight_ = false;       // keyboard
 };

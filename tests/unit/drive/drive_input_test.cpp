@@ -1,11 +1,21 @@
 // The drive input: hold buttons and keys reach the machine in use, and only that one.
 #include "drive/character_controller.h"
+#include "platform/ui/hold_button.h"
 #include "platform/ui/joystick.h"
+#include "tasks/bodies.h"
 #include "drive_scene.h"
 
 using namespace drive::test;
 
 namespace {
+
+Binding driveOp(Object& controls, const char* operation) {
+    Binding b;
+    b.target.reset(&controls);
+    b.component = "DriveInput";
+    b.operation = operation;
+    return b;
+}
 
 struct TwoMachines {
     Object *first = nullptr, *second = nullptr, *controls = nullptr;
@@ -92,4 +102,42 @@ TEST(DriveInput, TheSticksWalkTheCharacter) {
     world.seconds(0.5f);
     EXPECT_NEAR(drive::yawOf(walker->transform().forward()), 75.0f, 3.0f);  // turnRate 150 °/s
     EXPECT_LT(glm::distance(walker->transform().position(), at), 1e-4f);    // turned on the spot
+}
+
+TEST(DriveInput, GoAndBrakeAreGreyedWhileTheMachineInUseIsHeldForItsTask) {
+    TwoMachines t;
+    HoldButton* go = nullptr;
+    HoldButton* brake = nullptr;
+    for (auto [name, button, down, up] :
+         {std::tuple{"Accelerate", &go, "Accelerate_Down", "Accelerate_Up"}, {"Brake", &brake, "Brake_Down", "Brake_Up"}}) {
+        Object& o = t.world.scene().createObject(name, t.controls);
+        *button = &o.addComponent<HoldButton>();
+        (*button)->onDown = driveOp(*t.controls, down);
+        (*button)->onUp = driveOp(*t.controls, up);
+    }
+    t.input().GoBrakeButtons = {Ref<HoldButton>(go), Ref<HoldButton>(brake)};
+    go->press();
+    t.world.frames(2);
+    EXPECT_EQ(t.v(t.first).throttle, 1.0f);
+    EXPECT_TRUE(go->interactable);
+
+    tasks::setKinematic(*t.first, true);  // a task step holds the machine at its spot
+    t.world.frames(1);
+    EXPECT_FALSE(go->interactable);
+    EXPECT_FALSE(brake->interactable);
+    brake->press();  // a new press is refused
+    t.world.frames(1);
+    EXPECT_FALSE(brake->held());
+    EXPECT_TRUE(go->held());  // the thumb kept on GO through the stop...
+
+    tasks::setKinematic(*t.first, false);
+    t.world.frames(1);
+    EXPECT_TRUE(go->interactable);
+    EXPECT_TRUE(brake->interactable);
+    EXPECT_EQ(t.v(t.first).throttle, 1.0f);  // ...drives on once the machine is let go
+
+    t.second->setActive(true);  // only the machine in use counts: a held parked machine greys nothing
+    tasks::setKinematic(*t.first, true);
+    t.world.frames(1);
+    EXPECT_TRUE(go->interactable);
 }

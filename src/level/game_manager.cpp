@@ -91,6 +91,12 @@ void GameManager::gotIt() {
     m_leftTime = static_cast<float>(m_startingMinutes * 60 + m_seconds);
     m_startTimer = true;
     show(Pause_btn, true);
+    // The label stays hidden until now: before the countdown starts it would show a time that
+    // is not the level's (behind the opening journey or the instruction message).
+    if (m_timerLabel) {
+        m_timerLabel->text = formatCountdown(m_startingMinutes, m_seconds);
+        m_timerLabel->object().setActive(true);
+    }
     if (!modeOne) return;
 
     show(Message, false);

@@ -54,7 +54,12 @@ TEST(ModeOneLevels, StartAndGotItFollowTheLevelTable) {
             EXPECT_EQ(l.object("ModeOne/Canvas/Message/Box/mes").getComponent<Text>()->text, l.gm().message[static_cast<size_t>(c.level - 1)]);
         }
         EXPECT_FALSE(l.active("Level_" + std::to_string(c.level)));
+        // No countdown on screen behind the opening journey or the message: the scene's
+        // placeholder time is not the level's.
+        EXPECT_FALSE(l.active("m_timerLabel"));
         l.command("Got_It");
+        EXPECT_TRUE(l.active("m_timerLabel"));
+        EXPECT_EQ(l.timer(), GameManager::formatCountdown(static_cast<int>(c.countdown) / 60, static_cast<int>(c.countdown) % 60));
         EXPECT_FLOAT_EQ(l.gm().m_leftTime, c.countdown);
         EXPECT_TRUE(l.gm().m_startTimer);
         EXPECT_TRUE(l.active("Pause_btn"));

@@ -21,6 +21,7 @@ void LevelUnlocked::check() {
         engine().log().error("LevelUnlocked: " + object().path() + " has no button to lock or unlock");
         return;
     }
+    button->showsLock = true;  // a locked level button shows a padlock, not only a grey face
     const std::string& name = object().name;
     int level = 0;
     if (!progress::parseLevelName(name, level)) {

@@ -42,7 +42,10 @@ void drawSceneWidgets(Scene& scene, UiPainter& ui) {
         for (const auto& c : o.components()) {
             if (!c->isActiveAndEnabled()) continue;
             if (auto* b = dynamic_cast<const Button*>(c.get())) {
-                ui.drawButton(toRect(b->placed()), b->label, b->interactable, b->pressed(), styleFor(b->color, o));
+                if (b->showsLock && !b->interactable)
+                    ui.drawLockedButton(toRect(b->placed()), b->label, styleFor(b->color, o));
+                else
+                    ui.drawButton(toRect(b->placed()), b->label, b->interactable, b->pressed(), styleFor(b->color, o));
             } else if (auto* h = dynamic_cast<const HoldButton*>(c.get())) {
                 ui.drawHoldButton(toRect(h->placed()), h->label, h->interactable, h->held(), styleFor(h->color, o));
             } else if (auto* j = dynamic_cast<const Joystick*>(c.get())) {

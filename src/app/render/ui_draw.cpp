@@ -174,6 +174,70 @@ void UiPainter::drawButton(const Rect& canvas, std::string_view label, bool inte
     drawText(labelRect, label, text);
 }
 
+void UiPainter::drawLockedButton(const Rect& canvas, std::string_view label, const ButtonStyle& style) {
+    if (!list_) return;
+    drawButton(canvas, "", false, false, style);
+    const float lip = canvas.h * 0.09f;
+    const Rect face{canvas.x, canvas.y, canvas.w, canvas.h - lip};
+    // The padlock fills most of the face; the label moves out of its way.
+    drawPadlock({face.x + face.w * 0.2f, face.y + face.h * 0.14f, face.w * 0.6f, face.h * 0.76f});
+    if (label.empty()) return;
+    TextStyle text;
+    text.size = canvas.h * 0.24f;
+    text.colour = {0.95f, 0.95f, 0.95f, 0.85f};
+    text.h = HAlign::Left;
+    text.v = VAlign::Top;
+    text.wrap = false;
+    drawText({face.x + face.w * 0.1f, face.y + face.h * 0.06f, face.w * 0.4f, face.h * 0.3f}, label, text);
+}
+
+void UiPainter::drawPadlock(const Rect& canvas) {
+    if (!list_) return;
+    const Rect r = mapping_.toWindow(canvas);
+    // The lock is 0.8 as wide as it is tall: a body in the lower 55 %, the shackle above it.
+    const float height = std::min(r.h, r.w / 0.8f);
+    const float width = height * 0.8f;
+    const ImVec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    const float top = centre.y - height * 0.5f;
+    const float bodyTop = top + height * 0.45f;
+    const ImVec2 bodyA{centre.x - width * 0.5f, bodyTop}, bodyB{centre.x + width * 0.5f, top + height};
+    const float shackleRadius = width * 0.3f;
+    const float shackleThick = width * 0.13f;
+    const float shackleCentreY = top + shackleRadius + shackleThick * 0.5f;
+    const ImU32 steel = packColour({0.78f, 0.80f, 0.84f, 1});
+    const ImU32 steelDark = packColour({0.35f, 0.37f, 0.42f, 1});
+    const ImU32 brass = packColour({0.97f, 0.78f, 0.25f, 1});
+    const ImU32 brassDark = packColour({0.62f, 0.45f, 0.10f, 1});
+    const ImU32 shadow = IM_COL32(0, 0, 0, 90);
+    const ImVec2 drop{height * 0.03f, height * 0.04f};
+
+    auto shackle = [&](ImVec2 offset, ImU32 colour, float thick) {
+        const float legBottom = bodyTop + height * 0.05f;
+        list_->PathLineTo({centre.x - shackleRadius + offset.x, legBottom + offset.y});
+        list_->PathArcTo({centre.x + offset.x, shackleCentreY + offset.y}, shackleRadius, 3.14159265f, 2.0f * 3.14159265f, 20);
+        list_->PathLineTo({centre.x + shackleRadius + offset.x, legBottom + offset.y});
+        list_->PathStroke(colour, 0, thick);
+    };
+    shackle(drop, shadow, shackleThick);
+    shackle({0, 0}, steelDark, shackleThick);
+    shackle({-shackleThick * 0.12f, -shackleThick * 0.12f}, steel, shackleThick * 0.6f);
+
+    const float rounding = width * 0.14f;
+    list_->AddRectFilled({bodyA.x + drop.x, bodyA.y + drop.y}, {bodyB.x + drop.x, bodyB.y + drop.y}, shadow, rounding);
+    list_->AddRectFilled(bodyA, bodyB, brassDark, rounding);
+    list_->AddRectFilled({bodyA.x, bodyA.y}, {bodyB.x, bodyB.y - height * 0.05f}, brass, rounding);
+    list_->AddRectFilled({bodyA.x + width * 0.1f, bodyA.y + height * 0.05f}, {bodyB.x - width * 0.1f, bodyA.y + height * 0.1f},
+                         packColour({1, 0.92f, 0.6f, 0.8f}), height * 0.02f);  // the shine along the top
+    list_->AddRect(bodyA, bodyB, brassDark, rounding, 0, std::max(1.0f, height * 0.025f));
+
+    const ImVec2 hole{centre.x, bodyTop + (top + height - bodyTop) * 0.42f};
+    const float holeRadius = width * 0.09f;
+    const ImU32 holeColour = packColour({0.18f, 0.12f, 0.05f, 1});
+    list_->AddCircleFilled(hole, holeRadius, holeColour, 16);
+    list_->AddTriangleFilled({hole.x - holeRadius * 0.55f, hole.y}, {hole.x + holeRadius * 0.55f, hole.y},
+                             {hole.x, hole.y + holeRadius * 2.6f}, holeColour);
+}
+
 void UiPainter::drawHoldButton(const Rect& canvas, std::string_view label, bool interactable, bool held,
                                const ButtonStyle& style) {
     ButtonStyle round = style;

@@ -55,6 +55,11 @@ public:
     void drawWindowFill(glm::vec4 colour);
     void drawButton(const Rect& canvas, std::string_view label, bool interactable, bool pressed,
                     const ButtonStyle& style = {});
+    // A button that cannot be pressed yet: the greyed face with a padlock across it and the
+    // label small in its top-left corner.
+    void drawLockedButton(const Rect& canvas, std::string_view label, const ButtonStyle& style = {});
+    // A padlock centred in the rect, as large as fits (shackle, body, keyhole).
+    void drawPadlock(const Rect& canvas);
     // A round push-and-hold pad; `held` while a finger is on it.
     void drawHoldButton(const Rect& canvas, std::string_view label, bool interactable, bool held,
                         const ButtonStyle& style = {});

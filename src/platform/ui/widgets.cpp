@@ -102,7 +102,7 @@ void widgetFields(ClassBuilder<T>& c) {
 
 REGISTER_COMPONENT(Button) {
     widgetFields(c);
-    FIELDS(onClick, label, color);
+    FIELDS(onClick, label, color, showsLock);
 }
 
 REGISTER_COMPONENT(HoldButton) {

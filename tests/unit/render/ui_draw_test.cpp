@@ -70,3 +70,33 @@ TEST_F(UiPainterTest, ADisabledButtonLooksDifferentFromAnEnabledOne) {
     };
     EXPECT_NE(firstColours(true), firstColours(false));
 }
+
+TEST_F(UiPainterTest, ALockedButtonCarriesAPadlockInsideItsFace) {
+    const Rect canvas{300, 300, 220, 170};
+    auto draw = [&](bool locked) {
+        ui.beginFrame(1920, 1080, 1.0f / 60.0f);
+        if (locked)
+            ui.drawLockedButton(canvas, "7");
+        else
+            ui.drawButton(canvas, "7", false, false);
+        std::vector<ImDrawVert> verts(ui.drawList()->VtxBuffer.begin(), ui.drawList()->VtxBuffer.end());
+        Rect bounds = drawnBounds(ui);
+        ui.endFrame();
+        return std::make_pair(verts, bounds);
+    };
+    auto [plain, plainBounds] = draw(false);
+    auto [locked, lockedBounds] = draw(true);
+    // More than the greyed face: the lock's shapes, in a warm colour a greyed face never has.
+    EXPECT_GT(locked.size(), plain.size() + 40);
+    bool warm = false;
+    for (const ImDrawVert& v : locked) {
+        const int r = static_cast<int>(v.col & 0xFF), b = static_cast<int>((v.col >> 16) & 0xFF);
+        warm = warm || r - b > 100;
+    }
+    EXPECT_TRUE(warm);
+    // And nothing of it spills out of the button.
+    EXPECT_NEAR(lockedBounds.x, plainBounds.x, 1.0f);
+    EXPECT_NEAR(lockedBounds.y, plainBounds.y, 1.0f);
+    EXPECT_LE(lockedBounds.x + lockedBounds.w, plainBounds.x + plainBounds.w + 1.0f);
+    EXPECT_LE(lockedBounds.y + lockedBounds.h, plainBounds.y + plainBounds.h + 1.0f);
+}

@@ -99,6 +99,7 @@ TEST_F(MenuButtons, AFreshStoreOpensOnlyTheFirstLevelOfEachMode) {
         SCOPED_TRACE(level);
         ASSERT_TRUE(object(std::to_string(level)).getComponent<LevelUnlocked>());
         EXPECT_EQ(pressable(level), level == 1 || level == 13);
+        EXPECT_TRUE(object(std::to_string(level)).getComponent<Button>()->showsLock) << "a locked one draws its padlock";
     }
 }
 

@@ -1,10 +1,17 @@
 // Every level's land keeps the working ground flat wherever play happens: its zones, its
-// machines and its worker stand where the terrain is at the working level.
+// machines and its worker stand where the terrain is at the working level, and stay there
+// all the way through the level as the autopilot plays it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
 
+#include "drive/autopilot/autoplay.h"
+#include "drive/autopilot/plan.h"
 #include "game_fixture.h"
+#include "level/level_table.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/terrain.h"
@@ -15,6 +22,13 @@ bool under(const Object& o, const Object& ancestor) {
     for (const Object* p = &o; p; p = p->parent())
         if (p == &ancestor) return true;
     return false;
+}
+
+// The level root above `o` (an object named "Level_N"), or null.
+Object* levelOf(Object& o) {
+    Object* level = &o;
+    while (level && level->name.rfind("Level_", 0) != 0) level = level->parent();
+    return level;
 }
 
 }  // namespace
@@ -47,4 +61,42 @@ TEST(LevelSites, ZonesMachinesAndTheWorkerStandOnFlatGround) {
         });
     }
     EXPECT_GT(checked, 0);
+}
+
+// Whatever moves in a level (its machines, the worker, the traffic of its street) drives on
+// flat land from the start to the win: a rise under a wheel would change how the level plays.
+TEST(LevelSites, WhatMovesStaysOnFlatGroundThroughEveryLevel) {
+    const std::filesystem::path content = TRACKWORKS_TEST_CONTENT_DIR;
+    std::map<std::string, int> raised;  // body path -> frames it spent over raised land
+    int played = 0;
+    for (int n = LevelNumber::kFirst; n <= LevelNumber::kLast; ++n) {
+        if (!std::filesystem::exists(autopilot::planFile(content, n))) continue;
+        GameFixture g;
+        ASSERT_TRUE(g.boot(0));
+        long frame = 0;
+        const std::string root = "Level_" + std::to_string(n);
+        const int result = autopilot::autoplay(g.engine, content, std::to_string(n), [&] {
+            g.engine.frame(1.0f / 60.0f);
+            Scene* scene = g.engine.activeScene();
+            if (++frame % 5 != 0 || !scene || scene->name() != "GamePlay") return true;
+            for (Terrain* t : scene->componentsOfType<Terrain>(false)) {
+                Object* level = levelOf(t->object());
+                if (!level || level->name != root || !t->isActiveAndEnabled()) continue;
+                Object* site = &t->object();
+                while (site->parent() != level) site = site->parent();
+                const glm::vec3 origin = t->transform().position();
+                for (RigidBody* b : scene->componentsOfType<RigidBody>(false)) {
+                    Object& o = b->object();
+                    if (!o.activeInHierarchy() || !under(o, *level) || under(o, *site)) continue;
+                    const glm::vec3 p = o.transform().position();
+                    if (t->heightAt(glm::vec2{p.x - origin.x, p.z - origin.z}) > 0.02f) ++raised[o.path()];
+                }
+            }
+            return true;
+        });
+        EXPECT_EQ(result, 0) << "level " << n << " was not won";
+        ++played;
+    }
+    EXPECT_GT(played, 0);
+    for (const auto& [path, frames] : raised) ADD_FAILURE() << path << " was over raised land in " << frames << " checks";
 }

@@ -41,6 +41,19 @@ T* findFirstOf(Scene& scene, const Names& names) {
     return nullptr;
 }
 
+// The first live hold button that names this key as its own (a crane joint's buttons, say).
+HoldButton* keyedButton(Scene& scene, SDL_Keycode key) {
+    HoldButton* found = nullptr;
+    scene.forEachObject([&](Object& o) {
+        if (found || !o.activeInHierarchy()) return;
+        auto* h = o.getComponent<HoldButton>();
+        if (h && !h->key.empty() && h->isActiveAndEnabled() && h->interactable &&
+            SDL_GetKeyFromName(h->key.c_str()) == key)
+            found = h;
+    });
+    return found;
+}
+
 // On foot the walking sticks replace the drive buttons; with neither on screen keys do nothing,
 // as a finger would find nothing to press.
 bool sticksShown(Scene& scene) {
@@ -68,6 +81,13 @@ bool KeyControls::keyDown(SDL_Keycode key, bool repeat, Scene& scene) {
     if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
         Button* b = findButton(scene, {"Got_It", "OK", "Ok"});
         return b && b->click();
+    }
+    // A button that names its key takes it; two keyed buttons can be held at once, and a
+    // pointer may hold a third.
+    if (HoldButton* h = keyedButton(scene, key)) {
+        h->press();
+        held_[key].reset(h);
+        return true;
     }
     const std::string_view direction = directionOf(key);
     if (direction.empty()) return false;

@@ -1,6 +1,7 @@
 // key_controls.h — the keyboard as a second pair of hands: Escape pauses or goes back, Enter
 // confirms the instruction message, arrows / WASD hold the on-screen drive buttons or, on
-// foot, walk the character through the drive input.
+// foot, walk the character through the drive input, and a hold button that names a key (the
+// crane joints' buttons) is held by that key.
 #pragma once
 
 #include <map>
@@ -35,7 +36,7 @@ private:
     };
     void letGo(const Walk& walk);
 
-    std::map<SDL_Keycode, Ref<HoldButton>> held_;  // the drive button each key holds down
+    std::map<SDL_Keycode, Ref<HoldButton>> held_;  // the button each key holds down
     std::map<SDL_Keycode, Walk> walking_;          // keys walking the character
 };
 

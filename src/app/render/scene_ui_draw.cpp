@@ -47,7 +47,9 @@ void drawSceneWidgets(Scene& scene, UiPainter& ui) {
                 else
                     ui.drawButton(toRect(b->placed()), b->label, b->interactable, b->pressed(), styleFor(b->color, o));
             } else if (auto* h = dynamic_cast<const HoldButton*>(c.get())) {
-                ui.drawHoldButton(toRect(h->placed()), h->label, h->interactable, h->held(), styleFor(h->color, o));
+                ButtonStyle style = styleFor(h->color, o);
+                style.keyHint = h->key;
+                ui.drawHoldButton(toRect(h->placed()), h->label, h->interactable, h->held(), style);
             } else if (auto* j = dynamic_cast<const Joystick*>(c.get())) {
                 const Image* face = o.getComponent<Image>();
                 const glm::vec4 tint = face && face->enabled() ? face->color : glm::vec4{1, 1, 1, 0.25f};

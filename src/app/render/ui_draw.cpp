@@ -243,6 +243,15 @@ void UiPainter::drawHoldButton(const Rect& canvas, std::string_view label, bool 
     ButtonStyle round = style;
     round.rounding = std::min(canvas.w, canvas.h) * 0.5f;
     drawButton(canvas, label, interactable, held, round);
+    if (!style.keyHint.empty() && interactable) {
+        TextStyle hint;
+        hint.size = std::max(14.0f, canvas.h * 0.2f);
+        hint.colour = {1.0f, 0.92f, 0.55f, 0.95f};
+        hint.wrap = false;
+        hint.h = HAlign::Left;
+        const float inset = round.rounding * 0.45f;
+        drawText({canvas.x + inset, canvas.y + canvas.h * 0.04f, canvas.w - 2 * inset, hint.size * 1.1f}, style.keyHint, hint);
+    }
     if (!held || !interactable || !list_) return;
     Rect r = mapping_.toWindow(canvas);
     float grow = 6.0f * mapping_.scale;

@@ -30,6 +30,7 @@ struct ButtonStyle {
     glm::vec4 label{1.0f};
     float labelSize = 0.0f;  // canvas pixels; 0 picks one from the rect's height
     float rounding = 0.0f;   // canvas pixels; 0 picks one from the rect's height
+    std::string_view keyHint;  // a hold button's key, drawn small in its top corner
 };
 
 class UiPainter {

@@ -9,6 +9,9 @@ public:
     Binding onUp;
     std::string label;
     glm::vec4 color{0.96f, 0.62f, 0.11f, 1.0f};  // face colour (greyed when not interactable)
+    // The keyboard key that holds this button while it is live ("Q", "U", ...: a key's name as
+    // the window's keyboard names it); shown in a corner of the button. Empty: no key.
+    std::string key;
 
     void press();    // pointer down
     void release();  // pointer up (or focus lost); nothing happens unless it was held

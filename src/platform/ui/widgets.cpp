@@ -107,7 +107,7 @@ REGISTER_COMPONENT(Button) {
 
 REGISTER_COMPONENT(HoldButton) {
     widgetFields(c);
-    FIELDS(onDown, onUp, label, color);
+    FIELDS(onDown, onUp, label, color, key);
     OPS(press, release);
 }
 

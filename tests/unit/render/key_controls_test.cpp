@@ -1,5 +1,6 @@
 // The keyboard's drive keys: they press the drive buttons when those are shown, and walk the
-// character through the drive input when the walking sticks are shown instead.
+// character through the drive input when the walking sticks are shown instead. Hold buttons
+// that name a key (the crane joints') are held by it, several at once.
 #include <gtest/gtest.h>
 
 #include "drive/character_controller.h"
@@ -8,6 +9,8 @@
 #include "drive/vehicle_controller.h"
 #include "key_controls.h"
 #include "platform/ui/hold_button.h"
+#include "platform/ui/slider.h"
+#include "tasks/cranes/big_crane_slider.h"
 #include "test_world.h"
 
 using namespace tw::render;
@@ -93,4 +96,96 @@ TEST(KeyControls, WithTheDriveButtonsShownKeysOnlyPressTheButton) {
     EXPECT_FALSE(c.keys.keyDown(SDLK_UP, false, c.world.scene()));
     EXPECT_FLOAT_EQ(c.forward(), 0.0f);
     EXPECT_FLOAT_EQ(c.machine->throttle, 0.0f);
+}
+
+namespace {
+
+// A big crane's panel in miniature: slew and boom each on two keyed buttons, sliders from -90
+// to 90 starting at 0.
+struct CranePanel {
+    BigCraneSlider* crane = nullptr;
+    Object* panel = nullptr;
+    Slider *slew = nullptr, *boom = nullptr;
+    HoldButton *slewRight = nullptr, *boomDown = nullptr;
+    TestWorld world{[this](Scene& s) {
+        Object& machine = s.createObject("Big_Crane");
+        crane = &machine.addComponent<BigCraneSlider>();
+        crane->slew.part = &s.createObject("MainBody", &machine);
+        crane->boom.part = &s.createObject("WholeArm", crane->slew.part.get());
+        panel = &s.createObject("Hook_Crane_Controll");
+        auto slider = [&](const char* name) {
+            auto& sl = s.createObject(name, panel).addComponent<Slider>();
+            sl.minValue = -90.0f;
+            sl.maxValue = 90.0f;
+            return &sl;
+        };
+        crane->slew.slider = slew = slider("Big_Slew");
+        crane->boom.slider = boom = slider("Big_Boom");
+        auto button = [&](const char* name, const char* key, const char* down, const char* up) {
+            auto& h = s.createObject(name, panel).addComponent<HoldButton>();
+            h.key = key;
+            for (auto [binding, op] : {std::pair{&h.onDown, down}, std::pair{&h.onUp, up}}) {
+                binding->target.reset(&machine);
+                binding->component = "BigCraneSlider";
+                binding->operation = op;
+            }
+            return &h;
+        };
+        button("Slew_Left", "Q", "Pointer_Down_Reverse", "Pointer_Up_Reverse");
+        slewRight = button("Slew_Right", "E", "Pointer_Down", "Pointer_Up");
+        button("Boom_Up", "Z", "Pointer_Down_Arm_Reverse", "Pointer_Up_Arm_Reverse");
+        boomDown = button("Boom_Down", "C", "Pointer_Down_Arm", "Pointer_Up_Arm");
+    }};
+    KeyControls keys;
+    bool down(SDL_Keycode k) { return keys.keyDown(k, false, world.scene()); }
+};
+
+}  // namespace
+
+TEST(KeyControls, EachJointKeyHoldsItsOwnButtonSoTwoJointsMoveAtOnce) {
+    CranePanel c;
+    EXPECT_TRUE(c.down(SDLK_e));
+    EXPECT_TRUE(c.down(SDLK_z));
+    c.world.frames(10);
+    EXPECT_NEAR(c.slew->value(), 6.0f, 1e-3f) << "slew right, 0.6 a frame";
+    EXPECT_NEAR(c.boom->value(), -6.0f, 1e-3f) << "boom up, at the same time";
+
+    // Letting go of one key stops its joint only.
+    c.keys.keyUp(SDLK_e);
+    EXPECT_FALSE(c.slewRight->held());
+    c.world.frames(5);
+    EXPECT_NEAR(c.slew->value(), 6.0f, 1e-3f);
+    EXPECT_NEAR(c.boom->value(), -9.0f, 1e-3f);
+
+    // A pointer on the other joint's button and a key together.
+    c.slewRight->pointerDown({});
+    c.world.frames(5);
+    EXPECT_NEAR(c.slew->value(), 9.0f, 1e-3f);
+    EXPECT_NEAR(c.boom->value(), -12.0f, 1e-3f);
+    c.slewRight->pointerUp({}, true);
+
+    // Focus lost: every key lets go.
+    c.keys.releaseAll();
+    c.world.frames(5);
+    EXPECT_NEAR(c.boom->value(), -12.0f, 1e-3f);
+}
+
+TEST(KeyControls, AJointKeyDoesNothingWhileItsButtonIsHiddenAndLetsGoWhenTheButtonHides) {
+    CranePanel c;
+    c.panel->setActive(false);
+    EXPECT_FALSE(c.down(SDLK_c)) << "no button on screen for C";
+    c.keys.keyUp(SDLK_c);
+    c.world.frames(5);
+    EXPECT_FLOAT_EQ(c.boom->value(), 0.0f);
+
+    // Held, then the panel hides (the crane is parked): the joint stops although the key is down.
+    c.panel->setActive(true);
+    EXPECT_TRUE(c.down(SDLK_c));
+    c.world.frames(5);
+    EXPECT_TRUE(c.boomDown->held());
+    c.panel->setActive(false);
+    c.world.frames(5);
+    EXPECT_NEAR(c.boom->value(), 3.0f, 1e-3f);
+    c.keys.keyUp(SDLK_c);
+    EXPECT_FALSE(c.boomDown->held());
 }

@@ -66,7 +66,7 @@ class Game:
             fields = line.split("\t")
             if fields[0] in ("safe", "banner"):
                 continue  # the screen's keep-clear areas, read by layout()
-            kind, path, x, y, w, h, on = fields
+            kind, path, x, y, w, h, on = fields[:7]
             out.setdefault(path.rsplit("/", 1)[-1], (kind, int(x), int(y), int(w), int(h), on == "1"))
         return scene, out
 
@@ -86,10 +86,23 @@ class Game:
             elif fields[0] == "banner":
                 banners.append((fields[1],) + tuple(float(v) for v in fields[2:6]))
             else:
-                kind, path, x, y, w, h, on = fields
+                kind, path, x, y, w, h, on = fields[:7]
                 x, y, w, h = int(x), int(y), int(w), int(h)
                 controls.append((kind, path, x - w / 2, y - h / 2, w, h, on == "1"))
         return controls, safe, banners
+
+    def slider_value(self, name):
+        """The value of the active slider of that name (the last column of its line), or None."""
+        try:
+            with open(self.dump) as f:
+                lines = f.read().splitlines()
+        except FileNotFoundError:
+            return None
+        for line in lines[1:]:
+            fields = line.split("\t")
+            if fields[0] == "slider" and len(fields) > 7 and fields[1].rsplit("/", 1)[-1] == name:
+                return float(fields[7])
+        return None
 
     def wait_for(self, name, scene=None, timeout=60):
         deadline = time.time() + timeout

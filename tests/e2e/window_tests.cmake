@@ -31,6 +31,11 @@ if(TARGET trackworks_render)
                        $<TARGET_FILE:trackworks> ${CMAKE_SOURCE_DIR}/content)
       set_tests_properties(e2e.window_loader_level_7 PROPERTIES TIMEOUT 300 LABELS window
                            ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+      add_test(NAME e2e.window_crane_level_14
+               COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/window_crane.py
+                       $<TARGET_FILE:trackworks> ${CMAKE_SOURCE_DIR}/content)
+      set_tests_properties(e2e.window_crane_level_14 PROPERTIES TIMEOUT 300 LABELS window
+                           ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     endif()
   endif()
 endif()

@@ -304,11 +304,15 @@ void DesktopFrontEnd::writeUiDump(Scene& scene) {
         };
         if (overlay_ && engine_.services().ads->topLeftShown()) banner("top-left", ServiceOverlay::kBannerTopLeft);
         if (overlay_ && engine_.services().ads->topRightShown()) banner("top-right", ServiceOverlay::kBannerTopRight);
-        auto control = [&](const char* kind, const std::string& path, const Rect& canvas, bool interactable) {
+        // A slider's line ends with its value (a crane joint's angle, say).
+        auto control = [&](const char* kind, const std::string& path, const Rect& canvas, bool interactable,
+                           const Slider* slider = nullptr) {
             const Rect r = m.toWindow(canvas);
             out << kind << '\t' << path << '\t' << static_cast<int>(r.x + r.w / 2) << '\t'
                 << static_cast<int>(r.y + r.h / 2) << '\t' << static_cast<int>(r.w) << '\t' << static_cast<int>(r.h)
-                << '\t' << (interactable ? 1 : 0) << '\n';
+                << '\t' << (interactable ? 1 : 0);
+            if (slider) out << '\t' << slider->value();
+            out << '\n';
         };
         scene.forEachObject([&](Object& o) {
             if (!o.activeInHierarchy()) return;
@@ -320,7 +324,7 @@ void DesktopFrontEnd::writeUiDump(Scene& scene) {
                                    : dynamic_cast<const Slider*>(w)     ? "slider"
                                                                         : "widget";
                 const glm::vec4 r = w->placed();
-                control(kind, o.path(), Rect{r.x, r.y, r.z, r.w}, w->interactable);
+                control(kind, o.path(), Rect{r.x, r.y, r.z, r.w}, w->interactable, dynamic_cast<const Slider*>(w));
             }
         });
         if (overlay_ && overlay_->interstitialShown())

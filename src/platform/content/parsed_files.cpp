@@ -1,6 +1,8 @@
 #include "platform/content/parsed_files.h"
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -13,7 +15,8 @@ bool stampOf(const fs::path& file, FileStamp& out) {
 }
 
 ParsedFiles& ParsedFiles::shared() {
-    static ParsedFiles files;
+    // Never destroyed: freeing every parsed document at exit only costs the run time.
+    static ParsedFiles& files = *new ParsedFiles;
     return files;
 }
 
@@ -25,10 +28,16 @@ std::shared_ptr<const nlohmann::json> ParsedFiles::json(const fs::path& file, bo
             opened = true;
             return it->second.doc;
         }
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     opened = static_cast<bool>(in);
     if (!opened) return nullptr;
-    auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(in, nullptr, false));
+    // Read whole, then parsed from memory: much quicker than parsing through the stream.
+    std::string text;
+    text.resize(static_cast<size_t>(stamped ? stamp.size : 0));
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in) text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(text, nullptr, false));
     if (doc->is_discarded()) {
         parsed_.erase(file);
         return nullptr;

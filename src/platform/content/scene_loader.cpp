@@ -258,10 +258,14 @@ private:
     Object* resolveBareName(const std::string& name, std::string& error) const {
         Object* first = nullptr;
         Object* second = nullptr;
-        scene_.forEachObject([&](Object& o) {
-            if (o.name != name || second) return;
-            (first ? second : first) = &o;
-        });
+        for (Object* o : scene_.objectsInOrder()) {
+            if (o->name != name) continue;
+            if (first) {
+                second = o;
+                break;
+            }
+            first = o;
+        }
         if (!first) error = "no object at path \"" + name + "\"";
         if (second)
             error = "the name \"" + name + "\" matches " + first->path() + " and " + second->path() +
@@ -290,9 +294,9 @@ public:
     bool build(const json& desc, Object* parent, Origin origin, std::string& error) {
         if (desc.is_object() && desc.contains(kFileMark) && desc[kFileMark].is_string())
             origin.file = desc[kFileMark].get<std::string>();
-        const std::string where = (parent ? parent->path() + "/" : "") +
-                                  (desc.is_object() ? desc.value("name", "?") : std::string("?"));
         auto fail = [&](const std::string& field, const std::string& what) {
+            const std::string where = (parent ? parent->path() + "/" : "") +
+                                      (desc.is_object() ? desc.value("name", "?") : std::string("?"));
             error = origin.file + ": " + where + ": " + field + ": " + what;
             return false;
         };

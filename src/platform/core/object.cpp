@@ -37,7 +37,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     parent_ = newParent;
     (parent_ ? parent_->children_ : scene_.roots_).push_back(this);
-    scene_.structureChanged();
+    scene_.hierarchyChanged();
     if (keepWorldPose) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);

@@ -15,9 +15,17 @@ Object& Scene::createObject(const std::string& objectName, Object* parent) {
     Object& o = *objects_.back();
     o.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(&o);
-    structureChanged();
+    hierarchyChanged();
     if (setUp_) syncActivation(o);
     return o;
+}
+
+const std::vector<Object*>& Scene::objectsInOrder() const {
+    if (!orderDirty_) return ordered_;
+    orderDirty_ = false;
+    ordered_.clear();
+    forEachObject([&](Object& o) { ordered_.push_back(&o); });
+    return ordered_;
 }
 
 Object* Scene::findAny(const std::string& nameOrPath) const {
@@ -29,25 +37,22 @@ Object* Scene::findAny(const std::string& nameOrPath) const {
                 if (Object* o = r->findChild(nameOrPath.substr(slash + 1))) return o;
         return nullptr;
     }
-    Object* found = nullptr;
-    forEachObject([&](Object& o) {
-        if (!found && o.name == nameOrPath) found = &o;
-    });
-    return found;
+    for (Object* o : objectsInOrder())
+        if (o->name == nameOrPath) return o;
+    return nullptr;
 }
 
 std::vector<Object*> Scene::findAllNamed(const std::string& nameOrPath) const {
-    std::vector<Object*> active, inactive;
-    auto sort = [&](Object& o) { (o.activeInHierarchy() ? active : inactive).push_back(&o); };
+    std::vector<Object*> out;
     if (nameOrPath.find('/') != std::string::npos) {
-        if (Object* o = findAny(nameOrPath)) sort(*o);
-    } else {
-        forEachObject([&](Object& o) {
-            if (o.name == nameOrPath) sort(o);
-        });
+        if (Object* o = findAny(nameOrPath)) out.push_back(o);
+        return out;
     }
-    active.insert(active.end(), inactive.begin(), inactive.end());
-    return active;
+    for (Object* o : objectsInOrder())
+        if (o->name == nameOrPath) out.push_back(o);
+    // Active ones first, each group keeping hierarchy order.
+    std::stable_partition(out.begin(), out.end(), [](const Object* o) { return o->activeInHierarchy(); });
+    return out;
 }
 
 Object* Scene::find(const std::string& nameOrPath) const {
@@ -55,23 +60,21 @@ Object* Scene::find(const std::string& nameOrPath) const {
         Object* o = findAny(nameOrPath);
         return o && o->activeInHierarchy() ? o : nullptr;
     }
-    Object* found = nullptr;
-    forEachObject([&](Object& o) {
-        if (!found && o.name == nameOrPath && o.activeInHierarchy()) found = &o;
-    });
-    return found;
+    for (Object* o : objectsInOrder())
+        if (o->name == nameOrPath && o->activeInHierarchy()) return o;
+    return nullptr;
 }
 
 Object* Scene::findWithTag(const std::string& tag) const {
-    auto all = findAllWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    for (Object* o : objectsInOrder())
+        if (o->tag == tag && o->activeInHierarchy()) return o;
+    return nullptr;
 }
 
 std::vector<Object*> Scene::findAllWithTag(const std::string& tag) const {
     std::vector<Object*> out;
-    forEachObject([&](Object& o) {
-        if (o.tag == tag && o.activeInHierarchy()) out.push_back(&o);
-    });
+    for (Object* o : objectsInOrder())
+        if (o->tag == tag && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
@@ -179,7 +182,7 @@ void Scene::destroyObject(Object& target) {
             c->lifetime_.end();
         }
     for (Object* o : subtree) o->lifetime_.end();
-    structureChanged();
+    hierarchyChanged();
     auto& siblings = target.parent_ ? target.parent_->children_ : roots_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &target), siblings.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
@@ -261,5 +264,5 @@ void Scene::unload() {
     roots_.clear();
     destroyQueue_.clear();
     objects_.clear();
-    structureChanged();
+    hierarchyChanged();
 }

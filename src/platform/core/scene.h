@@ -40,18 +40,21 @@ public:
             if (T* c = o->template getComponent<T>(); c && accept(*c)) return c;
         return nullptr;
     }
+    // Every object in hierarchy order (depth first, children in order), kept until objects are
+    // created, destroyed or moved to another parent: look-ups by name or tag scan it instead of
+    // walking the tree. Not for walks that change the hierarchy (use forEachObject).
+    const std::vector<Object*>& objectsInOrder() const;
     // Calls fn for every object in hierarchy order (depth first, children in order).
     template <class Fn>
     void forEachObject(Fn&& fn) const {
         std::vector<Object*>& stack = walkStack();
         const size_t base = stack.size();  // a walk inside a walk keeps its own part of the stack
-        stack.insert(stack.end(), roots_.rbegin(), roots_.rend());
+        pushReversed(stack, roots_);
         while (stack.size() > base) {
             Object* o = stack.back();
             stack.pop_back();
             fn(*o);
-            const auto& kids = o->children();
-            stack.insert(stack.end(), kids.rbegin(), kids.rend());
+            pushReversed(stack, o->children());
         }
     }
     template <class T>
@@ -102,6 +105,15 @@ private:
 
     // Reused by every walk, so a walk allocates nothing once the stack has grown.
     std::vector<Object*>& walkStack() const { return walkStack_; }
+    // Children go on the walk's stack last first, so the first child is visited next.
+    static void pushReversed(std::vector<Object*>& stack, const std::vector<Object*>& kids) {
+        for (size_t i = kids.size(); i-- > 0;) stack.push_back(kids[i]);
+    }
+    // Objects created, destroyed or re-parented: the order of objectsInOrder() is stale.
+    void hierarchyChanged() {
+        orderDirty_ = true;
+        structureChanged();
+    }
 
     struct DelayedCall {
         Behaviour* owner;
@@ -127,6 +139,8 @@ private:
     std::vector<DelayedCall> calls_;
     long callOrder_ = 0;
     mutable std::vector<Object*> walkStack_;
+    mutable std::vector<Object*> ordered_;
+    mutable bool orderDirty_ = true;
     std::vector<Behaviour*> live_;
     bool liveDirty_ = true;
     // Each pass walks a copy of the live list (what a callback enables waits for the next

@@ -14,6 +14,18 @@ void LevelWorld::updateAabbs() {
     }
 }
 
+btDefaultCollisionConfiguration& sharedCollisionConfiguration() {
+    // Bullet's pools start at 4 096 contact manifolds and pair algorithms, every one touched when
+    // the pool is made; a level holds a few hundred pairs, and past the pool Bullet allocates.
+    static btDefaultCollisionConfiguration& config = *new btDefaultCollisionConfiguration([] {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }());  // kept to the end of the run
+    return config;
+}
+
 PhysicsWorld::Impl::Impl() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, -9.81f, 0));

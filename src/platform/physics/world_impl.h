@@ -85,6 +85,8 @@ public:
     void updateAabbs() override;
 };
 
+btDefaultCollisionConfiguration& sharedCollisionConfiguration();
+
 struct PhysicsWorld::Impl {
     struct Collider {
         ColliderId id;
@@ -108,7 +110,9 @@ struct PhysicsWorld::Impl {
         std::vector<ColliderId> children;           // compound child index -> collider
     };
 
-    btDefaultCollisionConfiguration config;
+    // Shared by every world of the run: its pools are set up once (a new one costs more than
+    // the splash or menu scene's whole load), and a world gives back all it took when it ends.
+    btDefaultCollisionConfiguration& config = sharedCollisionConfiguration();
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/content/parsed_files.h"
@@ -12,6 +13,7 @@
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -211,11 +213,11 @@ json* childByPath(json& entry, const std::string& path) {
 }
 
 // Where a component was declared: its object, the nearest prefab and level roots, its file.
+// The file names point into the document being built (or at its label), which outlives the build.
 struct Origin {
     Object* prefabRoot = nullptr;
     Object* levelRoot = nullptr;
-    std::string file;
-    std::vector<std::pair<std::string, Object*>> prefabRoots;  // enclosing prefab roots and their files, outermost first
+    const std::string* file = nullptr;
 };
 
 struct Pending {
@@ -278,9 +280,9 @@ private:
     const Origin& origin_;
 };
 
-std::string readVec3(const json& desc, const char* key, glm::vec3& out) {
-    if (!desc.contains(key)) return {};
-    const json& v = desc[key];
+std::string readVec3(const json* written, glm::vec3& out) {
+    if (!written) return {};
+    const json& v = *written;
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
         return "expected an array of 3 numbers";
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
@@ -292,60 +294,77 @@ public:
     explicit Builder(Scene& scene) : scene_(scene) {}
 
     bool build(const json& desc, Object* parent, Origin origin, std::string& error) {
-        if (desc.is_object() && desc.contains(kFileMark) && desc[kFileMark].is_string())
-            origin.file = desc[kFileMark].get<std::string>();
         auto fail = [&](const std::string& field, const std::string& what) {
             const std::string where = (parent ? parent->path() + "/" : "") +
                                       (desc.is_object() ? desc.value("name", "?") : std::string("?"));
-            error = origin.file + ": " + where + ": " + field + ": " + what;
+            error = *origin.file + ": " + where + ": " + field + ": " + what;
             return false;
         };
         if (!desc.is_object()) return fail("(object)", "expected an object entry");
-        for (auto& [key, _] : desc.items()) {
-            bool known = false;
-            for (const auto& k : kObjectKeys) known = known || key == k;
-            if (!known) return fail(key, "unknown key of an object");
+        // One walk over the entry's keys finds every part (a look-up per part costs more).
+        const json *name = nullptr, *tag = nullptr, *active = nullptr, *position = nullptr, *rotation = nullptr,
+                   *scale = nullptr, *components = nullptr, *children = nullptr, *prefabMark = nullptr,
+                   *levelMark = nullptr, *fileMark = nullptr;
+        const std::string* unknown = nullptr;
+        for (auto it = desc.begin(); it != desc.end(); ++it) {
+            const std::string_view key = it.key();
+            const json* value = &it.value();
+            if (key == "name"sv) name = value;
+            else if (key == "tag"sv) tag = value;
+            else if (key == "active"sv) active = value;
+            else if (key == "position"sv) position = value;
+            else if (key == "rotation"sv) rotation = value;
+            else if (key == "scale"sv) scale = value;
+            else if (key == "components"sv) components = value;
+            else if (key == "children"sv) children = value;
+            else if (key == std::string_view(kPrefabMark)) prefabMark = value;
+            else if (key == std::string_view(kLevelMark)) levelMark = value;
+            else if (key == std::string_view(kFileMark)) fileMark = value;
+            else if (key != "prefab"sv && key != "override"sv && key != "about"sv && !unknown) unknown = &it.key();
         }
-        if (!desc.contains("name") || !desc["name"].is_string()) return fail("name", "every object needs a name");
-        Object& o = scene_.createObject(desc["name"].get<std::string>(), parent);
-        if (desc.value(kPrefabMark, false)) {
+        if (fileMark && fileMark->is_string()) origin.file = &fileMark->get_ref<const std::string&>();
+        if (unknown) return fail(*unknown, "unknown key of an object");
+        if (!name || !name->is_string()) return fail("name", "every object needs a name");
+        Object& o = scene_.createObject(name->get<std::string>(), parent);
+        if (prefabMark && prefabMark->is_boolean() && prefabMark->get<bool>()) {
             origin.prefabRoot = &o;
-            origin.prefabRoots.emplace_back(origin.file, &o);
+            prefabRoots_.emplace_back(origin.file, &o);
         }
-        if (desc.value(kLevelMark, false)) origin.levelRoot = &o;
-        if (desc.contains("tag")) {
-            if (!desc["tag"].is_string()) return fail("tag", "expected a string");
-            o.tag = desc["tag"].get<std::string>();
+        if (levelMark && levelMark->is_boolean() && levelMark->get<bool>()) origin.levelRoot = &o;
+        if (tag) {
+            if (!tag->is_string()) return fail("tag", "expected a string");
+            o.tag = tag->get<std::string>();
         }
-        if (desc.contains("active")) {
-            if (!desc["active"].is_boolean()) return fail("active", "expected true or false");
-            o.setActive(desc["active"].get<bool>());
+        if (active) {
+            if (!active->is_boolean()) return fail("active", "expected true or false");
+            o.setActive(active->get<bool>());
         }
         glm::vec3 euler{0.0f};
-        if (auto e = readVec3(desc, "position", o.transform().localPosition); !e.empty()) return fail("position", e);
-        if (auto e = readVec3(desc, "rotation", euler); !e.empty()) return fail("rotation", e);
-        if (auto e = readVec3(desc, "scale", o.transform().localScale); !e.empty()) return fail("scale", e);
+        if (auto e = readVec3(position, o.transform().localPosition); !e.empty()) return fail("position", e);
+        if (auto e = readVec3(rotation, euler); !e.empty()) return fail("rotation", e);
+        if (auto e = readVec3(scale, o.transform().localScale); !e.empty()) return fail("scale", e);
         o.transform().setLocalEulerAngles(euler);
 
-        if (desc.contains("components")) {
-            if (!desc["components"].is_array()) return fail("components", "expected an array");
-            for (const json& c : desc["components"]) {
+        if (components) {
+            if (!components->is_array()) return fail("components", "expected an array");
+            for (const json& c : *components) {
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                     return fail("components", "each component needs a \"type\"");
-                const std::string type = c["type"].get<std::string>();
+                const std::string& type = c["type"].get_ref<const std::string&>();
                 const ClassInfo* info = Registry::instance().find(type);
                 if (!info) return fail(type, "unknown component");
                 std::unique_ptr<Behaviour> made = info->create();
                 Behaviour& made_ref = *made;
                 Behaviour& b = o.attach(std::move(made), typeid(made_ref));
-                pending_.push_back({&b, &o, declaredIn(origin, c), &c});
+                pending_.push_back({&b, &o, declaredIn(origin, prefabRoots_, c), &c});
             }
         }
-        if (desc.contains("children")) {
-            if (!desc["children"].is_array()) return fail("children", "expected an array");
-            for (const json& child : desc["children"])
+        if (children) {
+            if (!children->is_array()) return fail("children", "expected an array");
+            for (const json& child : *children)
                 if (!build(child, &o, origin, error)) return false;
         }
+        if (origin.prefabRoot == &o) prefabRoots_.pop_back();
         return true;
     }
 
@@ -353,7 +372,7 @@ public:
         for (const Pending& p : pending_) {
             const ClassInfo* info = p.component->classInfo();
             PathResolver resolver(scene_, p.object, p.origin);
-            const std::string& file = p.origin.file;
+            const std::string& file = *p.origin.file;
             for (auto& [key, value] : p.desc->items()) {
                 if (key == "type" || key == kFileMark) continue;
                 if (key == "enabled") {
@@ -378,12 +397,13 @@ private:
     // A component's "~" is the root of the prefab whose file declared it (a site file's
     // fields on its nested worker mean the site); one declared in a scene file keeps the
     // nearest prefab root.
-    static Origin declaredIn(const Origin& object, const json& component) {
+    using PrefabRoots = std::vector<std::pair<const std::string*, Object*>>;
+    static Origin declaredIn(const Origin& object, const PrefabRoots& roots, const json& component) {
         Origin o = object;
         if (!component.contains(kFileMark) || !component[kFileMark].is_string()) return o;
-        o.file = component[kFileMark].get<std::string>();
-        for (auto it = object.prefabRoots.rbegin(); it != object.prefabRoots.rend(); ++it)
-            if (it->first == o.file) {
+        o.file = &component[kFileMark].get_ref<const std::string&>();
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+            if (*it->first == *o.file) {
                 o.prefabRoot = it->second;
                 break;
             }
@@ -396,6 +416,7 @@ private:
     }
     Scene& scene_;
     std::vector<Pending> pending_;
+    PrefabRoots prefabRoots_;  // the prefab roots enclosing the object being built, and their files, outermost first
 };
 
 }  // namespace
@@ -543,7 +564,7 @@ std::unique_ptr<Scene> SceneLoader::buildScene(Engine& engine, const std::string
     auto scene = std::make_unique<Scene>(engine, sceneName, buildIndex);
     Builder builder(*scene);
     Origin origin;
-    origin.file = label;
+    origin.file = &label;
     for (const json& entry : doc["objects"])
         if (!builder.build(entry, nullptr, origin, error)) return nullptr;
     if (!builder.bindFields(error)) return nullptr;

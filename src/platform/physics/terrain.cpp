@@ -39,6 +39,75 @@ float noise(glm::vec2 p) {
     return a + (b - a) * s.y;
 }
 
+// The heights of one land, made from its shapes (the same shapes always make the same heights).
+std::vector<float> shapeHeights(int nx, int nz, float cell, const glm::vec2& o, const std::vector<TerrainShape>& shapes) {
+    std::vector<float> heights(static_cast<size_t>(nx) * static_cast<size_t>(nz), 0.0f);
+    const glm::vec2 half = 0.5f * glm::vec2(static_cast<float>(nx - 1), static_cast<float>(nz - 1)) * cell;
+    // Each shape's kind told once, not by string for every sample.
+    enum class Kind { Hill, Ridge, Noise, Rim, Flat, Other };
+    std::vector<Kind> kinds;
+    kinds.reserve(shapes.size());
+    for (const TerrainShape& s : shapes)
+        kinds.push_back(s.kind == "hill"    ? Kind::Hill
+                        : s.kind == "ridge" ? Kind::Ridge
+                        : s.kind == "noise" ? Kind::Noise
+                        : s.kind == "rim"   ? Kind::Rim
+                        : s.kind == "flat"  ? Kind::Flat
+                                            : Kind::Other);
+    for (int z = 0; z < nz; ++z)
+        for (int x = 0; x < nx; ++x) {
+            const glm::vec2 p = o + glm::vec2(static_cast<float>(x), static_cast<float>(z)) * cell;
+            float h = 0.0f;
+            // The land never dips below the working level except where a hollow or a sunken
+            // flat (a river bed) takes it down: the level's ground collider stays the floor.
+            float lowest = 0.0f;
+            for (size_t i = 0; i < shapes.size(); ++i) {
+                const TerrainShape& s = shapes[i];
+                const Kind kind = kinds[i];
+                if (kind == Kind::Hill) {
+                    const float rise = s.height * smooth(1.0f - glm::length(p - s.from) / s.radius);
+                    h += rise;
+                    lowest += std::min(rise, 0.0f);
+                } else if (kind == Kind::Ridge) {
+                    h += s.height * smooth(1.0f - segmentDistance(p, s.from, s.to) / s.radius);
+                } else if (kind == Kind::Noise) {
+                    const glm::vec2 q = p / s.radius;
+                    h += s.height * (0.65f * noise(q) + 0.35f * noise(q * 2.13f + glm::vec2{17.0f, 5.0f}));
+                } else if (kind == Kind::Rim) {
+                    const float edge = std::min(half.x - std::abs(p.x), half.y - std::abs(p.y));
+                    h += s.height * smooth(1.0f - edge / s.radius);
+                } else if (kind == Kind::Flat) {
+                    const float d = segmentDistance(p, s.from, s.to) - s.radius;
+                    const float hold = d <= 0.0f ? 1.0f : (s.blend > 0.0f ? smooth(1.0f - d / s.blend) : 0.0f);
+                    h += (s.height - h) * hold;
+                    lowest = std::min(lowest, s.height * hold);
+                }
+            }
+            h = std::max(h, lowest);
+            heights[static_cast<size_t>(z) * static_cast<size_t>(nx) + static_cast<size_t>(x)] = h;
+        }
+    return heights;
+}
+
+bool sameShape(const TerrainShape& a, const TerrainShape& b) {
+    return a.kind == b.kind && a.from == b.from && a.to == b.to && a.radius == b.radius && a.height == b.height &&
+           a.blend == b.blend;
+}
+
+// Lands made this run: a level started again (restart, "Next" and back) finds its heights
+// here instead of shaping them again. Only a few are kept.
+struct MadeLand {
+    int nx, nz;
+    float cell;
+    std::vector<TerrainShape> shapes;
+    std::vector<float> heights;
+};
+std::vector<MadeLand>& madeLands() {
+    static std::vector<MadeLand>& lands = *new std::vector<MadeLand>;  // kept to the end of the run
+    return lands;
+}
+constexpr size_t kLandsKept = 8;
+
 }  // namespace
 
 std::string FieldCodec<TerrainShape>::read(const nlohmann::json& j, TerrainShape& v, const RefResolver& r) {
@@ -67,39 +136,18 @@ void Terrain::awake() {
 void Terrain::build() {
     nx_ = std::clamp(static_cast<int>(std::lround(size.x / std::max(cell, 0.01f))) + 1, 2, kMaxSamplesPerSide);
     nz_ = std::clamp(static_cast<int>(std::lround(size.y / std::max(cell, 0.01f))) + 1, 2, kMaxSamplesPerSide);
-    heights_.assign(static_cast<size_t>(nx_) * static_cast<size_t>(nz_), 0.0f);
-    const glm::vec2 o = origin();
-    const glm::vec2 half = 0.5f * glm::vec2(static_cast<float>(nx_ - 1), static_cast<float>(nz_ - 1)) * cell;
-    for (int z = 0; z < nz_; ++z)
-        for (int x = 0; x < nx_; ++x) {
-            const glm::vec2 p = o + glm::vec2(static_cast<float>(x), static_cast<float>(z)) * cell;
-            float h = 0.0f;
-            // The land never dips below the working level except where a hollow or a sunken
-            // flat (a river bed) takes it down: the level's ground collider stays the floor.
-            float lowest = 0.0f;
-            for (const TerrainShape& s : shapes) {
-                if (s.kind == "hill") {
-                    const float rise = s.height * smooth(1.0f - glm::length(p - s.from) / s.radius);
-                    h += rise;
-                    lowest += std::min(rise, 0.0f);
-                } else if (s.kind == "ridge") {
-                    h += s.height * smooth(1.0f - segmentDistance(p, s.from, s.to) / s.radius);
-                } else if (s.kind == "noise") {
-                    const glm::vec2 q = p / s.radius;
-                    h += s.height * (0.65f * noise(q) + 0.35f * noise(q * 2.13f + glm::vec2{17.0f, 5.0f}));
-                } else if (s.kind == "rim") {
-                    const float edge = std::min(half.x - std::abs(p.x), half.y - std::abs(p.y));
-                    h += s.height * smooth(1.0f - edge / s.radius);
-                } else if (s.kind == "flat") {
-                    const float d = segmentDistance(p, s.from, s.to) - s.radius;
-                    const float hold = d <= 0.0f ? 1.0f : (s.blend > 0.0f ? smooth(1.0f - d / s.blend) : 0.0f);
-                    h += (s.height - h) * hold;
-                    lowest = std::min(lowest, s.height * hold);
-                }
-            }
-            h = std::max(h, lowest);
-            heights_[static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x)] = h;
-        }
+    std::vector<MadeLand>& lands = madeLands();
+    const auto same = [&](const MadeLand& m) {
+        return m.nx == nx_ && m.nz == nz_ && m.cell == cell &&
+               std::equal(m.shapes.begin(), m.shapes.end(), shapes.begin(), shapes.end(), sameShape);
+    };
+    if (auto it = std::find_if(lands.begin(), lands.end(), same); it != lands.end()) {
+        heights_ = it->heights;
+    } else {
+        heights_ = shapeHeights(nx_, nz_, cell, origin(), shapes);
+        if (lands.size() >= kLandsKept) lands.erase(lands.begin());
+        lands.push_back({nx_, nz_, cell, shapes, heights_});
+    }
     // Unique across every terrain, so a cache keyed by version never mistakes one for another.
     static std::uint64_t builds = 0;
     version_ = ++builds;

@@ -106,3 +106,43 @@ TEST(Terrain, CarriesFallingBodiesAndStaysOutOfReports) {
     EXPECT_NEAR(rock->transform().position().y, 6.5f, 0.3f);
     EXPECT_TRUE(log.empty()) << log.front();
 }
+
+// Lands are kept for the run, so a level started again is not shaped again: a land whose
+// shapes, size or cell changed must still get heights of its own, never a kept one's.
+TEST(Terrain, AKeptLandIsOnlyReusedForTheSameShapes) {
+    const auto heightsOf = [](std::vector<TerrainShape> shapes, glm::vec2 size, float cell) {
+        Terrain t;
+        t.size = size;
+        t.cell = cell;
+        t.shapes = std::move(shapes);
+        t.build();
+        return t.heights();
+    };
+    const std::vector<TerrainShape> hill{shape("hill", {0, 0}, {0, 0}, 20, 5)};
+    const std::vector<float> first = heightsOf(hill, {60, 60}, 2);
+    EXPECT_EQ(heightsOf(hill, {60, 60}, 2), first) << "the same land again";
+    struct Case {
+        const char* what;
+        std::vector<TerrainShape> shapes;
+        glm::vec2 size;
+        float cell;
+    };
+    const Case changed[] = {
+        {"higher", {shape("hill", {0, 0}, {0, 0}, 20, 6)}, {60, 60}, 2},
+        {"moved", {shape("hill", {4, 0}, {0, 0}, 20, 5)}, {60, 60}, 2},
+        {"another kind", {shape("ridge", {0, 0}, {20, 0}, 20, 5)}, {60, 60}, 2},
+        {"one more shape", {shape("hill", {0, 0}, {0, 0}, 20, 5), shape("hill", {20, 20}, {20, 20}, 5, 2)}, {60, 60}, 2},
+        {"finer", hill, {60, 60}, 1},
+    };
+    for (const Case& c : changed) {
+        SCOPED_TRACE(c.what);
+        Terrain fresh;
+        fresh.size = c.size;
+        fresh.cell = c.cell;
+        fresh.shapes = c.shapes;
+        fresh.build();
+        const std::vector<float> kept = fresh.heights();
+        EXPECT_NE(kept, first);
+        EXPECT_EQ(heightsOf(c.shapes, c.size, c.cell), kept);
+    }
+}

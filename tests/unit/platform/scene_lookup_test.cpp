@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_world.h"
+
+namespace {
+
+std::vector<std::string> pathsOf(const std::vector<Object*>& objects) {
+    std::vector<std::string> out;
+    for (const Object* o : objects) out.push_back(o->path());
+    return out;
+}
+
+}  // namespace
+
+// Look-ups by name scan a list of the scene's objects kept between changes to the hierarchy:
+// every change that moves, adds or removes an object must show in the very next look-up,
+// in hierarchy order with the active ones first.
+TEST(SceneLookup, FindsFollowEveryChangeToTheHierarchyAtOnce) {
+    TestWorld w([](Scene& s) {
+        Object& a = s.createObject("A");
+        Object& b = s.createObject("B");
+        s.createObject("X", &a);
+        s.createObject("X", &b);
+    });
+    Scene& s = w.scene();
+    EXPECT_EQ(pathsOf(s.findAllNamed("X")), (std::vector<std::string>{"A/X", "B/X"}));
+
+    Object& fresh = s.createObject("X");  // a new root, last in order
+    EXPECT_EQ(pathsOf(s.findAllNamed("X")), (std::vector<std::string>{"A/X", "B/X", "X"}));
+
+    Object* bx = s.findAny("B/X");
+    ASSERT_NE(bx, nullptr);
+    bx->setParent(&fresh);  // now below the last root
+    EXPECT_EQ(pathsOf(s.findAllNamed("X")), (std::vector<std::string>{"A/X", "X", "X/X"}));
+
+    s.findAny("A")->setActive(false);  // inactive ones go last
+    EXPECT_EQ(pathsOf(s.findAllNamed("X")), (std::vector<std::string>{"X", "X/X", "A/X"}));
+    EXPECT_EQ(s.find("X"), &fresh);
+
+    fresh.destroy();
+    SceneDriver::applyDestroys(s);
+    EXPECT_EQ(pathsOf(s.findAllNamed("X")), (std::vector<std::string>{"A/X"}));
+    EXPECT_EQ(s.find("X"), nullptr) << "the one left is under an inactive parent";
+
+    Object& tagged = s.createObject("T", s.findAny("B"));
+    tagged.tag = "Goal";
+    EXPECT_EQ(s.findWithTag("Goal"), &tagged);
+    tagged.name = "Renamed";  // names are plain fields: a rename needs no hierarchy change to show
+    EXPECT_EQ(s.findAny("Renamed"), &tagged);
+    EXPECT_EQ(s.findAny("T"), nullptr);
+}

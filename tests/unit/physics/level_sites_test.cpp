@@ -88,8 +88,13 @@ TEST(LevelSites, WhatMovesStaysOnFlatGroundThroughEveryLevel) {
                 for (RigidBody* b : scene->componentsOfType<RigidBody>(false)) {
                     Object& o = b->object();
                     if (!o.activeInHierarchy() || !under(o, *level) || under(o, *site)) continue;
-                    const glm::vec3 p = o.transform().position();
-                    if (t->heightAt(glm::vec2{p.x - origin.x, p.z - origin.z}) > 0.02f) ++raised[o.path()];
+                    // Its middle and the corners of a small footprint: the land rises under a
+                    // wheel before it rises under the middle.
+                    const glm::vec2 at = glm::vec2{o.transform().position().x - origin.x, o.transform().position().z - origin.z};
+                    bool over = false;
+                    for (glm::vec2 corner : {glm::vec2{0, 0}, glm::vec2{-1, -1}, glm::vec2{1, -1}, glm::vec2{-1, 1}, glm::vec2{1, 1}})
+                        over = over || t->heightAt(at + 1.2f * corner) > 0.02f;
+                    if (over) ++raised[o.path()];
                 }
             }
             return true;

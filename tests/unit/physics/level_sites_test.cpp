@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "drive/autopilot/autoplay.h"
@@ -104,4 +105,16 @@ TEST(LevelSites, WhatMovesStaysOnFlatGroundThroughEveryLevel) {
     }
     EXPECT_GT(played, 0);
     for (const auto& [path, frames] : raised) ADD_FAILURE() << path << " was over raised land in " << frames << " checks";
+}
+
+// Every level has its land: a site line lost from a level file leaves the level on the bare
+// ground plane, which no other test would notice.
+TEST(LevelSites, EveryLevelHasItsLand) {
+    GameFixture game;
+    ASSERT_TRUE(game.boot(2));
+    std::set<std::string> withLand;
+    for (Terrain* t : game.scene().componentsOfType<Terrain>(false))
+        if (Object* level = levelOf(t->object())) withLand.insert(level->name);
+    for (int n = LevelNumber::kFirst; n <= LevelNumber::kLast; ++n)
+        EXPECT_TRUE(withLand.count("Level_" + std::to_string(n))) << "Level_" << n << " has no site with a Terrain";
 }

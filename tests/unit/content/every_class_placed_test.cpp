@@ -44,8 +44,6 @@ const std::set<std::string> kStillToPlace = {
     // Crane classes no crane level uses yet (issue 10): the lifter crane, the grab's dumper
     // joint, the road stone count, the slider-posed elbow.
     "CraneSliderLifter", "Dumper_Slider", "StoneCollectRoad", "UpDownElbow",
-    // The fifteen-drop dumper that ends a mode Two level (issue 9).
-    "DumperSlider_level3",
 };
 
 std::set<std::string> placedClasses() {

@@ -79,104 +79,137 @@ bool Pilot::holds(const Condition& c, const Step& s, Object* markerAtStart, int 
     return false;
 }
 
-bool Pilot::anyHolds(const Step& s, Object* markerAtStart, int logAtStart) const {
+std::function<bool()> Pilot::doneWhen(const Step& s) const {
+    // Each condition reads the scene as it was when the step began: the marker then, and how
+    // often its log line had been written.
+    struct Start {
+        const Condition* c;
+        Object* marker;
+        int logged;
+    };
+    std::vector<Start> starts;
     for (const Condition& c : s.until)
-        if (holds(c, s, markerAtStart, logAtStart)) return true;
+        starts.push_back({&c, marker(), c.kind == Condition::Kind::Logged ? engine_.log().count(c.name) : 0});
+    return [this, &s, starts] {
+        for (const Start& st : starts)
+            if (holds(*st.c, s, st.marker, st.logged)) return true;
+        return false;
+    };
+}
+
+bool Pilot::fail(const Step& s, const std::string& what, std::string& why) {
+    why = std::string(s.actionName()) + (s.name.empty() ? "" : " " + s.name) + ": " + what;
+    hands_.letGo();
     return false;
 }
 
-bool Pilot::runStep(const Step& s, std::string& why) {
-    Object* markerAtStart = marker();
-    const std::string& logName = [&]() -> const std::string& {
-        for (const Condition& c : s.until)
-            if (c.kind == Condition::Kind::Logged) return c.name;
-        static const std::string none;
-        return none;
-    }();
-    const int logAtStart = logName.empty() ? 0 : engine_.log().count(logName);
-    auto done = [&] { return anyHolds(s, markerAtStart, logAtStart); };
-    auto fail = [&](const std::string& what) {
-        why = s.action + (s.name.empty() ? "" : " " + s.name) + ": " + what;
-        hands_.letGo();
-        return false;
+const std::vector<Action>& Pilot::actions() {
+    static const std::vector<Action> table = {
+        {"click", {"name"}, {}, &Pilot::click},
+        {"hold", {"name"}, {}, &Pilot::hold},
+        {"release", {"name"}, {}, &Pilot::release},
+        {"slide", {"name", "value"}, {}, &Pilot::slide},
+        {"wait", {"seconds"}, {}, &Pilot::wait},
+        {"waitFor", {"until"}, {}, &Pilot::waitFor},
+        {"holdUntil", {"name", "until"}, {}, &Pilot::holdUntil},
+        {"drive", {"until"}, {"to", "approach", "arrive", "stop"}, &Pilot::driveOrWalk},
+        {"walk", {"until"}, {"to", "approach", "arrive"}, &Pilot::driveOrWalk},
+        {"sweep", {"plus", "minus", "slider", "low", "high", "until"}, {}, &Pilot::sweep,
+         [](const Step& s) { return s.low < s.high ? std::string() : std::string("sweep needs low < high"); }},
     };
+    return table;
+}
 
-    if (s.action == "click") {
-        if (!until([&] { return hands_.click(s.name); }, s.timeout)) return fail("no such button came up");
-        return true;
-    }
-    if (s.action == "hold") return hands_.hold(s.name) || fail("no such hold button");
-    if (s.action == "release") {
-        hands_.release(s.name);
-        return true;
-    }
-    if (s.action == "slide") return hands_.slide(s.name, s.value) || fail("no such slider");
-    if (s.action == "wait") {
-        const long n = std::lround(s.seconds * kFramesPerSecond);
-        for (long i = 0; i < n; ++i)
-            if (!frame()) return fail("the game stopped");
-        return true;
-    }
-    if (s.action == "waitFor") return until(done, s.timeout) || fail("timed out");
-    if (s.action == "holdUntil") {
-        if (!until([&] { return hands_.hold(s.name); }, s.timeout)) return fail("no such hold button came up");
-        const bool ok = until(done, s.timeout);
-        hands_.release(s.name);
-        return ok || fail("timed out");
-    }
-    if (s.action == "sweep") {
-        bool up = true;
-        const bool ok = until(done, s.timeout, [&] {
-            const Slider* sl = engine_.activeScene() ? sliderNamed(*engine_.activeScene(), s.slider) : nullptr;
-            if (sl && up && sl->value() >= s.high) up = false;
-            if (sl && !up && sl->value() <= s.low) up = true;
-            hands_.release(up ? s.minus : s.plus);
-            hands_.hold(up ? s.plus : s.minus);
-        });
-        hands_.release(s.plus);
-        hands_.release(s.minus);
-        return ok || fail("timed out");
-    }
-    if (s.action == "drive" || s.action == "walk") {
-        const bool walking = s.action == "walk";
-        bool approached = s.approach <= 0.0f;
-        auto each = [&] {
-            Scene* scene = engine_.activeScene();
-            Object* t = target(s);
-            if (!scene || !t) {
-                hands_.letGo();
-                return;
-            }
-            glm::vec3 goal = t->transform().position();
-            float arrive = s.arrive;
-            if (!approached) {
-                goal -= t->transform().forward() * s.approach;
-                arrive = kApproachArrive;
-            }
-            CharacterController* walker = walking ? CharacterController::current(*scene) : nullptr;
-            VehicleController* machine = walking ? nullptr : VehicleController::current(*scene);
-            const Behaviour* me = walking ? static_cast<const Behaviour*>(walker) : machine;
-            if (!me) return hands_.letGo();
-            const glm::vec3 pos = me->transform().position();
-            if (!approached && flatDistance(pos, goal) <= arrive) approached = true;
-            const float stopAt = approached ? s.arrive : arrive;
-            if (walker) hands_.walk(walkToward(pos, drive::yawOf(walker->transform().forward()), goal, stopAt));
-            else hands_.drive(driveToward(pos, machine->heading(), machine->speed(), goal, stopAt));
-        };
-        const bool ok = until(done, s.timeout, each);
-        hands_.letGo();
-        if (!ok) return fail("did not get there in time");
-        if (!walking && s.stop) {
-            until([&] {
-                Scene* scene = engine_.activeScene();
-                VehicleController* me = scene ? VehicleController::current(*scene) : nullptr;
-                return !me || std::abs(me->speed()) < kStandstill;
-            }, kStopTimeout, [&] { hands_.drive({.brake = true}); });
+bool Pilot::runStep(const Step& s, std::string& why) {
+    if (!s.action) return fail(s, "no action", why);
+    return (this->*(s.action->play))(s, why);
+}
+
+bool Pilot::click(const Step& s, std::string& why) {
+    return until([&] { return hands_.click(s.name); }, s.timeout) || fail(s, "no such button came up", why);
+}
+
+bool Pilot::hold(const Step& s, std::string& why) { return hands_.hold(s.name) || fail(s, "no such hold button", why); }
+
+bool Pilot::release(const Step& s, std::string&) {
+    hands_.release(s.name);
+    return true;
+}
+
+bool Pilot::slide(const Step& s, std::string& why) {
+    return hands_.slide(s.name, s.value) || fail(s, "no such slider", why);
+}
+
+bool Pilot::wait(const Step& s, std::string& why) {
+    const long n = std::lround(s.seconds * kFramesPerSecond);
+    for (long i = 0; i < n; ++i)
+        if (!frame()) return fail(s, "the game stopped", why);
+    return true;
+}
+
+bool Pilot::waitFor(const Step& s, std::string& why) {
+    return until(doneWhen(s), s.timeout) || fail(s, "timed out", why);
+}
+
+bool Pilot::holdUntil(const Step& s, std::string& why) {
+    if (!until([&] { return hands_.hold(s.name); }, s.timeout)) return fail(s, "no such hold button came up", why);
+    const bool ok = until(doneWhen(s), s.timeout);
+    hands_.release(s.name);
+    return ok || fail(s, "timed out", why);
+}
+
+bool Pilot::sweep(const Step& s, std::string& why) {
+    bool up = true;
+    const bool ok = until(doneWhen(s), s.timeout, [&] {
+        const Slider* sl = engine_.activeScene() ? sliderNamed(*engine_.activeScene(), s.slider) : nullptr;
+        if (sl && up && sl->value() >= s.high) up = false;
+        if (sl && !up && sl->value() <= s.low) up = true;
+        hands_.release(up ? s.minus : s.plus);
+        hands_.hold(up ? s.plus : s.minus);
+    });
+    hands_.release(s.plus);
+    hands_.release(s.minus);
+    return ok || fail(s, "timed out", why);
+}
+
+bool Pilot::driveOrWalk(const Step& s, std::string& why) {
+    const bool walking = s.actionName() == "walk";
+    bool approached = s.approach <= 0.0f;
+    auto each = [&] {
+        Scene* scene = engine_.activeScene();
+        Object* t = target(s);
+        if (!scene || !t) {
             hands_.letGo();
+            return;
         }
-        return true;
+        glm::vec3 goal = t->transform().position();
+        float arrive = s.arrive;
+        if (!approached) {
+            goal -= t->transform().forward() * s.approach;
+            arrive = kApproachArrive;
+        }
+        CharacterController* walker = walking ? CharacterController::current(*scene) : nullptr;
+        VehicleController* machine = walking ? nullptr : VehicleController::current(*scene);
+        const Behaviour* me = walking ? static_cast<const Behaviour*>(walker) : machine;
+        if (!me) return hands_.letGo();
+        const glm::vec3 pos = me->transform().position();
+        if (!approached && flatDistance(pos, goal) <= arrive) approached = true;
+        const float stopAt = approached ? s.arrive : arrive;
+        if (walker) hands_.walk(walkToward(pos, drive::yawOf(walker->transform().forward()), goal, stopAt));
+        else hands_.drive(driveToward(pos, machine->heading(), machine->speed(), goal, stopAt));
+    };
+    const bool ok = until(doneWhen(s), s.timeout, each);
+    hands_.letGo();
+    if (!ok) return fail(s, "did not get there in time", why);
+    if (!walking && s.stop) {
+        until([&] {
+            Scene* scene = engine_.activeScene();
+            VehicleController* me = scene ? VehicleController::current(*scene) : nullptr;
+            return !me || std::abs(me->speed()) < kStandstill;
+        }, kStopTimeout, [&] { hands_.drive({.brake = true}); });
+        hands_.letGo();
     }
-    return fail("unknown action");
+    return true;
 }
 
 bool Pilot::inScene(const char* name) const {
@@ -228,7 +261,7 @@ Pilot::Result Pilot::play(const Plan& plan) {
     for (size_t i = 0; i < plan.steps.size(); ++i) {
         if (won()) break;  // a level may end before its last step (a late marker, say)
         if (!runStep(plan.steps[i], r.why)) {
-            r.why = "step " + std::to_string(i + 1) + ", " + r.why;
+            r.why = plan.file + ":" + std::to_string(plan.steps[i].line) + ": step " + std::to_string(i + 1) + ", " + r.why;
             break;
         }
     }

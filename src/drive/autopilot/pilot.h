@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "drive/autopilot/hands.h"
 #include "drive/autopilot/plan.h"
@@ -31,13 +32,28 @@ public:
     // Plays the loaded level with its plan, then waits for the win panel.
     Result play(const Plan& plan);
 
+    // The plan language: every action, its keys and its handler below.
+    static const std::vector<Action>& actions();
+
 private:
     bool frame();
     // Steps frames until `done` holds; `each` runs before every frame. False on timeout.
     bool until(const std::function<bool()>& done, float timeoutSeconds, const std::function<void()>& each = {});
     bool runStep(const Step& s, std::string& why);
+    // The handlers, one an action; each fills `why` when the step fails.
+    bool click(const Step& s, std::string& why);
+    bool hold(const Step& s, std::string& why);
+    bool release(const Step& s, std::string& why);
+    bool slide(const Step& s, std::string& why);
+    bool wait(const Step& s, std::string& why);
+    bool waitFor(const Step& s, std::string& why);
+    bool holdUntil(const Step& s, std::string& why);
+    bool sweep(const Step& s, std::string& why);
+    bool driveOrWalk(const Step& s, std::string& why);
+    bool fail(const Step& s, const std::string& what, std::string& why);
+    // The step's "until": true once any of its conditions holds (from when the step began).
+    std::function<bool()> doneWhen(const Step& s) const;
     bool holds(const Condition& c, const Step& s, Object* markerAtStart, int logAtStart) const;
-    bool anyHolds(const Step& s, Object* markerAtStart, int logAtStart) const;
     Object* target(const Step& s) const;
     Object* marker() const;
     bool won() const;

@@ -14,34 +14,66 @@
 
 namespace fs = std::filesystem;
 
-TEST(AutopilotPlan, FaultsNameTheStepAndWhatIsWrong) {
+// A plan's faults name the file and the line the fault was written on: the step's own line
+// for a step's fault, the key's line for a key's, the condition's for a condition's.
+TEST(AutopilotPlan, FaultsNameTheFileTheLineAndWhatIsWrong) {
     struct Case {
-        const char* json;
-        const char* error;  // part of the message; empty: parses
+        const char* what;
+        const char* plan;
+        const char* where;  // "plan.json:LINE: "; empty: the plan reads
+        const char* error;  // part of the message
     };
     const Case cases[] = {
-        {R"({"level": 3, "steps": [{"do": "click", "name": "Got_It"}, {"do": "wait", "seconds": 2}]})", ""},
-        {R"({"steps": {}})", "expected {\"level\", \"steps\": [...]}"},
-        {R"({"steps": [{"do": "fly"}]})", "step 1: unknown action \"fly\""},
-        {R"({"steps": [{"do": "wait", "seconds": 1}, {"do": "hold"}]})", "step 2: hold needs \"name\""},
-        {R"({"steps": [{"do": "drive", "to": "marker"}]})", "step 1: drive needs \"until\""},
-        {R"({"steps": [{"do": "waitFor", "until": {"colour": "red"}}]})", "step 1: unknown condition"},
-        {R"({"steps": [{"do": "wait", "seconds": "two"}]})", "step 1: \"seconds\" has the wrong type"},
-        {R"({"steps": [{"do": "sweep", "plus": "A", "minus": "B", "slider": "S", "low": 5, "high": 5, "until": {"near": 1}}]})",
-         "low < high"},
+        {"a good plan", R"({"level": 3, "steps": [
+            {"do": "click", "name": "Got_It"},
+            {"do": "wait", "seconds": 2, "about": "let the dust settle"}]})", "", ""},
+        {"not JSON", "{\"steps\": [\n{\"do\": \"click\",\n\"name\" \"Got_It\"}]}", "plan.json:3: ",
+         "not valid JSON"},
+        {"no steps", R"({"steps": {}})", "plan.json:1: ", "expected {\"level\", \"steps\": [...]}"},
+        {"a key no plan has", R"({"steps": [],
+            "winTimout": 10})", "plan.json:2: ", "a plan has no key \"winTimout\""},
+        {"an unknown action", R"({"steps": [
+            {"do": "wait", "seconds": 1},
+            {"do": "fly"}]})", "plan.json:3: ", "step 2: unknown action \"fly\" (one of click, hold,"},
+        {"a misspelt key", R"({"steps": [
+            {"do": "click",
+             "nmae": "Got_It"}]})", "plan.json:3: ", "step 1: click has no key \"nmae\""},
+        {"a key of another action", R"({"steps": [
+            {"do": "click", "name": "Got_It", "seconds": 2}]})", "plan.json:2: ", "click has no key \"seconds\""},
+        {"a missing key", R"({"steps": [
+            {"do": "wait", "seconds": 1},
+
+            {"do": "hold"}]})", "plan.json:4: ", "step 2: hold needs \"name\""},
+        {"no until", R"({"steps": [{"do": "drive", "to": "marker"}]})", "plan.json:1: ", "drive needs \"until\""},
+        {"a key of the wrong type", R"({"steps": [
+            {"do": "wait",
+             "seconds": "two"}]})", "plan.json:3: ", "\"seconds\" expected a number"},
+        {"an unknown condition in a list", R"({"steps": [
+            {"do": "waitFor", "until": [
+              {"active": "A"},
+              {"colour": "red"}]}]})", "plan.json:4: ", "step 1: unknown condition {\"colour\":\"red\"}"},
+        {"a condition with a key too many", R"({"steps": [
+            {"do": "waitFor",
+             "until": {"slider": "S", "atLeast": 1, "atMost": 2}}]})", "plan.json:3: ", "unknown condition"},
+        {"an empty until", R"({"steps": [{"do": "waitFor", "until": []}]})", "plan.json:1: ", "at least one condition"},
+        {"a sweep with nowhere to go", R"({"steps": [
+            {"do": "sweep", "plus": "A", "minus": "B", "slider": "S", "low": 5, "high": 5, "until": {"near": 1}}]})",
+         "plan.json:2: ", "low < high"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.json);
+        SCOPED_TRACE(c.what);
         autopilot::Plan plan;
         std::string error;
-        const bool ok = autopilot::parsePlan(nlohmann::json::parse(c.json), "plan.json", plan, error);
-        if (std::string(c.error).empty()) {
+        const bool ok = autopilot::parsePlan(c.plan, "plan.json", plan, error);
+        if (std::string(c.where).empty()) {
             EXPECT_TRUE(ok) << error;
-            EXPECT_EQ(plan.steps.size(), 2u);
+            ASSERT_EQ(plan.steps.size(), 2u);
+            EXPECT_EQ(plan.steps[1].actionName(), "wait");
+            EXPECT_EQ(plan.steps[1].line, 3);
         } else {
             EXPECT_FALSE(ok);
+            EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
             EXPECT_NE(error.find(c.error), std::string::npos) << error;
-            EXPECT_EQ(error.rfind("plan.json: ", 0), 0u) << error;
         }
     }
 }
@@ -108,8 +140,8 @@ TEST(AutopilotPilot, DrivesAMachineToTheMarkerWithTheDriveButtons) {
     autopilot::Pilot pilot(world.engine, [&] { return world.engine.frame(1.0f / 60.0f); });
     autopilot::Plan plan;
     std::string error;
-    ASSERT_TRUE(autopilot::parsePlan(nlohmann::json::parse(R"({"steps": [
-        {"do": "drive", "to": "marker", "arrive": 1.0, "until": {"near": 1.5}, "timeout": 30}]})"),
+    ASSERT_TRUE(autopilot::parsePlan(R"({"steps": [
+        {"do": "drive", "to": "marker", "arrive": 1.0, "until": {"near": 1.5}, "timeout": 30}]})",
                                      "t", plan, error));
     const auto r = pilot.play(plan);  // there is no win panel: only the drive counts here
     EXPECT_EQ(r.why, "the win panel never showed");

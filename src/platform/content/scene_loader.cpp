@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,7 @@ constexpr const char* kScenePathOfALevel = "Levels/Level_";
 // "about" is a note for whoever edits the file; the loader skips it.
 const std::vector<std::string> kObjectKeys = {"name",     "tag",        "active",   "position", "rotation",
                                               "scale",    "prefab",     "components", "children", "override",
-                                              "about",    kPrefabMark, kLevelMark, kFileMark};
+                                              "params",   "about",      kPrefabMark, kLevelMark, kFileMark};
 // What a content file may write; the marks above are the loader's own.
 const std::vector<std::string> kWrittenKeys(kObjectKeys.begin(), kObjectKeys.end() - 3);
 
@@ -107,6 +108,12 @@ std::string checkEntry(const json& e, const std::string& parentPath, int depth, 
             for (const json& child : value)
                 if (std::string bad = checkEntry(child, path, depth + 1, false); !bad.empty()) return bad;
         }
+        if (key == "params") {
+            if (!e.contains("prefab")) return wrong(key, "only an entry that places a prefab gives it params");
+            if (!value.is_object()) return wrong(key, "expected an object of strings");
+            for (auto& [param, text] : value.items())
+                if (!text.is_string()) return wrong(key + "/" + param, "expected a string");
+        }
         if (key == "override") {
             if (!value.is_object()) return wrong(key, "expected an object of paths");
             for (auto& [target, part] : value.items())
@@ -167,10 +174,39 @@ bool findScenePathOfALevel(const json& v, const std::string& where, std::string&
     return false;
 }
 
+// A prefab's strings "$name" and "$name/A/B" take the value its placing entry gives the
+// param in "params" ("$crane" -> "^/Grab_Crane", "$crane/Arm" -> "^/Grab_Crane/Arm").
+// Counts each param's uses; returns false with the object path and the string of the first
+// "$..." that no param gives.
+bool substituteParams(json& v, const json& params, const std::string& where, std::map<std::string, int>& uses,
+                      std::string& badPath, std::string& badString) {
+    if (v.is_string()) {
+        const std::string text = v.get<std::string>();
+        if (text.empty() || text[0] != '$') return true;
+        const size_t slash = text.find('/');
+        const std::string param = text.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+        if (!params.contains(param)) {
+            badPath = where;
+            badString = text;
+            return false;
+        }
+        ++uses[param];
+        v = params[param].get<std::string>() + (slash == std::string::npos ? "" : text.substr(slash));
+        return true;
+    }
+    if (!v.is_structured()) return true;
+    const std::string here = v.is_object() && v.contains("name") && v["name"].is_string()
+                                 ? joinPath(where, v["name"].get<std::string>())
+                                 : where;
+    for (json& child : v)
+        if (!substituteParams(child, params, here, uses, badPath, badString)) return false;
+    return true;
+}
+
 // Merges `over` into `base`: plain keys replace, components merge by type, children append.
 void mergeObject(json& base, const json& over) {
     for (auto& [key, value] : over.items()) {
-        if (key == "prefab" || key == "override" || key == kFileMark) continue;
+        if (key == "prefab" || key == "override" || key == "params" || key == kFileMark) continue;
         if (key == "components") {
             json& list = base["components"];
             if (!list.is_array()) list = json::array();
@@ -479,6 +515,21 @@ bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth, cons
                 "\" names the level by its place in the scene; write \"^/...\" for this level's root";
         return false;
     }
+    // Params fill the prefab's own "$..." strings, before its nested prefabs expand (so it may
+    // hand a param on: "params": {"crane": "$crane"}).
+    const json params = entry.contains("params") ? entry["params"] : json::object();
+    std::map<std::string, int> uses;
+    if (!substituteParams(base, params, "", uses, badObject, badPath)) {
+        error = where + ": prefab: " + prefabLabel + ": " + (badObject.empty() ? "(root)" : badObject) + ": \"" +
+                badPath + "\" needs the param \"" + badPath.substr(1, badPath.find('/') - 1) +
+                "\", which the entry does not give (\"params\": {...})";
+        return false;
+    }
+    for (auto& [param, value] : params.items())
+        if (uses[param] == 0) {
+            error = where + ": params: " + prefabLabel + " uses no \"$" + param + "\"";
+            return false;
+        }
     expanding_.push_back(name);
     const bool baseExpanded = expandPrefabs(base, error, depth + 1, prefabLabel);
     expanding_.pop_back();

@@ -13,7 +13,10 @@ class Scene;
 //   {"name", "tag", "active", "position", "rotation" (Euler degrees), "scale",
 //    "prefab": "ui/button" (content/prefabs/ui/button.json, then overridden by this entry),
 //    "components": [{"type": "Menu", "<field>": value...}], "children": [object...],
-//    "override": {"Child/Path": {partial object}}}
+//    "override": {"Child/Path": {partial object}},
+//    "params": {"crane": "^/Grab_Crane"} (the prefab's strings "$crane" and "$crane/A" become
+//    "^/Grab_Crane" and "^/Grab_Crane/A"; a "$x" no param gives, or a param the prefab never
+//    uses, is a load error)}
 // Object references are paths from a scene root ("Canvas/Menu_Panel"), or a bare name that
 // names exactly one object of the scene (two matches fail the load). Inside a prefab,
 // "~/A/B" starts at the prefab's own root and "~" is that root; anywhere inside a level

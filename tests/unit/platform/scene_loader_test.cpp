@@ -177,6 +177,57 @@ TEST_F(Loader, CaretStartsAtTheLevelRootFromInsideNestedPrefabs) {
     }
 }
 
+// A panel prefab names the machine it drives through a param, so two levels whose cranes
+// have different names share one panel; a param may be handed on to a nested prefab.
+TEST_F(Loader, ParamsFillAPrefabsDollarStringsAndEveryFaultIsNamed) {
+    writePrefab("ui/panel", R"({"name": "Panel", "children": [
+        {"name": "Up", "components": [{"type": "Gauge", "target": "$crane", "list": ["$crane/Arm", "~/Up"]}]},
+        {"name": "Row", "prefab": "ui/row", "params": {"who": "$crane"}}
+    ]})");
+    writePrefab("ui/row", R"({"name": "Row", "components": [{"type": "Gauge", "target": "$who/Arm"}]})");
+    writePrefab("levels/level_7", R"({"name": "Level_7", "children": [
+        {"name": "Grab", "children": [{"name": "Arm"}]},
+        {"name": "Drill", "children": [{"name": "Arm"}]},
+        {"name": "Grab_Panel", "prefab": "ui/panel", "params": {"crane": "^/Grab"}},
+        {"name": "Drill_Panel", "prefab": "ui/panel", "params": {"crane": "^/Drill"}}
+    ]})");
+    std::string error;
+    auto scene = load(R"({"objects": [{"name": "Level_7", "prefab": "levels/level_7"}]})", error);
+    ASSERT_TRUE(scene) << error;
+    for (const char* crane : {"Grab", "Drill"}) {
+        const std::string level = "Level_7/", panel = level + crane + "_Panel";
+        auto* up = scene->findAny(panel + "/Up")->getComponent<Gauge>();
+        EXPECT_EQ(up->target.get(), scene->findAny(level + crane)) << crane;
+        ASSERT_EQ(up->list.size(), 2u);
+        EXPECT_EQ(up->list[0].get(), scene->findAny(level + crane + "/Arm")) << crane;
+        EXPECT_EQ(up->list[1].get(), &up->object()) << crane;
+        EXPECT_EQ(scene->findAny(panel + "/Row")->getComponent<Gauge>()->target.get(),
+                  scene->findAny(level + crane + "/Arm"))
+            << crane;
+    }
+
+    struct Case {
+        const char* scene;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "P", "prefab": "ui/panel"}]})",
+         "test.json: P: prefab: prefabs/ui/panel.json: Panel/Up: \"$crane"},  // "$crane" or "$crane/Arm", then:
+        {R"({"objects": [{"name": "P", "prefab": "ui/panel"}]})",
+         "\" needs the param \"crane\", which the entry does not give (\"params\": {...})"},
+        {R"({"objects": [{"name": "P", "prefab": "ui/panel", "params": {"crane": "A", "crame": "B"}}, {"name": "A"}]})",
+         "test.json: P: params: prefabs/ui/panel.json uses no \"$crame\""},
+        {R"({"objects": [{"name": "P", "prefab": "ui/panel", "params": {"crane": 3}}]})",
+         "P: params/crane: expected a string"},
+        {R"({"objects": [{"name": "P", "params": {"crane": "A"}}]})",
+         "P: params: only an entry that places a prefab gives it params"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(load(c.scene, error)) << c.scene;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
 TEST_F(Loader, RejectsLevelScenePathsInPrefabsAndAmbiguousBareNames) {
     writePrefab("levels/level_5", R"({"name": "Level_5", "children": [
         {"name": "Dozer", "children": [{"name": "Blade"}]},

@@ -264,6 +264,34 @@ Samples click() {
 }
 Samples win() { return chime({523.3, 659.3, 784.0, 1046.5}, 0.14, 1.0); }
 
+// The menu's music: a soft plucked arpeggio over four chords (C, A minor, F, G) with a bass
+// note on each, 6.4 s that loop without a seam (every note has died away by the loop point).
+Samples menuMusic() {
+    const double step = 0.2;  // seconds per arpeggio note
+    const std::vector<std::vector<double>> chords = {
+        {261.6, 329.6, 392.0, 523.3}, {220.0, 261.6, 329.6, 440.0}, {174.6, 220.0, 261.6, 349.2}, {196.0, 246.9, 293.7, 392.0}};
+    const double length = step * 8.0 * static_cast<double>(chords.size());
+    Samples s = silence(length);
+    auto pluck = [&](double start, double freq, double decay, double level) {
+        const size_t first = static_cast<size_t>(start * kRate);
+        for (size_t i = first; i < s.size(); ++i) {
+            const double d = t(i - first);
+            const double fade = std::exp(-d * decay);
+            if (fade < 1e-4) break;
+            s[i] += level * fade * std::min(1.0, d / 0.01) *
+                    (std::sin(kTau * freq * d) + 0.3 * std::sin(kTau * freq * 2.0 * d));
+        }
+    };
+    for (size_t c = 0; c < chords.size(); ++c) {
+        const double bar = step * 8.0 * static_cast<double>(c);
+        pluck(bar, chords[c][0] / 2.0, 2.5, 0.6);
+        const int order[] = {0, 1, 2, 3, 2, 1, 2, 3};
+        for (int n = 0; n < 8; ++n) pluck(bar + step * n, chords[c][static_cast<size_t>(order[n])], 7.0, 0.35);
+    }
+    normalise(s, 0.6);
+    return s;
+}
+
 bool writeWav(const std::filesystem::path& path, const Samples& s) {
     std::vector<std::int16_t> pcm(s.size());
     for (size_t i = 0; i < s.size(); ++i)
@@ -312,7 +340,7 @@ int main(int argc, char** argv) {
         {"beep", beep},            {"drill", drill},                {"blast", blast},
         {"engine", engine},        {"announcement", announcement},  {"announcement_end", announcementEnd},
         {"click", click},          {"win", win},                    {"brakes", brakes},
-        {"rockfall", rockfall},
+        {"rockfall", rockfall},    {"menu_music", menuMusic},
     };
     int failed = 0;
     for (const Clip& c : clips) {

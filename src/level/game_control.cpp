@@ -1,5 +1,6 @@
 #include "level/game_control.h"
 
+#include "level/level_clock.h"
 #include "level/level_table.h"
 #include "level/panel_commands.h"
 #include "platform/content/registry.h"
@@ -94,6 +95,7 @@ void Game_control::Win() {
     if (winDone) return;
     winDone = true;
     progress::unlockAfterWin(engine().prefs(), Menu::levelnum);
+    if (LevelClock* clock = LevelClock::instance.get()) clock->Won();
     show(Loading_Ads_Wait, true);
     startSequence(Win_Advertisment());
     engine().services().ads->hideBannerTopRight();

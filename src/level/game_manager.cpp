@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "level/camera_cut_scene.h"
+#include "level/level_clock.h"
 #include "level/level_table.h"
 #include "level/panel_commands.h"
 #include "platform/content/registry.h"
@@ -146,6 +147,7 @@ Sequence GameManager::loadLevel_11() {
 
 void GameManager::Win() {
     progress::unlockAfterWin(engine().prefs(), Menu::levelnum);
+    if (LevelClock* clock = LevelClock::instance.get()) clock->Won();
     show(Win_Panel, true);
     show(charCanvas, false);
     show(controlsBtns, true);

@@ -1,13 +1,23 @@
 #include "audio_bridge.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/scene.h"
 #include "platform/media/audio_source.h"
 #include "platform/services/log.h"
 
 namespace tw::render {
 
-void AudioBridge::sync(Scene* scene, bool paused) {
-    mixer_.setPaused(paused);
+namespace {
+float volumeOf(const AudioSource& source, const AudioSettings& settings) {
+    const float channel = source.music ? settings.musicVolume : settings.soundVolume;
+    return source.volume * std::clamp(std::isfinite(channel) ? channel : 1.0f, 0.0f, 1.0f);
+}
+}  // namespace
+
+void AudioBridge::sync(Scene* scene, const AudioSettings& settings) {
+    mixer_.setPaused(settings.paused);
     // Voices of sources that are gone.
     for (auto it = tracks_.begin(); it != tracks_.end();) {
         if (!it->second.source) {
@@ -45,7 +55,7 @@ void AudioBridge::sync(Scene* scene, bool paused) {
                 warnedMissing_[source->clip] = true;
                 log_->line("audio: no clip named \"" + source->clip + "\"");
             }
-            track.voice = mixer_.play(clip, source->volume, source->loop);
+            track.voice = mixer_.play(clip, volumeOf(*source, settings), source->loop);
             track.plays = source->plays();
             if (!track.voice) {
                 // Nothing to play (a missing clip): a one-shot is over at once.
@@ -54,7 +64,7 @@ void AudioBridge::sync(Scene* scene, bool paused) {
                 continue;
             }
         }
-        mixer_.setVolume(track.voice, source->volume);
+        mixer_.setVolume(track.voice, volumeOf(*source, settings));
         mixer_.setLoop(track.voice, source->loop);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "audio_mixer.h"
 #include "platform/core/ref.h"
+#include "platform/services/services.h"
 
 class AudioSource;
 class Scene;
@@ -18,7 +19,9 @@ public:
 
     // Starts, restarts, updates and stops voices to match the sources; `paused` is the
     // global audio pause. Sources that vanished (destroyed, scene unloaded) fall silent.
-    void sync(Scene* scene, bool paused);
+    void sync(Scene* scene, bool paused) { sync(scene, AudioSettings{.paused = paused}); }
+    // The same with the player's volumes: a music source at the music volume, the rest at the sound volume.
+    void sync(Scene* scene, const AudioSettings& settings);
     void stopAll();
     size_t tracked() const { return tracks_.size(); }
 

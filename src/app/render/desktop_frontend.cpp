@@ -188,6 +188,8 @@ void DesktopFrontEnd::layOut(Scene* scene) {
             screen_.keepClear.push_back({r.x, r.y, r.w, r.h});
         }
     }
+    screen_.controlScale = engine_.services().controls.scale;
+    screen_.mirrorControls = engine_.services().controls.mirrored;
     if (scene) layOutScene(*scene, screen_);
     const bool portrait = win.y > win.x;
     if (portrait && !portrait_) focusLost();  // a level turned on its side waits, paused
@@ -256,7 +258,7 @@ void DesktopFrontEnd::draw(Scene& scene) {
     const double now = realNow();
     // The overlay runs on the engine's real clock: wall time when playing, 1/60 s a frame when scripted.
     if (overlay_) overlay_->update(engine_.time().realTime);
-    audio_.sync(&scene, engine_.services().audio.paused);
+    audio_.sync(&scene, engine_.services().audio);
     if (!drawing_) return;
     if (drawOnlyScreenshots_) {
         const double gameTime = engine_.time().time;

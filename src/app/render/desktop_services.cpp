@@ -33,6 +33,13 @@ void DesktopConsentTool::loadAndShowFormIfRequired(Done done) {
     formVisible_ = true;
 }
 
+void DesktopConsentTool::showPrivacyOptions(Done done) {
+    ConsentTool::showPrivacyOptions([](std::optional<std::string>) {});  // keeps the base's bookkeeping
+    if (auto earlier = std::move(pending_)) earlier(std::nullopt);  // an open form is answered once
+    pending_ = std::move(done);
+    formVisible_ = true;
+}
+
 void DesktopConsentTool::askIfUnanswered() {
     if (!answer_) formVisible_ = true;
 }

@@ -18,6 +18,7 @@ public:
     explicit DesktopConsentTool(std::filesystem::path dataDir, Log* log = nullptr);
 
     void loadAndShowFormIfRequired(Done done) override;
+    void showPrivacyOptions(Done done) override;
     bool canRequestAds() const override { return answer_.value_or(false); }
 
     // The front end's side: whether to show the dialog, and the player's choice.

@@ -10,6 +10,7 @@ public:
     bool loop = false;
     bool playOnAwake = true; // starts whenever the source is enabled
     float volume = 1.0f;
+    bool music = false;      // mixed at the music volume, not the sound volume
 
     void play() { playing_ = true; ++plays_; }
     void stop() { playing_ = false; }

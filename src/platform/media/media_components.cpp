@@ -4,7 +4,7 @@
 #include "platform/media/mesh_renderer.h"
 
 REGISTER_COMPONENT(AudioSource) {
-    FIELDS(clip, loop, playOnAwake, volume);
+    FIELDS(clip, loop, playOnAwake, volume, music);
     OPS(play, stop);
 }
 

@@ -14,6 +14,13 @@ public:
     // Requests made before that are ignored: nothing is shown, nothing is queued for later;
     // they are counted only under "ignored".
     virtual void initialize() { record("initialize"); initialized_ = true; }
+    // The player withdrew consent: the banners go and later requests are ignored until the
+    // service is started again.
+    virtual void stop() {
+        record("stop");
+        initialized_ = false;
+        topLeft_ = topRight_ = false;
+    }
     virtual void showBannerTopLeft() { if (accept("banner-top-left-show")) topLeft_ = true; }
     virtual void hideBannerTopLeft() { if (accept("banner-top-left-hide")) topLeft_ = false; }
     virtual void showBannerTopRight() { if (accept("banner-top-right-show")) topRight_ = true; }

@@ -18,8 +18,16 @@ public:
     // Shows the consent form if one is required; `done` runs when it is dismissed.
     virtual void loadAndShowFormIfRequired(Done done) { done(std::nullopt); }
     virtual bool canRequestAds() const { return true; }
+    // Shows the form again, whatever was answered before, so the player can change the answer
+    // (the settings' privacy button); `done` runs when it is dismissed.
+    virtual void showPrivacyOptions(Done done) {
+        ++reasks_;
+        done(std::nullopt);
+    }
     int updates() const { return updates_; }
+    int reasks() const { return reasks_; }
 
 private:
     int updates_ = 0;
+    int reasks_ = 0;
 };

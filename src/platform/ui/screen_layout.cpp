@@ -105,8 +105,8 @@ bool near(const glm::vec4& a, const glm::vec4& b) {
     return gapBetween(a.x, a.x + a.z, b.x, b.x + b.z) <= kBlockGapX && gapBetween(a.y, a.y + a.w, b.y, b.y + b.w) <= kBlockGapY;
 }
 
-// Joins controls that stand near each other into blocks and places each block's bounds.
-void placeBlocks(std::vector<Free>& items, const ScreenShape& screen, glm::vec2 extra) {
+// Joins controls that stand near each other into blocks: the block of each item.
+std::vector<size_t> blocksOf(const std::vector<Free>& items) {
     std::vector<size_t> block(items.size());
     for (size_t i = 0; i < items.size(); ++i) block[i] = i;
     auto root = [&](size_t i) {
@@ -116,19 +116,85 @@ void placeBlocks(std::vector<Free>& items, const ScreenShape& screen, glm::vec2 
     for (size_t i = 0; i < items.size(); ++i)
         for (size_t j = i + 1; j < items.size(); ++j)
             if (near(items[i].rect, items[j].rect)) block[root(i)] = root(j);
-    std::map<size_t, glm::vec4> bounds;  // block -> min x, min y, max x, max y
+    for (size_t i = 0; i < items.size(); ++i) block[i] = root(i);
+    return block;
+}
+
+// Each block's bounds: min x, min y, max x, max y.
+std::map<size_t, glm::vec4> boundsOf(const std::vector<Free>& items, const std::vector<size_t>& block) {
+    std::map<size_t, glm::vec4> bounds;
     for (size_t i = 0; i < items.size(); ++i) {
         const glm::vec4& r = items[i].rect;
-        auto [it, fresh] = bounds.try_emplace(root(i), glm::vec4(r.x, r.y, r.x + r.z, r.y + r.w));
+        auto [it, fresh] = bounds.try_emplace(block[i], glm::vec4(r.x, r.y, r.x + r.z, r.y + r.w));
         if (!fresh) it->second = {std::min(it->second.x, r.x), std::min(it->second.y, r.y),
                                   std::max(it->second.z, r.x + r.z), std::max(it->second.w, r.y + r.w)};
     }
+    return bounds;
+}
+
+// Places each block's bounds.
+void placeBlocks(std::vector<Free>& items, const ScreenShape& screen, glm::vec2 extra) {
+    const std::vector<size_t> block = blocksOf(items);
+    std::map<size_t, glm::vec4> bounds = boundsOf(items, block);
     for (size_t i = 0; i < items.size(); ++i) {
-        const glm::vec4 b = bounds[root(i)];
+        const glm::vec4 b = bounds[block[i]];
         float x = b.x, w = b.z - b.x, y = b.y, h = b.w - b.y;
         placeAxis(x, w, kDesignWidth, extra.x, screen.safe.x, screen.safe.z);
         placeAxis(y, h, kDesignHeight, extra.y, screen.safe.y, screen.safe.w);
         items[i].offset = {x - b.x, y - b.y};
+    }
+}
+
+// The player's control settings for one block, in design units: scaled about the point the
+// block keeps to (its edge or corner, or its centre on an axis where it sits in the middle),
+// then mirrored left for right.
+struct Adjust {
+    glm::vec2 anchor{0.0f};
+    float scale = 1.0f;
+    bool mirror = false;
+
+    glm::vec4 apply(glm::vec4 r) const {
+        r = {anchor.x + (r.x - anchor.x) * scale, anchor.y + (r.y - anchor.y) * scale, r.z * scale, r.w * scale};
+        if (mirror) r.x = kDesignWidth - r.x - r.z;
+        return r;
+    }
+};
+
+float anchorOn(float low, float high, float design) {
+    const float centre = (low + high) * 0.5f;
+    if (centre < design / 3.0f) return low;
+    if (centre > design * 2.0f / 3.0f) return high;
+    return centre;
+}
+
+bool holdsControl(Object& o) {
+    for (auto& c : o.components())
+        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->handlesPointer()) return true;
+    for (Object* child : o.children())
+        if (holdsControl(*child)) return true;
+    return false;
+}
+
+// Works out the adjustment of every bottom-layer block and moves the items' design rects by it.
+void adjustBlocks(std::vector<Free>& items, const ScreenShape& screen, std::map<Object*, Adjust>& adjusts) {
+    const std::vector<size_t> block = blocksOf(items);
+    const std::map<size_t, glm::vec4> bounds = boundsOf(items, block);
+    std::map<size_t, bool> bottom, controls;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Widget* w = widgetOn(*items[i].object);
+        auto [it, fresh] = bottom.try_emplace(block[i], true);
+        it->second = it->second && w && w->effectiveLayer() == 0;
+        controls[block[i]] = controls[block[i]] || holdsControl(*items[i].object);
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!bottom[block[i]]) continue;
+        const glm::vec4 b = bounds.at(block[i]);
+        Adjust a;
+        a.anchor = {anchorOn(b.x, b.z, kDesignWidth), anchorOn(b.y, b.w, kDesignHeight)};
+        a.scale = controls[block[i]] ? screen.controlScale : 1.0f;
+        a.mirror = screen.mirrorControls;
+        adjusts[items[i].object] = a;
+        items[i].rect = a.apply(items[i].rect);
     }
 }
 
@@ -139,6 +205,7 @@ void layOutScene(Scene& scene, const ScreenShape& screen) {
     // with it; the rest are placed in blocks, per stretched panel (or the screen) they sit on.
     std::map<Object*, std::vector<Free>> groups;  // container -> its free widgets
     std::map<Object*, glm::vec2> moved;           // object with a placed, non-stretching widget -> offset
+    std::map<Object*, Adjust> adjusts;            // free widget -> the player's settings for its block
     const glm::vec2 extra = screen.canvas - glm::vec2(kDesignWidth, kDesignHeight);
     scene.forEachObject([&](Object& o) {
         Widget* w = widgetOn(o);
@@ -153,10 +220,19 @@ void layOutScene(Scene& scene, const ScreenShape& screen) {
         }
         if (!stretches(w->rect)) groups[container].push_back({&o, w->rect});
     });
+    const bool adjusting = screen.controlScale != 1.0f || screen.mirrorControls;
     for (auto& [container, items] : groups) {
+        if (adjusting) adjustBlocks(items, screen, adjusts);
         placeBlocks(items, screen, extra);
         for (const Free& f : items) moved[f.object] = f.offset;
     }
+    // The design rect with the settings of the block it stands in (itself or the widget it follows).
+    auto designRect = [&adjusts](Object& o, const glm::vec4& rect) {
+        if (adjusts.empty()) return rect;
+        for (Object* p = &o; p; p = p->parent())
+            if (auto it = adjusts.find(p); it != adjusts.end()) return it->second.apply(rect);
+        return rect;
+    };
     scene.forEachObject([&](Object& o) {
         Widget* w = widgetOn(o);
         if (!w) return;
@@ -175,7 +251,7 @@ void layOutScene(Scene& scene, const ScreenShape& screen) {
         }
         if (follows && !stretches(w->rect)) {
             moved[&o] = offset;
-            glm::vec4 r = w->rect + glm::vec4(offset, 0.0f, 0.0f);
+            glm::vec4 r = designRect(o, w->rect) + glm::vec4(offset, 0.0f, 0.0f);
             if (w->handlesPointer()) {
                 growTo(r.x, r.z, screen.minTouch);
                 growTo(r.y, r.w, screen.minTouch);

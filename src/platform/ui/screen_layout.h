@@ -16,6 +16,11 @@ struct ScreenShape {
     // Screen parts no control may sit under (the ad strips, whether or not one shows now, so
     // controls do not jump when an ad comes), in canvas units; a control there moves below.
     std::vector<glm::vec4> keepClear;
+    // The player's control settings: blocks of controls on the bottom layer (the control sets,
+    // not the panels over them) grow or shrink about the edge or corner they keep to, and a
+    // mirrored screen swaps every bottom-layer block left for right (left-handed play).
+    float controlScale = 1.0f;
+    bool mirrorControls = false;
 };
 
 // The screen's size in canvas units for a window, and the window pixels per canvas unit: the

@@ -27,6 +27,7 @@ void UiInput::dispatch(Scene& scene) {
     for (const Event& e : events) {
         switch (e.kind) {
             case Kind::Down: {
+                ++touches_;
                 if (Widget* old = captured(e.pointer)) old->pointerCancel();
                 Widget* w = hitTest(scene, e.pos);
                 captured_[e.pointer].reset(w);

@@ -28,6 +28,8 @@ public:
     // dispatch (canvas units, summed over fingers), and whether any is down now.
     glm::vec2 freeDrag() const { return freeDrag_; }
     bool freeDragging() const { return !free_.empty(); }
+    // Pointers that went down since the run began, on a control or not (a tap that dismisses a note).
+    long touches() const { return touches_; }
 
 private:
     enum class Kind { Down, Move, Up };
@@ -40,4 +42,5 @@ private:
     std::map<int, Ref<Widget>> captured_;
     std::map<int, glm::vec2> free_;  // pointer -> its last position
     glm::vec2 freeDrag_{0.0f};
+    long touches_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/screen_layout.h"
+#include "platform/ui/text.h"
 #include "test_world.h"
 
 namespace {
@@ -75,6 +76,59 @@ TEST(ScreenLayout, BlocksMoveTogetherAndChildrenFollowTheirControl) {
     EXPECT_NEAR(label->placed().x, 310.0f + shift, 0.1f) << "the label stays on its button";
     EXPECT_NEAR(left->placed().x, 40.0f, 0.1f);
     EXPECT_NEAR(right->placed().x, 1680.0f + 2 * shift, 0.1f);
+}
+
+// The player's control size and left-handed settings move the control sets (bottom layer),
+// never the panels over them; a block grows about the corner it keeps to, its labels with it.
+TEST(ScreenLayout, ControlSettingsScaleAndMirrorTheControlSetsOnly) {
+    Button *gas = nullptr, *brake = nullptr, *resume = nullptr;
+    Image* gasLabel = nullptr;
+    Text* hud = nullptr;
+    TestWorld world{[&](Scene& s) {
+        brake = &s.createObject("Brake").addComponent<Button>();
+        brake->rect = {1480, 860, 180, 180};
+        gas = &s.createObject("Gas").addComponent<Button>();
+        gas->rect = {1700, 860, 180, 180};
+        gasLabel = &s.createObject("Label", &gas->object()).addComponent<Image>();
+        gasLabel->rect = {1720, 880, 140, 140};
+        hud = &s.createObject("Hud").addComponent<Text>();
+        hud->rect = {20, 20, 200, 40};
+        Object& panel = s.createObject("Pause_Panel");
+        Image& backdrop = panel.addComponent<Image>();
+        backdrop.rect = {0, 0, 1920, 1080};
+        backdrop.layer = 1;
+        resume = &s.createObject("Resume", &panel).addComponent<Button>();
+        resume->rect = {760, 440, 400, 150};
+    }};
+    struct Case {
+        const char* what;
+        float scale;
+        bool mirror;
+        glm::vec4 gas, brake, gasLabel, hud;
+    };
+    const Case cases[] = {
+        {"nothing asked: as designed", 1.0f, false, {1700, 860, 180, 180}, {1480, 860, 180, 180}, {1720, 880, 140, 140}, {20, 20, 200, 40}},
+        // Anchored at the block's bottom-right corner (1880, 1040).
+        {"larger", 1.2f, false, {1664, 824, 216, 216}, {1400, 824, 216, 216}, {1688, 848, 168, 168}, {20, 20, 200, 40}},
+        {"smaller", 0.8f, false, {1736, 896, 144, 144}, {1560, 896, 144, 144}, {1752, 912, 112, 112}, {20, 20, 200, 40}},
+        {"left-handed", 1.0f, true, {40, 860, 180, 180}, {260, 860, 180, 180}, {60, 880, 140, 140}, {1700, 20, 200, 40}},
+        {"both", 1.2f, true, {40, 824, 216, 216}, {304, 824, 216, 216}, {64, 848, 168, 168}, {1700, 20, 200, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenShape screen = shapeForWindow({1920, 1080}, 0.0f, glm::vec4(0.0f));
+        screen.controlScale = c.scale;
+        screen.mirrorControls = c.mirror;
+        layOutScene(*world.engine.activeScene(), screen);
+        for (auto [got, want] : {std::pair{gas->placed(), c.gas}, {brake->placed(), c.brake},
+                                 {gasLabel->placed(), c.gasLabel}, {hud->placed(), c.hud}}) {
+            EXPECT_NEAR(got.x, want.x, 0.1f);
+            EXPECT_NEAR(got.y, want.y, 0.1f);
+            EXPECT_NEAR(got.z, want.z, 0.1f);
+            EXPECT_NEAR(got.w, want.w, 0.1f);
+        }
+        EXPECT_EQ(resume->placed(), glm::vec4(760, 440, 400, 150)) << "a panel's button stays put";
+    }
 }
 
 }  // namespace

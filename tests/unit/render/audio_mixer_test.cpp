@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "audio_bridge.h"
 #include "audio_mixer.h"
+#include "platform/core/scene.h"
+#include "platform/media/audio_source.h"
+#include "test_world.h"
 
 using namespace tw::render;
 
@@ -135,3 +139,33 @@ TEST(ClipLibrary, TheGameShipsEveryClipItPlays) {
     }
 }
 #endif
+
+// The player's volumes: music sources at the music volume, the rest at the sound volume,
+// both on top of each source's own volume, and a change heard at once.
+TEST(AudioBridge, MusicAndSoundFollowTheirOwnVolumes) {
+    ClipLibrary library;
+    library.add(constantClip(1000, 1000, 1000, "tone"));
+    library.add(constantClip(2000, 1000, 1000, "tune"));
+    Mixer mixer(1000);
+    AudioBridge bridge(mixer, library);
+    TestWorld world{[](Scene& s) {
+        AudioSource& sound = s.createObject("Horn").addComponent<AudioSource>();
+        sound.clip = "tone";
+        sound.loop = true;
+        AudioSource& music = s.createObject("Music").addComponent<AudioSource>();
+        music.clip = "tune";
+        music.loop = true;
+        music.music = true;
+        music.volume = 0.5f;
+    }};
+    struct Case {
+        float sound, music;
+        int heard;
+    };
+    const Case cases[] = {{1.0f, 1.0f, 2000}, {0.5f, 1.0f, 1500}, {1.0f, 0.0f, 1000}, {0.0f, 0.5f, 500}, {0.0f, 0.0f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "sound " << c.sound << " music " << c.music);
+        bridge.sync(world.engine.activeScene(), AudioSettings{.paused = false, .soundVolume = c.sound, .musicVolume = c.music});
+        EXPECT_EQ(pull(mixer, 4)[2], c.heard);
+    }
+}

@@ -1,5 +1,6 @@
 #include "level/level_clock.h"
 
+#include "level/game_control.h"
 #include "level/game_manager.h"
 #include "level/level_table.h"
 #include "platform/content/registry.h"
@@ -20,9 +21,15 @@ void LevelClock::update() {
     const LevelRow* row = levelRow(LevelNumber(level_));
     if (!row) return;
     if (!running_) {
-        // Mode One waits for the player to read the message and start the countdown.
-        const GameManager* gm = GameManager::instance.get();
-        running_ = row->mode == LevelMode::Two || (gm && gm->m_startTimer);
+        // Mode One waits for the player to read the message and start the countdown; mode Two
+        // for its controls (level 13 opens on a cutscene without them).
+        if (row->mode == LevelMode::One) {
+            const GameManager* gm = GameManager::instance.get();
+            running_ = gm && gm->m_startTimer;
+        } else {
+            const Game_control* gc = Game_control::instance.get();
+            running_ = !gc || !gc->Controlling || gc->Controlling->activeInHierarchy();
+        }
         if (!running_) return;
     }
     seconds_ += engine().time().deltaTime;

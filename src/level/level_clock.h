@@ -8,7 +8,8 @@
 
 class Text;
 
-// Mode One play begins when the countdown starts ("Got_It"); mode Two play begins at once.
+// Mode One play begins when the countdown starts ("Got_It"); mode Two play begins at once,
+// or once the controls show where the level opens on a cutscene.
 // A pause or a win stops game time, so it stops the clock too. Both controllers call Won()
 // as their win begins; only the first call counts.
 class LevelClock : public Behaviour {

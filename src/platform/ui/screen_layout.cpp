@@ -147,16 +147,16 @@ void placeBlocks(std::vector<Free>& items, const ScreenShape& screen, glm::vec2 
 
 // The player's control settings for one block, in design units: scaled about the point the
 // block keeps to (its edge or corner, or its centre on an axis where it sits in the middle),
-// then mirrored left for right.
+// then moved across to the other side as a whole (left-handed), so the controls keep their
+// order inside it ("<" stays left of ">").
 struct Adjust {
     glm::vec2 anchor{0.0f};
     float scale = 1.0f;
-    bool mirror = false;
+    float shiftX = 0.0f;
 
     glm::vec4 apply(glm::vec4 r) const {
-        r = {anchor.x + (r.x - anchor.x) * scale, anchor.y + (r.y - anchor.y) * scale, r.z * scale, r.w * scale};
-        if (mirror) r.x = kDesignWidth - r.x - r.z;
-        return r;
+        return {anchor.x + (r.x - anchor.x) * scale + shiftX, anchor.y + (r.y - anchor.y) * scale, r.z * scale,
+                r.w * scale};
     }
 };
 
@@ -192,7 +192,10 @@ void adjustBlocks(std::vector<Free>& items, const ScreenShape& screen, std::map<
         Adjust a;
         a.anchor = {anchorOn(b.x, b.z, kDesignWidth), anchorOn(b.y, b.w, kDesignHeight)};
         a.scale = controls[block[i]] ? screen.controlScale : 1.0f;
-        a.mirror = screen.mirrorControls;
+        if (screen.mirrorControls) {
+            const float low = a.anchor.x + (b.x - a.anchor.x) * a.scale, high = a.anchor.x + (b.z - a.anchor.x) * a.scale;
+            a.shiftX = kDesignWidth - high - low;
+        }
         adjusts[items[i].object] = a;
         items[i].rect = a.apply(items[i].rect);
     }

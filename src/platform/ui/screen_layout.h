@@ -18,7 +18,8 @@ struct ScreenShape {
     std::vector<glm::vec4> keepClear;
     // The player's control settings: blocks of controls on the bottom layer (the control sets,
     // not the panels over them) grow or shrink about the edge or corner they keep to, and a
-    // mirrored screen swaps every bottom-layer block left for right (left-handed play).
+    // mirrored screen moves every bottom-layer block across to the other side (left-handed
+    // play), each block whole, its controls in their order.
     float controlScale = 1.0f;
     bool mirrorControls = false;
 };

@@ -111,8 +111,9 @@ TEST(ScreenLayout, ControlSettingsScaleAndMirrorTheControlSetsOnly) {
         // Anchored at the block's bottom-right corner (1880, 1040).
         {"larger", 1.2f, false, {1664, 824, 216, 216}, {1400, 824, 216, 216}, {1688, 848, 168, 168}, {20, 20, 200, 40}},
         {"smaller", 0.8f, false, {1736, 896, 144, 144}, {1560, 896, 144, 144}, {1752, 912, 112, 112}, {20, 20, 200, 40}},
-        {"left-handed", 1.0f, true, {40, 860, 180, 180}, {260, 860, 180, 180}, {60, 880, 140, 140}, {1700, 20, 200, 40}},
-        {"both", 1.2f, true, {40, 824, 216, 216}, {304, 824, 216, 216}, {64, 848, 168, 168}, {1700, 20, 200, 40}},
+        // Left-handed: each block moves across whole, so the brake stays left of the gas.
+        {"left-handed", 1.0f, true, {260, 860, 180, 180}, {40, 860, 180, 180}, {280, 880, 140, 140}, {1700, 20, 200, 40}},
+        {"both", 1.2f, true, {304, 824, 216, 216}, {40, 824, 216, 216}, {328, 848, 168, 168}, {1700, 20, 200, 40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

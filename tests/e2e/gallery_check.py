@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""gallery_check.py — checks the gallery's pictures: every level the autopilot
-plays (it has a plan) at its start and at its work, each of the window's size and none a
-blank or washed-out frame."""
+"""gallery_check.py — checks the gallery's pictures at one window size: the menu and each
+level asked for (all that have an autopilot plan, or a list) at its start and at its work,
+each of the window's size and none a blank or washed-out frame.
+
+  gallery_check.py SHOTS_DIR CONTENT_DIR WIDTHxHEIGHT [all|N,N,...]"""
 import os
 import sys
 
@@ -18,10 +20,12 @@ def spread(rows):
 
 def main():
     shots, content, size = sys.argv[1], sys.argv[2], sys.argv[3]
+    asked = sys.argv[4] if len(sys.argv) > 4 else "all"
     width, height = (int(v) for v in size.split("x"))
     plans = sorted(int(f[len("level_"):-len(".json")]) for f in os.listdir(os.path.join(content, "autopilot"))
                    if f.startswith("level_") and f.endswith(".json"))
-    wanted = [f"level_{n}_{when}" for n in plans for when in ("start", "work_1")]
+    levels = plans if asked == "all" else [int(n) for n in asked.split(",")]
+    wanted = ["menu"] + [f"level_{n}_{when}" for n in levels for when in ("start", "work_1")]
     failures = []
     for name in wanted:
         path = os.path.join(shots, name + ".png")
@@ -39,7 +43,7 @@ def main():
             failures.append(f"{name}.png: looks blank (brightness {mean:.0f} ± {sd:.0f})")
     for f in failures:
         print(f)
-    print(f"gallery: {len(wanted) - len(failures)} of {len(wanted)} pictures fine")
+    print(f"gallery {size}: {len(wanted) - len(failures)} of {len(wanted)} pictures fine")
     return 1 if failures else 0
 
 

@@ -33,6 +33,7 @@ void installStopSignals() {
 constexpr float kScriptedFrameTime = 1.0f / 60.0f;
 constexpr long kGalleryFirstShot = 150;  // frames into a scene: past the fade-in and the message
 constexpr long kGalleryWorkEvery = 480;  // frames between the pictures of a level at work
+constexpr int kGalleryMenuFrames = 90;  // the menu stands untouched this long before its picture
 constexpr int kGalleryWorkShots = 2;  // scenarios and the autopilot stay deterministic
 
 // Sleeps out the rest of the frame when vsync did not already hold us back.
@@ -124,16 +125,25 @@ int runScriptedInWindow(WindowedGame& game, const RunOptions& options, const std
     };
     if (options.autoplay.empty() || options.screenshotDir.empty()) return runScripted(engine, options, stepFrame, screenshot);
 
-    // The gallery: the autopilot's run with a picture of every level at its start and at its
-    // work (the window test pictures the menu). Only those frames are drawn, so a whole run stays cheap.
+    // The gallery: the autopilot's run with a picture of the menu and of every level at its
+    // start and at its work. Only those frames are drawn, so a whole run stays cheap.
     frontEnd.setDrawOnlyScreenshots(true);
     std::string lastScene;
     long sceneFrames = 0;
     int shotsInLevel = 0;
+    bool menuShot = false;
     auto galleryStep = [&]() {
         if (!stepFrame()) return false;
         Scene* scene = engine.activeScene();
         const std::string name = scene ? scene->name() : "";
+        if (name == "MainMenu" && !menuShot) {
+            // The first time the menu opens, before the autopilot's first press: its main panel
+            // with nothing over it but the banners, as a player first sees it.
+            menuShot = true;
+            for (int i = 0; i < kGalleryMenuFrames; ++i)
+                if (!stepFrame()) return false;
+            screenshot("menu");
+        }
         if (name != lastScene) {
             lastScene = name;
             sceneFrames = 0;

@@ -84,6 +84,12 @@ void Hands::stick(int pointer, const std::string& name, glm::vec2 axis, bool& do
         return;
     }
     const glm::vec2 at = j->centre() + glm::vec2(axis.x, -axis.y) * j->radius;
+    // A thumb that went down beside the stick (it moved as its control set came on screen)
+    // lifts and goes down again where the stick is now.
+    if (down && !j->pressed()) {
+        engine_.ui().pointerUp(pointer, j->centre());
+        down = false;
+    }
     if (!down) engine_.ui().pointerDown(pointer, j->centre());
     engine_.ui().pointerMove(pointer, at);
     down = true;

@@ -20,9 +20,14 @@ void FPS_Counter::update() {
         frames_ = 0;
     }
     if (fpstext) {
-        std::ostringstream out;  // plain decimal: "60", "59.5238"
-        out << fps_;
-        fpstext->text = out.str();
+        if (!formatted_ || !(fps_ == shownFps_)) {
+            std::ostringstream out;  // plain decimal: "60", "59.5238"
+            out << fps_;
+            shown_ = out.str();
+            shownFps_ = fps_;
+            formatted_ = true;
+        }
+        fpstext->text = shown_;
     }
 }
 

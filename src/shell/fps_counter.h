@@ -1,6 +1,7 @@
 // fps_counter.h — a label with the measured frame rate, refreshed every updateInterval real seconds.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/core/behaviour.h"
 
@@ -23,4 +24,8 @@ private:
     int32_t frames_ = 0;     // frames counted in this interval
     float timeleft_ = 0.0f;  // real seconds until the next refresh
     float fps_ = 0.0f;       // the last measured rate; 0 before the first interval ends
+    // The label's text for shownFps_: formatted again only when the rate changes.
+    std::string shown_;
+    float shownFps_ = 0.0f;
+    bool formatted_ = false;
 };

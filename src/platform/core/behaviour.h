@@ -35,8 +35,10 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // A class without its own update() or lateUpdate() is left out of that pass after its first
+    // frame (these defaults note that they ran); an override should not call them.
+    virtual void update() { noUpdate_ = true; }
+    virtual void lateUpdate() { noLateUpdate_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -69,4 +71,6 @@ private:
     bool awoken_ = false;
     bool live_ = false;     // onEnable() ran without a matching onDisable()
     bool started_ = false;
+    bool noUpdate_ = false;      // update() is the empty default
+    bool noLateUpdate_ = false;  // lateUpdate() is the empty default
 };

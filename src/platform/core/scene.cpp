@@ -88,6 +88,7 @@ void Scene::syncComponent(Behaviour& b) {
     const bool want = b.enabled_ && o.activeInHierarchy();
     if (want && !b.live_) {
         b.live_ = true;
+        startsPending_ = true;
         structureChanged();
         b.onEnable();
     } else if (!want && b.live_) {
@@ -122,6 +123,7 @@ void Scene::setUp() {
 const std::vector<Behaviour*>& Scene::liveComponents() {
     if (!liveDirty_) return live_;
     liveDirty_ = false;
+    updatersDirty_ = lateUpdatersDirty_ = true;
     live_.clear();
     // Depth first, children in order; an inactive object hides its whole subtree.
     std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
@@ -137,6 +139,9 @@ const std::vector<Behaviour*>& Scene::liveComponents() {
 }
 
 void Scene::startPending() {
+    // Only a component that went live since the last pass can still wait for its start().
+    if (!startsPending_) return;
+    startsPending_ = false;
     // A copy: start() may activate objects, and those wait for the next pass.
     std::vector<Behaviour*>& live = startScratch_;
     live = liveComponents();
@@ -147,19 +152,38 @@ void Scene::startPending() {
     }
 }
 
+const std::vector<Behaviour*>& Scene::passList(bool late) {
+    const std::vector<Behaviour*>& live = liveComponents();
+    std::vector<Behaviour*>& list = late ? lateUpdaters_ : updaters_;
+    bool& dirty = late ? lateUpdatersDirty_ : updatersDirty_;
+    if (dirty) {
+        dirty = false;
+        list.clear();
+        for (Behaviour* b : live)
+            if (!(late ? b->noLateUpdate_ : b->noUpdate_)) list.push_back(b);
+    }
+    return list;
+}
+
 void Scene::updatePass() {
     startPending();
     std::vector<Behaviour*>& live = passScratch_;
-    live = liveComponents();  // enabled during the pass: next frame
+    live = passList(false);  // enabled during the pass: next frame
     for (Behaviour* b : live)
-        if (b->live_ && b->started_) b->update();
+        if (b->live_ && b->started_ && !b->noUpdate_) {
+            b->update();
+            if (b->noUpdate_) updatersDirty_ = true;  // the default ran: leave it out from now on
+        }
 }
 
 void Scene::lateUpdatePass() {
     std::vector<Behaviour*>& live = passScratch_;
-    live = liveComponents();
+    live = passList(true);
     for (Behaviour* b : live)
-        if (b->live_ && b->started_) b->lateUpdate();
+        if (b->live_ && b->started_ && !b->noLateUpdate_) {
+            b->lateUpdate();
+            if (b->noLateUpdate_) lateUpdatersDirty_ = true;
+        }
 }
 
 void Scene::destroyObject(Object& target) {

@@ -125,6 +125,9 @@ private:
     // The live components in hierarchy order, rebuilt only after the structure changed: a frame
     // costs by what is live, not by how many inactive objects the scene holds.
     const std::vector<Behaviour*>& liveComponents();
+    // The live components a pass calls, in the same order: those whose update() (or
+    // lateUpdate()) is the empty default are left out once it has run.
+    const std::vector<Behaviour*>& passList(bool late);
     void destroyObject(Object& o);
 
     Engine& engine_;
@@ -143,6 +146,9 @@ private:
     mutable bool orderDirty_ = true;
     std::vector<Behaviour*> live_;
     bool liveDirty_ = true;
+    bool startsPending_ = true;  // a component went live since the last start pass
+    std::vector<Behaviour*> updaters_, lateUpdaters_;
+    bool updatersDirty_ = true, lateUpdatersDirty_ = true;
     // Each pass walks a copy of the live list (what a callback enables waits for the next
     // pass); the copies reuse these buffers instead of allocating every frame.
     std::vector<Behaviour*> startScratch_, passScratch_;

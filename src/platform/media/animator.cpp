@@ -56,11 +56,13 @@ void Animator::bindParts() {
         }
 }
 
-void Animator::target(const Part& part, glm::vec3& position, glm::quat& rotation) const {
+void Animator::target(const Part& part, const std::vector<float>& weights, glm::vec3& position,
+                      glm::quat& rotation) const {
     position = part.restPosition;
     rotation = part.restRotation;
-    for (const AnimatorState& s : states) {
-        const float w = weight(s);
+    for (size_t i = 0; i < states.size(); ++i) {
+        const AnimatorState& s = states[i];
+        const float w = weights[i];
         if (w <= 0.0f) continue;
         for (const AnimatorPose& p : s.poses) {
             if (p.path != part.path) continue;
@@ -72,12 +74,14 @@ void Animator::target(const Part& part, glm::vec3& position, glm::quat& rotation
 
 void Animator::step(float dt) {
     bindParts();
+    weights_.clear();
+    for (const AnimatorState& s : states) weights_.push_back(weight(s));
     for (const Part& part : parts_) {
         Object* o = part.object.get();
         if (!o) continue;
         glm::vec3 position;
         glm::quat rotation;
-        target(part, position, rotation);
+        target(part, weights_, position, rotation);
         Transform& t = o->transform();
         t.localPosition = dt < 0.0f || moveSpeed <= 0.0f ? position : moveTowards(t.localPosition, position, moveSpeed * dt);
         t.localRotation = dt < 0.0f || turnSpeed <= 0.0f ? rotation : rotateTowards(t.localRotation, rotation, turnSpeed * dt);

@@ -58,12 +58,14 @@ private:
         glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     void bindParts();
-    void target(const Part& part, glm::vec3& position, glm::quat& rotation) const;
+    // `weights` holds each state's weight, found once a step for every part.
+    void target(const Part& part, const std::vector<float>& weights, glm::vec3& position, glm::quat& rotation) const;
     void step(float dt);
 
     std::unordered_map<std::string, bool> bools_;
     std::unordered_map<std::string, float> floats_;
     std::vector<Part> parts_;  // one per distinct pose path
+    std::vector<float> weights_;
     bool bound_ = false;
 };
 

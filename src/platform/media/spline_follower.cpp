@@ -13,7 +13,11 @@ void SplineFollower::refresh() const {
     for (const Ref<Object>& p : points)
         if (p) at_.push_back(p->transform().position());
     length_ = 0.0f;
-    for (size_t i = 1; i < at_.size(); ++i) length_ += glm::length(at_[i] - at_[i - 1]);
+    segment_.clear();
+    for (size_t i = 1; i < at_.size(); ++i) {
+        segment_.push_back(glm::length(at_[i] - at_[i - 1]));
+        length_ += segment_.back();
+    }
 }
 
 float SplineFollower::length() const {
@@ -27,7 +31,7 @@ glm::vec3 SplineFollower::pointAt(float d) const {
     float left = d;
     for (size_t i = 1; i < at_.size(); ++i) {
         const glm::vec3 a = at_[i - 1], b = at_[i];
-        const float seg = glm::length(b - a);
+        const float seg = segment_[i - 1];
         if (left <= seg || i + 1 == at_.size()) return seg > 0.0f ? a + (b - a) * std::min(1.0f, left / seg) : b;
         left -= seg;
     }

@@ -41,15 +41,29 @@ void reset(physics::Shape& out, physics::ShapeType type) {
 
 }  // namespace
 
+// Each key holds exactly the numbers its writeShape() computes, so equal keys write equal shapes.
+enum KeyKind : int { kBoxKey, kSphereKey, kCapsuleKey, kHullKey };
+
 void BoxCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const {
     reset(out, physics::ShapeType::Box);
     out.halfExtents = 0.5f * size * glm::abs(scale);
+}
+
+bool BoxCollider::shapeKey(const glm::vec3& scale, ShapeKey& key) const {
+    key = {kBoxKey, 0.5f * size * glm::abs(scale), glm::vec3(0.0f)};
+    return true;
 }
 
 void SphereCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const {
     reset(out, physics::ShapeType::Sphere);
     const glm::vec3 s = glm::abs(scale);
     out.radius = radius * std::max({s.x, s.y, s.z});
+}
+
+bool SphereCollider::shapeKey(const glm::vec3& scale, ShapeKey& key) const {
+    const glm::vec3 s = glm::abs(scale);
+    key = {kSphereKey, glm::vec3(radius * std::max({s.x, s.y, s.z}), 0.0f, 0.0f), glm::vec3(0.0f)};
+    return true;
 }
 
 void CapsuleCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const {
@@ -60,12 +74,35 @@ void CapsuleCollider::writeShape(const glm::vec3& scale, physics::Shape& out) co
     out.height = height * s[out.axis];
 }
 
+bool CapsuleCollider::shapeKey(const glm::vec3& scale, ShapeKey& key) const {
+    const int axis = std::clamp(direction, 0, 2);
+    const glm::vec3 s = glm::abs(scale);
+    key = {kCapsuleKey,
+           glm::vec3(radius * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]), height * s[axis], static_cast<float>(axis)),
+           glm::vec3(0.0f)};
+    return true;
+}
+
 void MeshCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const {
     reset(out, physics::ShapeType::ConvexHull);
     if (!points.empty()) {
         for (const glm::vec3& p : points) out.points.push_back(p * scale);
         return;
     }
+    glm::vec3 k;
+    const PrimitiveKind kind = primitive(scale, k);
+    for (const glm::vec3& p : physics::primitiveHullPoints(kind)) out.points.push_back(p * k);
+}
+
+bool MeshCollider::shapeKey(const glm::vec3& scale, ShapeKey& key) const {
+    if (!points.empty()) return false;  // listed points: no key short of the points themselves
+    glm::vec3 k;
+    const PrimitiveKind kind = primitive(scale, k);
+    key = {kHullKey, k, glm::vec3(static_cast<float>(kind), 0.0f, 0.0f)};
+    return true;
+}
+
+PrimitiveKind MeshCollider::primitive(const glm::vec3& scale, glm::vec3& stretch) const {
     if (object().components().size() != componentsSeen_) {
         renderer_ = object().getComponent<MeshRenderer>();
         componentsSeen_ = object().components().size();
@@ -82,6 +119,6 @@ void MeshCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const
     glm::vec3 sz = size;
     if (sz == glm::vec3(0.0f) && r) sz = r->size;
     if (sz == glm::vec3(0.0f)) sz = glm::vec3(1.0f);
-    const glm::vec3 k = sz / primitiveExtent(kind) * scale;
-    for (const glm::vec3& p : physics::primitiveHullPoints(kind)) out.points.push_back(p * k);
+    stretch = sz / primitiveExtent(kind) * scale;
+    return kind;
 }

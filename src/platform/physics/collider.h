@@ -12,6 +12,15 @@
 class MeshRenderer;
 
 class PhysicsSystem;
+
+// What decides the shape a collider writes, in a few numbers: two writes with equal keys write
+// equal shapes, so the physics system compares keys each step instead of writing shapes.
+struct ShapeKey {
+    int kind = -1;
+    glm::vec3 a{0.0f};
+    glm::vec3 b{0.0f};
+    bool operator==(const ShapeKey&) const = default;
+};
 class RigidBody;
 
 // A collider belongs to the nearest RigidBody on its object or an ancestor; without one it
@@ -30,6 +39,9 @@ public:
     // written over `out` (every field), reusing its storage: the physics system asks each
     // collider every step, so this path allocates nothing.
     virtual void writeShape(const glm::vec3& scale, physics::Shape& out) const = 0;
+    // The key of the shape writeShape(scale) would write; false when it has none (a hull of
+    // listed points), and then the shape itself is written and compared.
+    virtual bool shapeKey(const glm::vec3& scale, ShapeKey& key) const = 0;
 
     // The Bullet collider once the physics system has created it.
     physics::ColliderId physicsId() const { return id_; }
@@ -47,12 +59,14 @@ class BoxCollider final : public Collider {
 public:
     glm::vec3 size{1.0f};  // full edge lengths, metres
     void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
+    bool shapeKey(const glm::vec3& scale, ShapeKey& key) const override;
 };
 
 class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;  // metres; the largest scale axis stretches it
     void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
+    bool shapeKey(const glm::vec3& scale, ShapeKey& key) const override;
 };
 
 class CapsuleCollider final : public Collider {
@@ -61,6 +75,7 @@ public:
     float height = 2.0f;  // end to end including the caps, metres
     int direction = 1;    // long axis: 0 x, 1 y, 2 z
     void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
+    bool shapeKey(const glm::vec3& scale, ShapeKey& key) const override;
 };
 
 // The convex hull of a primitive mesh (by default the one its MeshRenderer draws, at the
@@ -71,8 +86,11 @@ public:
     glm::vec3 size{0.0f};           // metres; zero: the MeshRenderer's size, else 1
     std::vector<glm::vec3> points;  // when given, the hull of these (object frame) instead
     void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
+    bool shapeKey(const glm::vec3& scale, ShapeKey& key) const override;
 
 private:
+    // The primitive followed (without listed points), and how its unit hull is stretched.
+    PrimitiveKind primitive(const glm::vec3& scale, glm::vec3& stretch) const;
     // Looked up again only when the object gains a component or the name changes: the shape
     // is written every physics step.
     mutable const MeshRenderer* renderer_ = nullptr;

@@ -63,6 +63,8 @@ struct PhysicsSystem::ColliderRec {
     glm::vec3 ownerScaleSeen{1.0f};
     glm::vec3 scale{1.0f};         // the collider's world scale, as the shape was made for
     bool poseDirty = false;        // `pose` changed since the world last had it
+    ShapeKey shapeKey;             // the key of `shape`, when `keyed`
+    bool keyed = false;
 };
 
 namespace {
@@ -343,8 +345,16 @@ void PhysicsSystem::syncCollider(ColliderRec& r, bool hierarchyMoved) {
         r.resolved = true;
         r.poseDirty = true;
     }
+    // Equal keys mean the shape the world has is the one the collider would write now.
+    ShapeKey key;
+    const bool keyed = c.shapeKey(r.scale, key);
+    const bool shapeKnown = r.id && keyed && r.keyed && key == r.shapeKey;
     physics::Shape& shape = scratch_;
-    c.writeShape(r.scale, shape);
+    if (!shapeKnown) c.writeShape(r.scale, shape);
+    if (!shapeKnown) {  // known: both already hold these
+        r.shapeKey = key;
+        r.keyed = keyed;
+    }
     if (!r.id) {
         physics::ColliderSettings s;
         s.shape = shape;
@@ -359,16 +369,17 @@ void PhysicsSystem::syncCollider(ColliderRec& r, bool hierarchyMoved) {
     } else {
         if (lookedUp && world().bodyOf(r.id) != body) world().attachCollider(r.id, body, r.pose);
         else if (r.poseDirty) world().setColliderPose(r.id, r.pose);
-        if (!(shape == r.shape)) {
+        if (!shapeKnown && !(shape == r.shape)) {
             world().setShape(r.id, shape);
             r.shape = shape;
         }
         if (c.isTrigger != r.trigger) world().setTrigger(r.id, c.isTrigger);
         if (!r.enabled) world().setEnabled(r.id, true);
     }
-    r.poseDirty = false;
-    r.trigger = c.isTrigger;
-    r.enabled = true;
+    // Written only when they change: an unchanged collider's record stays clean in the cache.
+    if (r.poseDirty) r.poseDirty = false;
+    if (r.trigger != c.isTrigger) r.trigger = c.isTrigger;
+    if (!r.enabled) r.enabled = true;
 }
 
 // ---- step ----

@@ -190,3 +190,67 @@ TEST(PhysicsComponents, TwoRunsOfOneSceneEndExactlyAlike) {
     };
     EXPECT_EQ(run(), run());
 }
+
+// Each step the sync compares a few numbers per collider instead of writing its shape: every
+// field that decides a shape must still reach Bullet at the next step when play changes it.
+TEST(PhysicsComponents, AShapeChangedInPlayReachesTheWorldAtTheNextStep) {
+    struct Case {
+        const char* name;
+        void (*add)(Object&);      // a zone at the origin, too small to reach the probe at x 1.5
+        void (*grow)(Object&);     // the change that makes it reach
+    };
+    const Case cases[] = {
+        {"box size", [](Object& o) { addCollider(o, true); },
+         [](Object& o) { o.getComponent<BoxCollider>()->size = {4, 1, 1}; }},
+        {"sphere radius", [](Object& o) { addCollider<SphereCollider>(o, true); },
+         [](Object& o) { o.getComponent<SphereCollider>()->radius = 2; }},
+        {"capsule turned along x",
+         [](Object& o) {
+             auto& c = o.addComponent<CapsuleCollider>();
+             c.isTrigger = true;
+             c.height = 4;
+         },
+         [](Object& o) { o.getComponent<CapsuleCollider>()->direction = 0; }},
+        {"mesh size", [](Object& o) { o.addComponent<MeshCollider>().isTrigger = true; },
+         [](Object& o) { o.getComponent<MeshCollider>()->size = {4, 1, 1}; }},
+        {"the renderer's size",
+         [](Object& o) {
+             o.addComponent<MeshRenderer>();
+             o.addComponent<MeshCollider>().isTrigger = true;
+         },
+         [](Object& o) { o.getComponent<MeshRenderer>()->size = {4, 1, 1}; }},
+        {"mesh points",
+         [](Object& o) {
+             auto& c = o.addComponent<MeshCollider>();
+             c.isTrigger = true;
+             c.points = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                         {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f},  {0.5f, 0.5f, 0.5f}};
+         },
+         [](Object& o) {
+             for (glm::vec3& p : o.getComponent<MeshCollider>()->points) p.x *= 8;  // in place
+         }},
+        {"the parent's scale",
+         [](Object& o) { addCollider(o, true); },
+         [](Object& o) { o.transform().parent()->localScale = {4, 1, 1}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        Object* zone = nullptr;
+        TestWorld world([&](Scene& s) {
+            Object& site = s.createObject("Site");
+            zone = &s.createObject("Zone", &site);
+            c.add(*zone);
+            zone->addComponent<ReportRecorder>(log);
+            Object& probe = s.createObject("Probe");
+            probe.transform().localPosition = {1.5f, 0, 0};
+            probe.addComponent<RigidBody>().isKinematic = true;
+            addCollider<SphereCollider>(probe, false).radius = 0.1f;
+        });
+        world.frames(3);
+        EXPECT_EQ(count(log, "Zone enter Probe"), 0u) << "too small at first";
+        c.grow(*zone);
+        world.frames(3);
+        EXPECT_EQ(count(log, "Zone enter Probe"), 1u);
+    }
+}

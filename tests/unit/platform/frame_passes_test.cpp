@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_world.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// Each overrides only some of the per-frame callbacks; the passes leave a class out of what
+// it does not define, and must never leave out what it does.
+struct UpdateOnly : Behaviour {
+    explicit UpdateOnly(Calls& l) : calls(l) {}
+    void update() override { calls.push_back(object().name + ".update"); }
+    Calls& calls;
+};
+struct LateOnly : Behaviour {
+    explicit LateOnly(Calls& l) : calls(l) {}
+    void lateUpdate() override { calls.push_back(object().name + ".late"); }
+    Calls& calls;
+};
+struct Both : UpdateOnly {
+    using UpdateOnly::UpdateOnly;
+    void lateUpdate() override { calls.push_back(object().name + ".late"); }
+};
+struct Neither : Behaviour {
+    explicit Neither(Calls& l) : calls(l) {}
+    void start() override { calls.push_back(object().name + ".start"); }
+    Calls& calls;
+};
+
+}  // namespace
+
+TEST(FramePasses, EachClassGetsExactlyTheCallbacksItDefinesFrameAfterFrame) {
+    Calls calls;
+    TestWorld w([&](Scene& s) {
+        s.createObject("U").addComponent<UpdateOnly>(calls);
+        s.createObject("L").addComponent<LateOnly>(calls);
+        s.createObject("B").addComponent<Both>(calls);
+        s.createObject("N").addComponent<Neither>(calls);
+    });
+    Scene& s = w.scene();
+    const Calls oneFrame{"U.update", "B.update", "L.late", "B.late"};
+    auto frame = [&] {
+        calls.clear();
+        w.frames(1);
+        return calls;
+    };
+    frame();
+    EXPECT_EQ(frame(), oneFrame);
+    EXPECT_EQ(frame(), oneFrame) << "a later frame, once the empty defaults have run";
+
+    // The hierarchy changes (the live list is made again): nothing is lost or gained.
+    s.createObject("N2").addComponent<Neither>(calls);
+    EXPECT_EQ(frame(), (Calls{"N2.start", "U.update", "B.update", "L.late", "B.late"}));
+    s.findAny("B")->setActive(false);
+    EXPECT_EQ(frame(), (Calls{"U.update", "L.late"}));
+    s.findAny("B")->setActive(true);
+    EXPECT_EQ(frame(), oneFrame);
+
+    // Switched off and on again between frames: its callbacks come back, its start does not.
+    s.findAny("U")->getComponent<UpdateOnly>()->setEnabled(false);
+    EXPECT_EQ(frame(), (Calls{"B.update", "L.late", "B.late"}));
+    s.findAny("U")->getComponent<UpdateOnly>()->setEnabled(true);
+    EXPECT_EQ(frame(), oneFrame);
+}

@@ -4,7 +4,10 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" ./render_bench   (Mesa's software renderer)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -15,6 +18,7 @@
 #include "desktop_frontend.h"
 #include "gl_loader.h"
 #include "key_controls.h"
+#include "screenshot.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -41,6 +45,10 @@ struct Game {
         auto owned = std::make_unique<tw::render::DesktopFrontEnd>(engine);
         frontEnd = owned.get();
         tw::render::FrontEndOptions options;
+        // TRACKWORKS_MSAA / TRACKWORKS_SHADOW_MAP set the samples and the shadow map's side, to
+        // weigh what each costs.
+        if (const char* v = std::getenv("TRACKWORKS_MSAA")) options.msaaSamples = std::atoi(v);
+        if (const char* v = std::getenv("TRACKWORKS_SHADOW_MAP")) options.shadowMapSize = std::atoi(v);
         options.contentDir = defaultContentDir();
         options.dataDir = data;
         std::string error;
@@ -67,22 +75,58 @@ struct Game {
     }
 };
 
-Game& game() {
-    static Game g;
+// Made on first use and destroyed by main() before SDL_Quit: the front end's GL context and
+// window must go while SDL is still up (a static left to the exit handlers crashed there).
+std::unique_ptr<Game>& gameSlot() {
+    static std::unique_ptr<Game> g;
     return g;
 }
 
-void measure(benchmark::State& state) {
+Game& game() {
+    std::unique_ptr<Game>& g = gameSlot();
+    if (!g) g = std::make_unique<Game>();
+    return *g;
+}
+
+// CPU seconds of the whole process, every thread: the software rasteriser's worker threads'
+// work shows here even when the shared machine's load stretches the wall time.
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// TRACKWORKS_BENCH_PICTURES=DIR saves each measured frame as DIR/NAME.png, to set the look
+// of two builds side by side.
+void savePicture(Game& g, const std::string& name) {
+    const char* dir = std::getenv("TRACKWORKS_BENCH_PICTURES");
+    if (!dir || !*dir) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(g.frontEnd->window(), &w, &h);
+    std::string error;
+    if (!tw::render::savePng((std::filesystem::path(dir) / (name + ".png")).string(), tw::render::readFramebuffer(w, h), &error))
+        std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+}
+
+// `full`: every frame drawn in full, as in play, where something always moves (here the same
+// state is drawn again and again, which the renderer would otherwise show again unchanged).
+void measure(benchmark::State& state, const std::string& picture, bool full = false) {
     Game& g = game();
+    const double cpuStart = processSeconds();
     for (auto _ : state) {
+        if (full) g.frontEnd->forgetLastPicture();
         g.frontEnd->renderFrame(g.engine.activeScene());
         tw::gl::Finish();  // count the (software) rasteriser's work too
     }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["all_threads_cpu_ms"] = (processSeconds() - cpuStart) * 1000.0 / frames;
+    savePicture(g, picture);
     const auto& stats = g.frontEnd->renderStats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["instances"] = stats.instances;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["particles"] = static_cast<double>(g.frontEnd->liveParticles());
+    state.counters["reused"] = stats.reused ? 1 : 0;  // nothing changed: the last picture shown again
     state.counters["budget_60fps_ms"] = 1000.0 / 60.0;
 }
 
@@ -95,8 +139,21 @@ void BM_DrawLevel11Frame(benchmark::State& state) {
     if (Object* o = g.engine.activeScene()->find("TrainSpeed"))
         if (auto* s = o->getComponent<Slider>()) s->setValue(12.0f);
     g.frames(60);
-    measure(state);
+    measure(state, "level_11_trains", true);
 }
+// The main menu over its site backdrop, a second after it opens.
+void BM_DrawMenuFrame(benchmark::State& state) {
+    Game& g = game();
+    if (!g.ok || !g.engine.boot(1)) {
+        state.SkipWithError("no window or menu (needs a display)");
+        return;
+    }
+    g.frames(60);
+    measure(state, "menu", state.range(0) == 1);
+}
+// /0: the menu as it sits (its backdrop unchanged, the picture reused); /1: drawn in full.
+BENCHMARK(BM_DrawMenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 BENCHMARK(BM_DrawLevel11Frame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Every level three seconds after its message is confirmed: its site, machine and markers.
@@ -106,7 +163,7 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         state.SkipWithError("no window or level (needs a display)");
         return;
     }
-    measure(state);
+    measure(state, "level_" + std::to_string(state.range(0)), true);
 }
 BENCHMARK(BM_DrawLevelFrame)->DenseRange(1, kLevels)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
@@ -121,6 +178,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gameSlot().reset();
     SDL_Quit();
     return 0;
 }

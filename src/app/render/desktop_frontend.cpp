@@ -107,6 +107,7 @@ bool DesktopFrontEnd::open(const FrontEndOptions& options, std::string* error) {
     if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);  // vsync where the driver has it
     if (!gl::load(error)) return false;
     if (!renderer_.init(dialect_, error, options.shadowMapSize)) return false;
+    renderer_.setSmoothEdges(options.smoothEdges);
 
     ui_ = std::make_unique<UiPainter>();
     ui_->loadFonts(options.fontFiles.empty() ? UiPainter::systemFontCandidates() : options.fontFiles);

@@ -34,7 +34,10 @@ struct FrontEndOptions {
     std::filesystem::path dataDir;     // F12 screenshots go here
     std::filesystem::path uiDumpFile;  // when set, the active widgets' window rects (for e2e input)
     std::vector<std::string> fontFiles;  // the UI font, first readable one; empty: the system's
-    int msaaSamples = 4;               // anti-aliasing samples per pixel; 0 or 1: none
+    // Samples per pixel of the window itself; 0 or 1: none. The scene's edges are smoothed on
+    // its way to the window instead (smoothEdges), which costs a software renderer far less.
+    int msaaSamples = 0;
+    bool smoothEdges = true;
     int shadowMapSize = 2048;          // the sun's shadow map side, texels; 0: no shadows
     glm::vec4 safeArea{0.0f};            // window points kept clear: left, top, right, bottom
 };
@@ -68,6 +71,7 @@ public:
 
     ServiceOverlay* overlay() { return overlay_.get(); }
     const RenderStats& renderStats() const { return renderer_.stats(); }
+    void forgetLastPicture() { renderer_.forgetLastPicture(); }
     std::size_t liveParticles() const { return view_.particles().size(); }
     // Draws the frame for the scene without presenting it (benchmarks, screenshots).
     void renderFrame(Scene* scene);

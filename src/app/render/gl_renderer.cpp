@@ -11,13 +11,14 @@
 
 #include "scene_shaders.h"
 #include "shadow_fit.h"
+#include "view_cull.h"
 
 namespace tw::render {
 namespace {
 
 constexpr float kGroundHalfSize = 3000.0f;  // metres; fog hides the edge long before it
 constexpr int kDetailSize = 128;            // texels per side of each surface's detail layer
-constexpr GLint kDetailUnit = 0, kShadowUnit = 1;
+constexpr GLint kDetailUnit = 0, kShadowUnit = 1, kSceneDepthUnit = 2, kPictureUnit = 3;
 
 // Instanced attribute locations as the mesh vertex shader declares them.
 constexpr GLuint kModelLocation = 2, kNormalLocation = 6, kColourLocation = 9, kSurfaceLocation = 10;
@@ -67,6 +68,7 @@ bool GlRenderer::init(ShaderDialect dialect, std::string* error, int shadowSize)
         {&terrainProgram_, shaders::kTerrainVertex, shaders::kTerrainFragment},
         {&shadowProgram_, shaders::kShadowVertex, shaders::kShadowFragment},
         {&shadowTerrainProgram_, shaders::kShadowTerrainVertex, shaders::kShadowFragment},
+        {&postProgram_, shaders::kPostVertex, shaders::kPostFragment},
     };
     for (const ProgramSource& s : sources) {
         *s.program = buildProgram(dialect, s.vertex, s.fragment, error);
@@ -77,6 +79,8 @@ bool GlRenderer::init(ShaderDialect dialect, std::string* error, int shadowSize)
         gl::UseProgram(*s.program);
         gl::Uniform1i(at(*s.program, "uDetail"), kDetailUnit);
         gl::Uniform1i(at(*s.program, "uShadowMap"), kShadowUnit);
+        gl::Uniform1i(at(*s.program, "uSceneDepth"), kSceneDepthUnit);
+        gl::Uniform1i(at(*s.program, "uColour"), kPictureUnit);
         std::array<float, 4 * kSurfaceCount> looks{};
         for (int i = 0; i < kSurfaceCount; ++i) {
             const SurfaceLook& l = surfaceLook(static_cast<Surface>(i));
@@ -184,8 +188,11 @@ bool GlRenderer::init(ShaderDialect dialect, std::string* error, int shadowSize)
 
 void GlRenderer::shutdown() {
     if (!gl::DeleteProgram) return;  // never initialised
+    deleteTargets();
+    targetsFailed_ = false;
+    lastReusable_ = false;
     for (GLuint* p : {&meshProgram_, &skyProgram_, &groundProgram_, &particleProgram_, &terrainProgram_, &shadowProgram_,
-                      &shadowTerrainProgram_}) {
+                      &shadowTerrainProgram_, &postProgram_}) {
         if (*p) gl::DeleteProgram(*p);
         *p = 0;
     }
@@ -229,17 +236,137 @@ void GlRenderer::setFrameUniforms(GLuint program, const FrameDesc& frame) {
     gl::Uniform2f(at(program, "uShadowTexel"), texel, shadowsThisFrame_ ? 1.0f : 0.0f);
 }
 
+std::uint64_t GlRenderer::signature(const FrameDesc& frame) const {
+    // Everything the picture is made from (the water's time only where water is drawn).
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    const auto mixValue = [&mix](const auto& v) { mix(&v, sizeof v); };
+    bool water = false;
+    for (const DrawItem& d : frame.items) {
+        mixValue(d.kind);
+        mix(glm::value_ptr(d.world), sizeof(float) * 16);
+        mix(glm::value_ptr(d.colour), sizeof(float) * 4);
+        mixValue(d.surface);
+        mixValue(d.transparent);
+        water = water || d.surface == Surface::Water;
+    }
+    for (const TerrainDraw& t : frame.terrains) {
+        mixValue(t.key);
+        mixValue(t.version);
+        mix(glm::value_ptr(t.world), sizeof(float) * 16);
+    }
+    mix(glm::value_ptr(frame.camera.view), sizeof(float) * 16);
+    mix(glm::value_ptr(frame.camera.projection), sizeof(float) * 16);
+    const Environment& e = frame.environment;
+    for (const glm::vec3& v : {e.lightDirection, e.sun, e.skyAmbient, e.groundAmbient, e.skyTop, e.skyHorizon, e.groundColour})
+        mix(glm::value_ptr(v), sizeof(float) * 3);
+    for (float f : {e.groundHeight, e.fogStart, e.fogEnd, e.exposure, e.flash, e.shadowRadius, water ? e.time : 0.0f}) mixValue(f);
+    mixValue(e.drawGround);
+    mixValue(e.shadows);
+    for (int v : {frame.viewportX, frame.viewportY, frame.viewportWidth, frame.viewportHeight}) mixValue(v);
+    return h;
+}
+
+void GlRenderer::deleteTargets() {
+    for (GLuint* f : {&sceneFbo_, &particleFbo_, &finalFbo_})
+        if (*f) gl::DeleteFramebuffers(1, f);
+    for (GLuint* t : {&sceneColour_, &sceneDepth_, &finalColour_})
+        if (*t) gl::DeleteTextures(1, t);
+    sceneFbo_ = particleFbo_ = finalFbo_ = sceneColour_ = sceneDepth_ = finalColour_ = 0;
+    targetWidth_ = targetHeight_ = 0;
+}
+
+bool GlRenderer::ensureTargets(int width, int height) {
+    if (targetsFailed_) return false;
+    if (sceneFbo_ && width == targetWidth_ && height == targetHeight_) return true;
+    deleteTargets();
+    lastReusable_ = false;
+    const auto texture = [](GLuint& id, GLint format, GLenum layout, GLenum type, GLint filter, int w, int h) {
+        gl::GenTextures(1, &id);
+        gl::BindTexture(GL_TEXTURE_2D, id);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, layout, type, nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    };
+    gl::ActiveTexture(GL_TEXTURE0 + kPictureUnit);
+    texture(sceneColour_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR, width, height);
+    texture(sceneDepth_, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST, width, height);
+    texture(finalColour_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_NEAREST, width, height);
+    gl::ActiveTexture(GL_TEXTURE0);
+    bool complete = true;
+    for (GLuint* fbo : {&sceneFbo_, &particleFbo_, &finalFbo_}) {
+        gl::GenFramebuffers(1, fbo);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, *fbo);
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                 fbo == &finalFbo_ ? finalColour_ : sceneColour_, 0);
+        if (fbo == &sceneFbo_) gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth_, 0);
+        complete = complete && gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        deleteTargets();
+        targetsFailed_ = true;  // drawn straight to the screen from now on, without soft edges
+        return false;
+    }
+    targetWidth_ = width;
+    targetHeight_ = height;
+    return true;
+}
+
+void GlRenderer::postPass(GLuint source, bool smooth) {
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::UseProgram(postProgram_);
+    gl::ActiveTexture(GL_TEXTURE0 + kPictureUnit);
+    gl::BindTexture(GL_TEXTURE_2D, source);
+    gl::ActiveTexture(GL_TEXTURE0);
+    setVec3(postProgram_, "uTexel",
+            {1.0f / static_cast<float>(targetWidth_), 1.0f / static_cast<float>(targetHeight_), smooth ? 1.0f : 0.0f});
+    gl::BindVertexArray(emptyVao_);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    gl::BindVertexArray(0);
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::present(const FrameDesc& frame, bool fresh) {
+    // A fresh picture is smoothed once into its own texture; the screen gets a plain copy, so
+    // a picture shown again costs only that copy.
+    if (fresh && smoothEdges_) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+        gl::Viewport(0, 0, targetWidth_, targetHeight_);
+        postPass(sceneColour_, true);
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(frame.viewportX, frame.viewportY, frame.viewportWidth, frame.viewportHeight);
+    postPass(smoothEdges_ ? finalColour_ : sceneColour_, false);
+}
+
 void GlRenderer::draw(const FrameDesc& frame) {
     stats_ = {};
     for (auto& [key, t] : terrains_) t.used = false;
     if (!ready() || frame.viewportWidth <= 0 || frame.viewportHeight <= 0) return;
+
+    const bool offscreen = ensureTargets(frame.viewportWidth, frame.viewportHeight);
+    // Nothing changed since the last picture (a menu over its backdrop): show it again.
+    const std::uint64_t sig = signature(frame);
+    if (offscreen && lastReusable_ && frame.particles.empty() && sig == lastSignature_) {
+        stats_ = lastStats_;
+        stats_.reused = true;
+        present(frame, false);
+        return;
+    }
 
     const glm::mat4 viewProj = frame.camera.projection * frame.camera.view;
     const glm::mat4 invView = glm::inverse(frame.camera.view);
     eye_ = glm::vec3(invView[3]);
     // A left-handed scene is drawn through a view that flips z, which turns every winding round.
     viewMirrored_ = glm::determinant(glm::mat3(frame.camera.view)) < 0;
-    buildInstances(frame);
 
     shadowsThisFrame_ = frame.environment.shadows && shadowFbo_ != 0;
     if (shadowsThisFrame_) {
@@ -247,12 +374,16 @@ void GlRenderer::draw(const FrameDesc& frame) {
         glm::vec3 forward = glm::normalize(glm::vec3(invView * glm::vec4(0, 0, -1, 0)));
         const float radius = frame.environment.shadowRadius;
         lightViewProj_ = fitShadow(eye_, forward, frame.environment.lightDirection, radius, radius * 2.5f, shadowSize_).viewProj;
-        drawShadowMap(frame, lightViewProj_);
     }
+    buildInstances(frame, viewProj);
+    if (shadowsThisFrame_) drawShadowMap(frame, lightViewProj_);
 
-    gl::Viewport(frame.viewportX, frame.viewportY, frame.viewportWidth, frame.viewportHeight);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, offscreen ? sceneFbo_ : 0);
+    if (offscreen) gl::Viewport(0, 0, targetWidth_, targetHeight_);
+    else gl::Viewport(frame.viewportX, frame.viewportY, frame.viewportWidth, frame.viewportHeight);
     gl::Enable(GL_SCISSOR_TEST);
-    gl::Scissor(frame.viewportX, frame.viewportY, frame.viewportWidth, frame.viewportHeight);
+    if (offscreen) gl::Scissor(0, 0, targetWidth_, targetHeight_);
+    else gl::Scissor(frame.viewportX, frame.viewportY, frame.viewportWidth, frame.viewportHeight);
     gl::DepthMask(GL_TRUE);
     gl::ClearColor(0, 0, 0, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -263,22 +394,45 @@ void GlRenderer::draw(const FrameDesc& frame) {
     gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
     gl::ActiveTexture(GL_TEXTURE0);
 
-    drawSky(frame, viewProj);
+    // Near to far, so the depth test turns hidden pixels away before they are shaded: the
+    // parts, then the land behind them, the endless ground, and the sky last, at the far
+    // plane, only where nothing else was drawn. What blends comes after, over all of it.
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
-    drawTerrains(frame, viewProj);
-    if (frame.environment.drawGround) drawGround(frame, viewProj);
     gl::UseProgram(meshProgram_);
     setMat4(meshProgram_, "uViewProj", viewProj);
     setFrameUniforms(meshProgram_, frame);
-    drawMeshes();
-    drawParticles(frame, viewProj);
+    drawOpaqueMeshes();
+    drawTerrains(frame, viewProj);
+    if (frame.environment.drawGround) drawGround(frame, viewProj);
+    drawSky(frame, viewProj);
+    gl::UseProgram(meshProgram_);
+    drawTransparentMeshes();
+    if (offscreen && !frame.particles.empty()) {
+        // The puffs test themselves against the scene's depth (softly), so their pass has the
+        // colour only and reads the depth as a texture.
+        gl::BindFramebuffer(GL_FRAMEBUFFER, particleFbo_);
+        gl::Disable(GL_DEPTH_TEST);
+        gl::ActiveTexture(GL_TEXTURE0 + kSceneDepthUnit);
+        gl::BindTexture(GL_TEXTURE_2D, sceneDepth_);
+        gl::ActiveTexture(GL_TEXTURE0);
+    }
+    drawParticles(frame, viewProj, offscreen);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
     gl::FrontFace(GL_CCW);
     gl::DepthMask(GL_TRUE);
     gl::BindVertexArray(0);
+    if (offscreen) {
+        gl::ActiveTexture(GL_TEXTURE0 + kSceneDepthUnit);
+        gl::BindTexture(GL_TEXTURE_2D, 0);
+        gl::ActiveTexture(GL_TEXTURE0);
+        lastStats_ = stats_;
+        present(frame, true);
+    }
+    lastSignature_ = sig;
+    lastReusable_ = offscreen && frame.particles.empty();
 
     // Terrains not drawn this frame (their level was switched off, or gone) free their buffers.
     for (auto it = terrains_.begin(); it != terrains_.end();) {
@@ -291,18 +445,26 @@ void GlRenderer::draw(const FrameDesc& frame) {
     }
 }
 
-void GlRenderer::buildInstances(const FrameDesc& frame) {
+void GlRenderer::buildInstances(const FrameDesc& frame, const glm::mat4& viewProj) {
     const auto& items = frame.items;
     instances_.clear();
     batches_.clear();
+    shadowBatches_.clear();
     order_.clear();
+    casters_.clear();
     std::vector<SortKey>& keys = keys_;
     keys.resize(items.size());
+    // Parts wholly off screen are left out; so are parts outside the sun's box from its pass.
+    const Frustum view = frustumOf(viewProj);
+    const Frustum sun = frustumOf(lightViewProj_);
     for (size_t i = 0; i < items.size(); ++i) {
         float det = glm::determinant(glm::mat3(items[i].world));
         if (!(std::abs(det) > 1e-12f)) continue;  // collapsed to nothing (or NaN): nothing to draw
+        const glm::vec3 centre = glm::vec3(items[i].world[3]);
+        const float radius = boundingRadius(items[i].world, items[i].kind);
         keys[i] = {-(frame.camera.view * items[i].world[3]).z, det < 0};
-        order_.push_back(i);
+        if (sphereVisible(view, centre, radius)) order_.push_back(i);
+        if (shadowsThisFrame_ && !items[i].transparent && sphereVisible(sun, centre, radius)) casters_.push_back(i);
     }
     // Opaque first, grouped by mesh and winding, near to far within a group so the depth
     // test rejects hidden pixels early; then transparent, far to near.
@@ -315,12 +477,10 @@ void GlRenderer::buildInstances(const FrameDesc& frame) {
         if (keys[a].mirrored != keys[b].mirrored) return !keys[a].mirrored;
         return keys[a].depth < keys[b].depth;
     });
+    // The sun's pass draws both faces, so only the mesh matters.
+    std::sort(casters_.begin(), casters_.end(), [&](size_t a, size_t b) { return items[a].kind < items[b].kind; });
 
-    size_t firstTransparent = order_.size();
-    for (size_t n = 0; n < order_.size(); ++n) {
-        size_t i = order_[n];
-        const DrawItem& item = items[i];
-        if (item.transparent && firstTransparent == order_.size()) firstTransparent = n;
+    const auto addInstance = [&](const DrawItem& item) {
         Instance inst;
         std::memcpy(inst.model, glm::value_ptr(item.world), sizeof inst.model);
         glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.world));
@@ -328,6 +488,13 @@ void GlRenderer::buildInstances(const FrameDesc& frame) {
         std::memcpy(inst.colour, glm::value_ptr(item.colour), sizeof inst.colour);
         inst.surface = static_cast<float>(item.surface);
         instances_.push_back(inst);
+    };
+    size_t firstTransparent = order_.size();
+    for (size_t n = 0; n < order_.size(); ++n) {
+        size_t i = order_[n];
+        const DrawItem& item = items[i];
+        if (item.transparent && firstTransparent == order_.size()) firstTransparent = n;
+        addInstance(item);
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
         bool transparentRunStart = n == firstTransparent && item.transparent;
         if (last && !transparentRunStart && last->kind == item.kind && last->mirrored == keys[i].mirrored) {
@@ -338,6 +505,12 @@ void GlRenderer::buildInstances(const FrameDesc& frame) {
     }
     opaqueBatches_ = 0;
     while (opaqueBatches_ < batches_.size() && batches_[opaqueBatches_].first < firstTransparent) ++opaqueBatches_;
+    for (size_t i : casters_) {
+        const size_t n = instances_.size();
+        addInstance(items[i]);
+        if (!shadowBatches_.empty() && shadowBatches_.back().kind == items[i].kind) ++shadowBatches_.back().count;
+        else shadowBatches_.push_back({items[i].kind, true, false, n, 1});
+    }
     if (!instances_.empty()) streamBuffer(instanceVbo_, instances_.data(), instances_.size() * sizeof(Instance));
 }
 
@@ -382,8 +555,7 @@ void GlRenderer::drawShadowMap(const FrameDesc& frame, const glm::mat4& lightVie
     }
     gl::UseProgram(shadowProgram_);
     setMat4(shadowProgram_, "uLightViewProj", lightViewProj);
-    for (size_t n = 0; n < opaqueBatches_; ++n) {
-        const Batch& b = batches_[n];
+    for (const Batch& b : shadowBatches_) {
         const GpuMesh& mesh = meshes_[static_cast<size_t>(b.kind)];
         gl::BindVertexArray(mesh.vao);
         bindInstanceAttributes(b.first);
@@ -397,7 +569,10 @@ void GlRenderer::drawShadowMap(const FrameDesc& frame, const glm::mat4& lightVie
 }
 
 void GlRenderer::drawSky(const FrameDesc& frame, const glm::mat4& viewProj) {
-    gl::Disable(GL_DEPTH_TEST);
+    // At the far plane (z = w), passing only where the depth is still as cleared.
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_BLEND);
     gl::UseProgram(skyProgram_);
@@ -406,6 +581,7 @@ void GlRenderer::drawSky(const FrameDesc& frame, const glm::mat4& viewProj) {
     setVec3(skyProgram_, "uGroundColour", frame.environment.groundColour);
     gl::BindVertexArray(emptyVao_);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    gl::DepthMask(GL_TRUE);
     ++stats_.drawCalls;
 }
 
@@ -468,6 +644,9 @@ void GlRenderer::drawTerrains(const FrameDesc& frame, const glm::mat4& viewProj)
     gl::Disable(GL_BLEND);
     gl::Enable(GL_CULL_FACE);
     gl::CullFace(GL_BACK);
+    // Drawn after the parts: pushed a hair back so a part lying flush on the land still wins.
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(1.0f, 2.0f);
     for (const TerrainDraw& t : frame.terrains) {
         GpuTerrain* g = terrainFor(t);
         if (!g) continue;
@@ -479,22 +658,27 @@ void GlRenderer::drawTerrains(const FrameDesc& frame, const glm::mat4& viewProj)
         ++stats_.drawCalls;
         stats_.triangles += g->mesh.indexCount / 3;
     }
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::drawMeshes() {
+void GlRenderer::drawOpaqueMeshes() {
     if (instances_.empty()) return;
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
     drawBatches(0, opaqueBatches_);
-    if (opaqueBatches_ < batches_.size()) {
-        gl::Enable(GL_BLEND);
-        gl::BlendEquation(GL_FUNC_ADD);
-        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        gl::DepthMask(GL_FALSE);  // effects never hide what lies behind them
-        drawBatches(opaqueBatches_, batches_.size());
-        gl::DepthMask(GL_TRUE);
-        gl::Disable(GL_BLEND);
-    }
+    gl::FrontFace(GL_CCW);
+    gl::Disable(GL_CULL_FACE);
+}
+
+void GlRenderer::drawTransparentMeshes() {
+    if (opaqueBatches_ >= batches_.size()) return;
+    gl::Enable(GL_BLEND);
+    gl::BlendEquation(GL_FUNC_ADD);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::DepthMask(GL_FALSE);  // effects never hide what lies behind them
+    drawBatches(opaqueBatches_, batches_.size());
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
     gl::FrontFace(GL_CCW);
     gl::Disable(GL_CULL_FACE);
 }
@@ -519,7 +703,7 @@ void GlRenderer::drawBatches(size_t from, size_t to) {
     }
 }
 
-void GlRenderer::drawParticles(const FrameDesc& frame, const glm::mat4& viewProj) {
+void GlRenderer::drawParticles(const FrameDesc& frame, const glm::mat4& viewProj, bool soft) {
     const auto& particles = frame.particles;
     if (particles.empty()) return;
     order_.resize(particles.size());
@@ -548,6 +732,9 @@ void GlRenderer::drawParticles(const FrameDesc& frame, const glm::mat4& viewProj
     setFrameUniforms(particleProgram_, frame);
     setVec3(particleProgram_, "uRight", {v[0][0], v[1][0], v[2][0]});
     setVec3(particleProgram_, "uUp", {v[0][1], v[1][1], v[2][1]});
+    // The projection's depth terms turn a depth back into metres from the eye.
+    const glm::mat4& p = frame.camera.projection;
+    setVec3(particleProgram_, "uSoft", {soft ? 1.0f : 0.0f, p[3][2], p[2][2]});
     gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);
     gl::BlendEquation(GL_FUNC_ADD);

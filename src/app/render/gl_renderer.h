@@ -89,6 +89,7 @@ struct RenderStats {
     int drawCalls = 0;
     int instances = 0;
     long triangles = 0;
+    bool reused = false;  // nothing had changed: last frame's picture was shown again
 };
 
 class GlRenderer {
@@ -104,8 +105,14 @@ public:
     void shutdown();
     bool ready() const { return meshProgram_ != 0; }
 
-    // Clears the viewport and draws the frame into the bound framebuffer.
+    // Draws the frame into the default framebuffer's viewport. The scene goes to a picture of
+    // its own first (its depth feeds the soft particles), then to the screen with its edges
+    // smoothed; a frame with nothing changed since the last shows that picture again.
     void draw(const FrameDesc& frame);
+    // Edge smoothing on the way to the screen (on by default); off, the picture is copied.
+    void setSmoothEdges(bool on) { smoothEdges_ = on; }
+    // The next frame is drawn in full even if nothing changed (to weigh a full frame).
+    void forgetLastPicture() { lastReusable_ = false; }
     const RenderStats& stats() const { return stats_; }
 
 private:
@@ -132,20 +139,36 @@ private:
         size_t first, count;
     };
 
-    void buildInstances(const FrameDesc& frame);
+    void buildInstances(const FrameDesc& frame, const glm::mat4& viewProj);
     void drawShadowMap(const FrameDesc& frame, const glm::mat4& lightViewProj);
     void drawSky(const FrameDesc& frame, const glm::mat4& viewProj);
     void drawGround(const FrameDesc& frame, const glm::mat4& viewProj);
     void drawTerrains(const FrameDesc& frame, const glm::mat4& viewProj);
-    void drawMeshes();
-    void drawParticles(const FrameDesc& frame, const glm::mat4& viewProj);
+    void drawOpaqueMeshes();
+    void drawTransparentMeshes();
+    void drawParticles(const FrameDesc& frame, const glm::mat4& viewProj, bool soft);
     void drawBatches(size_t from, size_t to);
+    bool ensureTargets(int width, int height);
+    void deleteTargets();
+    void present(const FrameDesc& frame, bool fresh);
+    void postPass(GLuint source, bool smooth);
+    std::uint64_t signature(const FrameDesc& frame) const;
     void bindInstanceAttributes(size_t first);
     void setFrameUniforms(GLuint program, const FrameDesc& frame);
     GpuTerrain* terrainFor(const TerrainDraw& t);
 
     GLuint meshProgram_ = 0, skyProgram_ = 0, groundProgram_ = 0, particleProgram_ = 0;
-    GLuint terrainProgram_ = 0, shadowProgram_ = 0, shadowTerrainProgram_ = 0;
+    GLuint terrainProgram_ = 0, shadowProgram_ = 0, shadowTerrainProgram_ = 0, postProgram_ = 0;
+    // The scene's picture: colour and depth; the particles' pass has the colour only, so it
+    // may read the depth while it draws.
+    GLuint sceneFbo_ = 0, particleFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+    GLuint finalFbo_ = 0, finalColour_ = 0;  // the smoothed picture, shown again while nothing changes
+    int targetWidth_ = 0, targetHeight_ = 0;
+    bool targetsFailed_ = false;  // no offscreen picture here: drawn straight to the screen
+    bool smoothEdges_ = true;
+    std::uint64_t lastSignature_ = 0;
+    bool lastReusable_ = false;
+    RenderStats lastStats_;
     std::array<GpuMesh, kPrimitiveKindCount> meshes_{};
     GLuint instanceVbo_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
@@ -160,7 +183,9 @@ private:
         float depth;    // metres in front of the eye
         bool mirrored;  // negative determinant
     };
-    std::vector<Batch> batches_;
+    std::vector<Batch> batches_;        // what the view sees
+    std::vector<Batch> shadowBatches_;  // the sun's casters, after the view's instances
+    std::vector<size_t> casters_;
     size_t opaqueBatches_ = 0;  // batches_[0, opaqueBatches_) are opaque
     std::vector<SortKey> keys_;
     std::vector<size_t> order_;

@@ -38,7 +38,8 @@ namespace tw::render::shaders {
     "    float ndl = max(dot(n, l), 0.0);\n"                                                     \
     "    vec3 h = normalize(l + v);\n"                                                           \
     "    float power = exp2(10.0 * (1.0 - rough) + 1.0);\n"                                      \
-    "    float fres = mix(0.04, 0.6, metal) + (1.0 - mix(0.04, 0.6, metal)) * pow(1.0 - max(dot(n, v), 0.0), 5.0) * (1.0 - rough);\n" \
+    "    float f0 = mix(0.04, 0.6, metal), k = 1.0 - max(dot(n, v), 0.0), k2 = k * k;\n"            \
+    "    float fres = f0 + (1.0 - f0) * (k2 * k2 * k) * (1.0 - rough);\n"                          \
     "    float specular = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * fres;\n"          \
     "    vec3 diffuse = albedo * (1.0 - metal * 0.6);\n"                                         \
     "    vec3 c = diffuse * (skyLight(n) * ao + uSun * ndl * shadow);\n"                         \
@@ -102,7 +103,7 @@ void main() {
     // Detail sits on the part, in metres, so it rides along with a moving machine.
     vLocal = aPos * vec3(length(aModel0.xyz), length(aModel1.xyz), length(aModel2.xyz));
     vLocalNormal = aNormal;
-    vColour = aColour;
+    vColour = vec4(pow(max(aColour.rgb, vec3(0.0)), vec3(2.2)), aColour.a);  // linear light, once a vertex
     vSurface = int(aSurface + 0.5);
     vShadow = uLightViewProj * vec4(world.xyz + vNormal * 0.06, 1.0);
     // Cheap occlusion: a part's underside and whatever stands close to the ground get less sky.
@@ -118,7 +119,7 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec4 look = uSurfaces[vSurface];
-    vec3 albedo = toLinear(vColour.rgb);
+    vec3 albedo = vColour.rgb;
     float alpha = vColour.a;
     float shadow = shadowAt(vShadow);
     vec3 c;
@@ -134,7 +135,8 @@ void main() {
         vec3 v = normalize(uEye - vWorld);
         vec3 r = reflect(-v, wn);
         vec3 sky = mix(uFogColour, toLinear(uSkyTop), clamp(r.y * 1.6, 0.0, 1.0));
-        float fres = 0.04 + 0.96 * pow(1.0 - max(dot(wn, v), 0.0), 5.0);
+        float k = 1.0 - max(dot(wn, v), 0.0), k2 = k * k;
+        float fres = 0.04 + 0.96 * (k2 * k2 * k);
         vec3 base = albedo * (skyLight(wn) * 0.6 + uSun * max(dot(wn, -uLightDir), 0.0) * shadow * 0.4);
         c = mix(base, sky, clamp(fres + 0.15, 0.0, 1.0));
         vec3 h = normalize(-uLightDir + v);
@@ -292,6 +294,7 @@ out vec2 vUv;
 out vec4 vColour;
 out vec3 vWorld;
 out float vGlow;
+out float vSize;
 void main() {
     vec2 corners[4] = vec2[4](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(-1.0, 1.0), vec2(1.0, 1.0));
     vec2 c = corners[gl_VertexID];
@@ -300,23 +303,78 @@ void main() {
     vUv = vec2(c.x * k - c.y * s, c.x * s + c.y * k) * 0.35 + aExtra.z;
     vColour = aColour;
     vGlow = aExtra.y;
+    vSize = aCentreSize.w;
     vec3 world = aCentreSize.xyz + (uRight * c.x + uUp * c.y) * (aCentreSize.w * 0.5);
     vWorld = world;
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
-// Soft, lit puffs: a round falloff broken up by the dirt layer's noise, lit by sky and sun.
-const char* const kParticleFragment = "in vec2 vCorner;\nin vec2 vUv;\nin vec4 vColour;\nin vec3 vWorld;\nin float vGlow;\nout vec4 fragColour;\n" TW_LIGHTING TW_DETAIL R"(
+// Soft, lit puffs: a round falloff broken up by the dirt layer's noise, lit by sky and sun,
+// and faded where they meet the scene's surfaces (read from the scene's depth), so a puff
+// never shows a hard line where it cuts into the ground or a machine.
+const char* const kParticleFragment = "in vec2 vCorner;\nin vec2 vUv;\nin vec4 vColour;\nin vec3 vWorld;\nin float vGlow;\nin float vSize;\nout vec4 fragColour;\n" TW_LIGHTING TW_DETAIL R"(
+uniform highp sampler2D uSceneDepth;
+uniform vec3 uSoft;  // x: 1 with the scene's depth to read, 0 without; y, z: the projection's depth terms
+float eyeDistance(float depth) { return uSoft.y / ((depth * 2.0 - 1.0) + uSoft.z); }
 void main() {
     float r = length(vCorner);
     float puff = texture(uDetail, vec3(vUv, 2.0)).a;
     float a = vColour.a * (1.0 - smoothstep(0.35, 1.0, r + (puff - 0.5) * 0.5));
+    if (uSoft.x > 0.5) {
+        float scene = eyeDistance(texelFetch(uSceneDepth, ivec2(gl_FragCoord.xy), 0).r);
+        a *= clamp((scene - eyeDistance(gl_FragCoord.z)) / max(vSize * 0.35, 0.05), 0.0, 1.0);
+    }
     if (a < 0.004) discard;
     vec3 albedo = toLinear(vColour.rgb);
     vec3 lit = albedo * (skyLight(vec3(0.0, 1.0, 0.0)) + uSun * 0.6);
     vec3 c = mix(lit, albedo * vec3(3.0, 2.2, 1.6), vGlow);
     fragColour = vec4(finish(c, vWorld), a);
+}
+)";
+
+// The finished picture to the screen with its stair-stepped edges smoothed: where the
+// brightness around a pixel changes sharply, it is blended along the edge's direction.
+const char* const kPostVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kPostFragment = R"(
+in vec2 vUv;
+uniform highp sampler2D uColour;
+uniform vec3 uTexel;  // x, y: one texel; z: 1 to smooth the edges, 0 to copy
+out vec4 fragColour;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 m = texture(uColour, vUv).rgb;
+    if (uTexel.z < 0.5) {
+        fragColour = vec4(m, 1.0);
+        return;
+    }
+    vec2 t = uTexel.xy;
+    float nw = luma(texture(uColour, vUv + vec2(-0.5, -0.5) * t).rgb);
+    float ne = luma(texture(uColour, vUv + vec2(0.5, -0.5) * t).rgb);
+    float sw = luma(texture(uColour, vUv + vec2(-0.5, 0.5) * t).rgb);
+    float se = luma(texture(uColour, vUv + vec2(0.5, 0.5) * t).rgb);
+    float lm = luma(m);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.125)) {
+        fragColour = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * t;
+    vec3 a = 0.5 * (texture(uColour, vUv - dir / 6.0).rgb + texture(uColour, vUv + dir / 6.0).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uColour, vUv - dir * 0.5).rgb + texture(uColour, vUv + dir * 0.5).rgb);
+    float lb = luma(b);
+    fragColour = vec4((lb < lo || lb > hi) ? a : b, 1.0);
 }
 )";
 

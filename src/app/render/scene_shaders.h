@@ -16,5 +16,7 @@ extern const char* const kTerrainVertex;
 extern const char* const kTerrainFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
+extern const char* const kPostVertex;
+extern const char* const kPostFragment;
 
 }  // namespace tw::render::shaders

@@ -89,7 +89,10 @@ void SceneView::forget() {
     effects_.clear();
     repeats_.clear();
     links_.clear();
+    debrisStates_.clear();
+    puffs_.clear();
     field_.clear();
+    debris_.clear();
     shake_ = flash_ = 0.0f;
 }
 
@@ -108,6 +111,7 @@ void SceneView::collect(Scene* scene, float aspect, float dt, double time, Scene
     out.terrains.clear();
     out.hasCamera = false;
     liveTerrains_.clear();
+    ++frame_;
     time_ = static_cast<float>(time);
     Walk w{out, dt, time, &out.items, nullptr, {}};
     if (scene)
@@ -153,6 +157,10 @@ void SceneView::collect(Scene* scene, float aspect, float dt, double time, Scene
     // The window's own particles move on by game time, so they pause with the game.
     field_.step(dt, [this](glm::vec2 xz) { return groundAt(xz); });
     field_.write(out.particles);
+    debris_.step(dt, [this](glm::vec2 xz) { return groundAt(xz); });
+    debris_.write(out.items);
+    // Watched objects not met this frame went with their level or were destroyed: no puff.
+    std::erase_if(puffs_, [this](const auto& entry) { return entry.second.frame != frame_; });
 
     shake_ *= std::exp(-dt * 5.0f);
     flash_ *= std::exp(-dt * 7.0f);
@@ -180,9 +188,17 @@ void SceneView::collect(Scene* scene, float aspect, float dt, double time, Scene
 }
 
 void SceneView::visit(Walk& w, Object& o, const glm::mat4& parentWorld, bool modelled) {
-    if (!o.activeSelf()) return;
+    if (!o.activeSelf()) {
+        // Its parent is shown and it was last frame: it was knocked away just now.
+        if (auto it = puffs_.find(&o); it != puffs_.end()) {
+            blowPuff(it->second);
+            puffs_.erase(it);
+        }
+        return;
+    }
     glm::mat4 world = parentWorld * o.transform().localMatrix();
     const Repeat* repeat = nullptr;
+    const Debris* debris = nullptr;
     for (const auto& c : o.components()) {
         if (!c->isActiveAndEnabled()) continue;
         if (auto* part = dynamic_cast<const ModelPart*>(c.get())) {
@@ -192,7 +208,32 @@ void SceneView::visit(Walk& w, Object& o, const glm::mat4& parentWorld, bool mod
             modelled = true;
         } else if (auto* r = dynamic_cast<const Repeat*>(c.get())) {
             repeat = r;
+        } else if (auto* d = dynamic_cast<const Debris*>(c.get())) {
+            debris = d;
         }
+    }
+    // From its blast on, what is drawn under a Debris goes to its pieces instead of the frame.
+    std::vector<DrawItem> broken;
+    bool breaksNow = false;
+    DebrisBlast blast;
+    std::vector<DrawItem>* drawnTo = w.items;
+    if (debris && w.items == &w.out.items) {
+        auto [link, added] = links_.try_emplace(debris, nullptr);
+        if (added) link->second = findNear(o, debris->blast);
+        const ParticleEffect* fx = link->second ? link->second->getComponent<ParticleEffect>() : nullptr;
+        const int plays = fx ? fx->plays() : 0;
+        auto [state, first] = debrisStates_.try_emplace(debris, DebrisState{plays, false});
+        breaksNow = !first && !state->second.broken && fx && plays != state->second.plays && fx->isPlaying();
+        if (breaksNow) {
+            state->second.broken = true;
+            blast.centre = glm::vec3(world * glm::vec4(debris->centre, 1.0f));
+            blast.push = debris->push;
+            blast.reach = debris->reach;
+            blast.pieces = debris->pieces;
+            blast.clearAfter = debris->clearAfter;
+            blast.seed = static_cast<unsigned>(plays) + 1u;
+        }
+        if (state->second.broken) w.items = &broken;
     }
     if (repeat && w.items == &w.out.items) {
         // Gather the template in the repeat object's own frame; the copies are placed later.
@@ -333,6 +374,8 @@ void SceneView::visit(Walk& w, Object& o, const glm::mat4& parentWorld, bool mod
             item.colour = cable->color;
             item.surface = Surface::Metal;
             w.items->push_back(item);
+        } else if (auto* knock = dynamic_cast<const KnockPuff*>(b)) {
+            puffs_[&o] = {glm::vec3(world[3]), frame_, knock->size, knock->count, knock->color};
         } else if (auto* dust = dynamic_cast<const DustTrail*>(b)) {
             Motion& m = motion_[dust];
             const glm::vec3 at = glm::vec3(world[3]);
@@ -361,12 +404,39 @@ void SceneView::visit(Walk& w, Object& o, const glm::mat4& parentWorld, bool mod
         }
     }
     for (Object* child : o.children()) visit(w, *child, world, modelled);
+    if (w.items == &broken) {
+        w.items = drawnTo;
+        if (breaksNow) debris_.breakUp(broken, blast);
+    }
+}
+
+void SceneView::blowPuff(const PuffWatch& at) {
+    const int count = std::clamp(at.count, 0, kMaxPuffsPerPlay);
+    for (int i = 0; i < count; ++i) {
+        const auto k = static_cast<std::uint32_t>(i * 31) + static_cast<std::uint32_t>(frame_ & 0xFFFFu);
+        const float yaw = static_cast<float>(i) * 2.39996323f;
+        const glm::vec3 out{std::cos(yaw), 0.0f, std::sin(yaw)};
+        ParticleSpawn s;
+        s.position = at.position + out * (at.size * 0.3f);
+        s.velocity = out * (1.5f + 2.0f * unit(k, 1)) + glm::vec3{0.0f, 0.8f + 1.2f * unit(k, 2), 0.0f};
+        s.size = at.size * (0.6f + 0.5f * unit(k, 3));
+        s.growth = at.size * 0.8f;
+        s.life = 1.2f + 0.8f * unit(k, 4);
+        s.colour = at.colour;
+        s.drag = 1.6f;
+        s.gravity = -0.1f;
+        s.fadeIn = 0.06f;
+        field_.spawn(s);
+    }
 }
 
 void SceneView::emit(const ParticleEffect& fx, const glm::mat4& world, float dt) {
     EffectState& st = effects_[&fx];
-    const bool started = fx.plays() != st.plays;
+    // A looping effect bursts again each round, as a new play does.
+    const bool wrapped = fx.loop && fx.isPlaying() && fx.elapsed() < st.elapsed;
+    const bool started = fx.plays() != st.plays || wrapped;
     st.plays = fx.plays();
+    st.elapsed = fx.elapsed();
     if (!fx.isPlaying()) return;
     const glm::vec3 centre = glm::vec3(world[3]);
     const int count = std::clamp(fx.count, 0, kMaxPuffsPerPlay);

@@ -9,6 +9,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "debris_field.h"
 #include "gl_renderer.h"
 #include "particle_field.h"
 
@@ -39,6 +40,7 @@ public:
     void collect(Scene* scene, float aspect, float dt, double time, SceneSnapshot& out);
     void forget();
     const ParticleField& particles() const { return field_; }
+    const DebrisField& debris() const { return debris_; }
 
 private:
     struct Walk;
@@ -56,6 +58,18 @@ private:
     struct EffectState {
         int plays = 0;
         float carry = 0.0f;  // spray puffs owed to the next frame
+        float elapsed = 0.0f;  // into the play when last seen
+    };
+    struct DebrisState {
+        int plays = 0;        // the blast's plays when first seen
+        bool broken = false;  // the parts are pieces now
+    };
+    struct PuffWatch {  // an object that puffs when switched off, as last seen
+        glm::vec3 position{0.0f};
+        std::uint64_t frame = 0;
+        float size = 1.0f;
+        int count = 0;
+        glm::vec4 colour{1.0f};
     };
     struct RepeatCopies {
         std::uint64_t terrainVersion = ~0ull;
@@ -64,6 +78,7 @@ private:
 
     void visit(Walk& w, Object& o, const glm::mat4& parentWorld, bool modelled);
     void emit(const ParticleEffect& fx, const glm::mat4& world, float dt);
+    void blowPuff(const PuffWatch& at);
     float groundAt(glm::vec2 xz) const;
 
     std::unordered_map<const ::Terrain*, CachedTerrain> terrainMeshes_;
@@ -72,7 +87,11 @@ private:
     std::unordered_map<const void*, RepeatCopies> repeats_;
     std::unordered_map<const void*, Object*> links_;  // model parts and cables to their targets
     std::vector<const ::Terrain*> liveTerrains_;
+    std::unordered_map<const void*, DebrisState> debrisStates_;
+    std::unordered_map<const Object*, PuffWatch> puffs_;
+    std::uint64_t frame_ = 0;
     ParticleField field_;
+    DebrisField debris_;
     float shake_ = 0.0f;  // metres, dying away
     float flash_ = 0.0f;
     float time_ = 0.0f;

@@ -22,3 +22,7 @@ REGISTER_COMPONENT(Repeat) {
 }
 
 REGISTER_COMPONENT(DustTrail) { FIELDS(minSpeed, rate, size, color); }
+
+REGISTER_COMPONENT(Debris) { FIELDS(blast, centre, push, reach, pieces, clearAfter); }
+
+REGISTER_COMPONENT(KnockPuff) { FIELDS(size, count, color); }

@@ -82,3 +82,27 @@ public:
     float size = 1.2f;      // metres
     glm::vec4 color{0.62f, 0.54f, 0.42f, 0.55f};
 };
+
+// When the effect on the object named `blast` (searched as ModelPart does) starts a play, the
+// window breaks the drawn parts under this object into pieces thrown out from `centre` (this
+// object's frame): they tumble, bounce on the land, settle and sink away `clearAfter` game
+// seconds later. The objects themselves stay as play left them; only the window stops drawing
+// them from the blast on, so nothing in play ever meets a piece.
+class Debris : public Behaviour {
+public:
+    std::string blast;
+    glm::vec3 centre{0.0f};
+    float push = 9.0f;        // m/s outwards at the centre
+    float reach = 8.0f;       // metres from the centre where the push has halved
+    int pieces = 4;           // pieces per drawn part
+    float clearAfter = 8.0f;  // game seconds
+};
+
+// When this object is switched off while its parent is still shown (an obstacle knocked out
+// of the way), the window blows a puff of dust where it stood.
+class KnockPuff : public Behaviour {
+public:
+    float size = 1.2f;  // metres across a puff
+    int count = 10;
+    glm::vec4 color{0.62f, 0.55f, 0.45f, 0.6f};
+};

@@ -7,7 +7,11 @@ scripts/format-content. Each street keeps clear of its level's route: the layout
 centre line well outside everything the level places."""
 import json
 import pathlib
+import sys
 from collections import OrderedDict as O
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from make_street_models import CLOTHES, PAINTED  # noqa: E402
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "content" / "prefabs" / "world"
 
@@ -39,12 +43,10 @@ def mesh(name, pos, size, color, kind="box", rot=None):
 
 def car(name, colour, start, route, first):
     """A car on the loop `route` (paths of waypoints), heading for waypoint `first`."""
-    model = O(name="Model", children=[
-        mesh("Body", [0, 0.55, 0], [1.8, 0.7, 4.0], colour),
-        mesh("Cabin", [0, 1.15, -0.3], [1.6, 0.55, 2.1], colour),
-        mesh("Windows", [0, 1.15, -0.3], [1.64, 0.4, 1.9], [0.75, 0.85, 0.95, 1]),
-    ] + [mesh("Wheel_%d" % i, [x, 0.35, z], [0.7, 0.3, 0.7], [0.1, 0.1, 0.1, 1], kind="cylinder", rot=[0, 0, 90])
-         for i, (x, z) in enumerate([(-0.9, 1.3), (0.9, 1.3), (-0.9, -1.3), (0.9, -1.3)])])
+    # The drawn car comes from the model library (tools/make_street_models.py), in its own paint.
+    kind = "van" if name.endswith("2") else "car"
+    model = O(name="Model", prefab="models/" + kind, override=O(
+        (part, O(components=[O(type="MeshRenderer", color=colour)])) for part in PAINTED))
     # A machine's own colliders are solid, so a car carries a trigger a little larger than its
     # body: touching it is how a machine learns it hit the car.
     hit = O(name="Hit_Volume", tag="Traffic", components=[
@@ -59,17 +61,14 @@ def car(name, colour, start, route, first):
 
 def pedestrian(name, shirt, start, target, speed):
     """A pedestrian that walks to `target` (a path) and leaves there."""
-    limbs = [mesh("Body", [0, 1.05, 0], [0.5, 0.7, 0.3], shirt),
-             mesh("Head", [0, 1.6, 0], [0.3, 0.3, 0.3], [0.9, 0.72, 0.58, 1], kind="sphere"),
-             mesh("Leg_L", [-0.13, 0.38, 0], [0.18, 0.75, 0.2], [0.2, 0.2, 0.3, 1]),
-             mesh("Leg_R", [0.13, 0.38, 0], [0.18, 0.75, 0.2], [0.2, 0.2, 0.3, 1]),
-             mesh("Arm_L", [-0.33, 1.05, 0], [0.12, 0.6, 0.14], shirt),
-             mesh("Arm_R", [0.33, 1.05, 0], [0.12, 0.6, 0.14], shirt)]
     walk = O(parameter="Walk", poses=[
         O(path="Leg_L", rotation=[-22, 0, 0]), O(path="Leg_R", rotation=[22, 0, 0]),
         O(path="Arm_L", rotation=[18, 0, 0]), O(path="Arm_R", rotation=[-18, 0, 0])])
     idle = O(parameter="Idle", poses=[O(path="Arm_L", rotation=[0, 0, -6]), O(path="Arm_R", rotation=[0, 0, 6])])
-    model = O(name="Model", components=[O(type="Animator", states=[walk, idle], turnSpeed=120)], children=limbs)
+    # The walker's body comes from the model library; legs swing from the hips, arms from the shoulders.
+    model = O(name="Model", prefab="models/pedestrian",
+              components=[O(type="Animator", states=[walk, idle], turnSpeed=120)],
+              override=O((part, O(components=[O(type="MeshRenderer", color=shirt)])) for part in CLOTHES))
     return O(name=name, tag="Public", position=r(start), components=[
         O(type="RigidBody", isKinematic=True),
         O(type="CapsuleCollider", isTrigger=True, center=[0, 0.9, 0], radius=0.35, height=1.8),

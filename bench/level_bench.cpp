@@ -68,6 +68,8 @@ void BM_LevelFrame(benchmark::State& state) {
         state.counters["frames"] = double(frames);
         state.counters["frame_us"] = frameUs;
         state.counters["bullet_us/frame"] = bulletUs;
+        // Bullet's queries (a chase camera's sweep) are not the step: shown apart.
+        state.counters["queries_us/frame"] = physics.querySeconds() * 1e6 / double(frames);
         // A frame against the Bullet work it holds: 1.0 would be nothing but physics.
         state.counters["frame/bullet"] = frameUs / bulletUs;
         physics.setProfiling(false);

@@ -20,6 +20,15 @@ Object& Scene::createObject(const std::string& objectName, Object* parent) {
     return o;
 }
 
+namespace {
+// Names differ mostly in length or at an end ("Level_1", "Level_2"): those are told apart
+// before a full compare.
+bool named(const Object& o, const std::string& name) {
+    const std::string& n = o.name;
+    return n.size() == name.size() && (n.empty() || (n.back() == name.back() && n.front() == name.front())) && n == name;
+}
+}  // namespace
+
 const std::vector<Object*>& Scene::objectsInOrder() const {
     if (!orderDirty_) return ordered_;
     orderDirty_ = false;
@@ -38,7 +47,7 @@ Object* Scene::findAny(const std::string& nameOrPath) const {
         return nullptr;
     }
     for (Object* o : objectsInOrder())
-        if (o->name == nameOrPath) return o;
+        if (named(*o, nameOrPath)) return o;
     return nullptr;
 }
 
@@ -49,7 +58,7 @@ std::vector<Object*> Scene::findAllNamed(const std::string& nameOrPath) const {
         return out;
     }
     for (Object* o : objectsInOrder())
-        if (o->name == nameOrPath) out.push_back(o);
+        if (named(*o, nameOrPath)) out.push_back(o);
     // Active ones first, each group keeping hierarchy order.
     std::stable_partition(out.begin(), out.end(), [](const Object* o) { return o->activeInHierarchy(); });
     return out;
@@ -61,7 +70,7 @@ Object* Scene::find(const std::string& nameOrPath) const {
         return o && o->activeInHierarchy() ? o : nullptr;
     }
     for (Object* o : objectsInOrder())
-        if (o->name == nameOrPath && o->activeInHierarchy()) return o;
+        if (named(*o, nameOrPath) && o->activeInHierarchy()) return o;
     return nullptr;
 }
 

@@ -118,7 +118,10 @@ void PhysicsSystem::sceneLoaded(Scene&) {
 void PhysicsSystem::sceneUnloaded() { reset(); }
 
 physics::PhysicsWorld& PhysicsSystem::world() {
-    if (!world_) world_ = std::make_unique<physics::PhysicsWorld>();
+    if (!world_) {
+        world_ = std::make_unique<physics::PhysicsWorld>();
+        if (profiling_) world_->timeQueries(&querySeconds_);
+    }
     return *world_;
 }
 
@@ -436,13 +439,17 @@ void PhysicsSystem::deliver(Report kind, physics::ColliderPair pair) {
 }
 
 void PhysicsSystem::tell(Report kind, ColliderRec& self, Collider& other) {
-    // Copy first: a callback may add components to these objects.
-    std::vector<Behaviour*> hearers;
+    // Copy first: a callback may add components to these objects. The copy goes on the end of
+    // one reused list (a callback that reaches here again stacks its own part above it).
+    std::vector<Behaviour*>& hearers = hearers_;
+    const size_t base = hearers.size();
     Object& own = self.c->object();
     for (auto& comp : own.components()) hearers.push_back(comp.get());
     if (self.bodyObject && self.bodyObject != &own)
         for (auto& comp : self.bodyObject->components()) hearers.push_back(comp.get());
-    for (Behaviour* h : hearers) {
+    const size_t end = hearers.size();
+    for (size_t i = base; i < end; ++i) {
+        Behaviour* h = hearers[i];
         if (!h->isActiveAndEnabled()) continue;  // switched off, or its object deactivated
         switch (kind) {
         case Report::Exit: h->onTriggerExit(other); break;
@@ -451,4 +458,5 @@ void PhysicsSystem::tell(Report kind, ColliderRec& self, Collider& other) {
         case Report::CollisionEnter: h->onCollisionEnter(other); break;
         }
     }
+    hearers.resize(base);
 }

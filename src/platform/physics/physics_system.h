@@ -43,9 +43,12 @@ public:
     // can be set against the physics work it holds, on the same world in the same play.
     void setProfiling(bool on) {
         profiling_ = on;
-        bulletSeconds_ = 0.0;
+        bulletSeconds_ = querySeconds_ = 0.0;
+        if (world_) world_->timeQueries(on ? &querySeconds_ : nullptr);
     }
     double bulletSeconds() const { return bulletSeconds_; }
+    // And inside the queries components make (a chase camera's sweep), which are not the step.
+    double querySeconds() const { return querySeconds_; }
 
     // Brings the world in line with the components now (placement and tests).
     void sync();
@@ -76,6 +79,7 @@ private:
     void deliver(const physics::StepReports& reports);
     void deliver(Report kind, physics::ColliderPair pair);
     void tell(Report kind, ColliderRec& self, Collider& other);
+    std::vector<Behaviour*> hearers_;  // reused by tell()
 
     std::unique_ptr<physics::PhysicsWorld> world_;
     std::vector<std::unique_ptr<BodyRec>> bodies_;          // in order of arrival
@@ -93,4 +97,5 @@ private:
     bool dropped_ = false;                // a record was dropped since the last sweep
     bool profiling_ = false;
     double bulletSeconds_ = 0.0;
+    double querySeconds_ = 0.0;
 };

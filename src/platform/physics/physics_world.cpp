@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/bullet_shapes.h"
@@ -349,6 +350,7 @@ namespace physics {
 
 float PhysicsWorld::sphereCast(const glm::vec3& from, const glm::vec3& to, float radius) const {
     if (glm::length(to - from) < 1e-5f || !(radius > 0.0f)) return 1.0f;
+    const auto started = queryClock_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     btSphereShape sphere(radius);
     btTransform start(btQuaternion::getIdentity(), toBt(from));
     btTransform end(btQuaternion::getIdentity(), toBt(to));
@@ -357,6 +359,7 @@ float PhysicsWorld::sphereCast(const glm::vec3& from, const glm::vec3& to, float
     hit.m_collisionFilterGroup = kDynamicGroup;
     hit.m_collisionFilterMask = kStaticGroup | kTerrainGroup;
     impl_->world.convexSweepTest(&sphere, start, end, hit);
+    if (queryClock_) *queryClock_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return hit.hasHit() ? std::clamp(hit.m_closestHitFraction, 0.0f, 1.0f) : 1.0f;
 }
 

@@ -94,6 +94,8 @@ public:
     // bodies (machines, loads) are never hit. Returns the fraction of the way it travels
     // before it touches, 1 when the way is clear (and for a zero-length sweep).
     float sphereCast(const glm::vec3& from, const glm::vec3& to, float radius) const;
+    // Benchmarks: the time of every query is added to *seconds (null: queries are not timed).
+    void timeQueries(double* seconds) { queryClock_ = seconds; }
 
     // Simulates `dt` seconds (0 or less: no simulation, no reports) and returns the reports.
     const StepReports& step(float dt = kFixedStep);
@@ -108,6 +110,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    double* queryClock_ = nullptr;
 };
 
 }  // namespace physics

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """window_wide.py — a phone-shaped 2400×1080 window with a notch and rounded corners kept clear
-(--safe-area): real X input (xdotool) goes from the consent dialog through the menu into level 3
-(mode One) and drives it, pauses, goes back to the menu and into level 13 (mode Two). At every
+(--safe-area): real X input (xdotool) goes from the consent dialog through the menu and its
+settings (left-handed, large controls) into level 3 (mode One) and drives it, pauses, goes back
+to the menu and into level 13 (mode Two). At every
 screen it checks, from the game's own list of drawn controls, that no two interactable controls
 overlap, none is under an ad banner, and each lies inside the safe area.
 
@@ -56,6 +57,12 @@ def main():
             g.click("Allow")
             g.wait_for("Play", "MainMenu")
             check(g, "menu")
+            g.click("Settings_Btn", "MainMenu")
+            g.wait_for("Left_Handed")
+            check(g, "settings")
+            g.click("Left_Handed")
+            g.click("Control_Size")  # NORMAL -> LARGE
+            g.click("Back")
             g.click("Play", "MainMenu")
             g.wait_for("One")
             check(g, "modes")
@@ -67,6 +74,8 @@ def main():
             check(g, "level 3 message")
             g.click("Got_It", "GamePlay")
             _, x, y, _, _, _ = g.wait_for("Accelerate", timeout=30)
+            if x > SIZE[0] / 2:
+                fail(f"left-handed: GO is at x {x}, not on the left half")
             g.xdotool("mousemove", "--window", g.window, str(x), str(y), "mousedown", "1")
             time.sleep(1.5)
             check(g, "level 3 driving")

@@ -3,6 +3,8 @@
 # menu and each level at its start and at its work; gallery_check.py then looks at them.
 # Every level at 1280x720; a few (on foot, driving, a crane's work panel) also on a wide phone
 # (2400x1080) and a phone held upright (1080x2400, where the game asks to be turned).
+# TRACKWORKS_GALLERY_SIZES (SIZE:LEVELS ..., LEVELS "all" or N,N) picks other sizes; the
+# sanitizer build pictures 1280x720 only (the layout of the other sizes is no memory matter).
 # Usage: gallery.sh TRACKWORKS_BINARY CONTENT_DIR [KEEP_DIR]
 # The pictures stay out of the repository: they go to a temporary folder, or to KEEP_DIR
 # (or $TRACKWORKS_GALLERY_DIR) when given, one folder per size, to look at.
@@ -17,9 +19,10 @@ shots=${keep:-$work/shots}
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 all=$(for plan in "$content"/autopilot/level_*.json; do basename "$plan" .json | sed 's/level_//'; done | sort -n | tr '\n' ',' | sed 's/,$//')
 failed=0
-for spec in "1280x720:$all" "2400x1080:1,3,15" "1080x2400:1,3,15"; do
+for spec in ${TRACKWORKS_GALLERY_SIZES:-1280x720:all 2400x1080:1,3,15 1080x2400:1,3,15}; do
     size=${spec%%:*}
     levels=${spec#*:}
+    [ "$levels" = all ] && levels=$all
     mkdir -p "$shots/$size"
     for level in $(echo "$levels" | tr ',' ' '); do
         rm -rf "$work/data"

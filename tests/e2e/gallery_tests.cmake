@@ -6,7 +6,11 @@ if(TARGET trackworks_render)
   if(TW_XVFB_RUN AND Python3_FOUND)
     add_test(NAME e2e.gallery
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/gallery.sh $<TARGET_FILE:trackworks> ${CMAKE_SOURCE_DIR}/content)
-    set_tests_properties(e2e.gallery PROPERTIES TIMEOUT 600 LABELS window
-                         ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    set(TW_GALLERY_ENV "ASAN_OPTIONS=detect_leaks=0")
+    if(TRACKWORKS_SANITIZE)
+      # Under the sanitizers one size is enough: the other sizes only move widgets.
+      list(APPEND TW_GALLERY_ENV "TRACKWORKS_GALLERY_SIZES=1280x720:all")
+    endif()
+    set_tests_properties(e2e.gallery PROPERTIES TIMEOUT 600 LABELS window ENVIRONMENT "${TW_GALLERY_ENV}")
   endif()
 endif()

@@ -1,5 +1,7 @@
 #include "desktop_frontend.h"
 
+#include "edge_arrow.h"
+
 #include <fstream>
 
 #include "app/focus_pause.h"
@@ -249,10 +251,25 @@ void DesktopFrontEnd::renderFrame(Scene* scene) {
     layOut(scene);
     const double now = realNow();
     ui_->beginFrame(win.x, win.y, static_cast<float>(std::max(1e-3, now - lastDrawAt_)));
+    drawEdgeArrows(win);
     if (scene) drawSceneWidgets(*scene, *ui_);
     if (overlay_) overlay_->draw(*ui_, engine_.time().realTime);
     if (portrait_) drawTurnThePhone(*ui_, screen_);
     uiRenderer_.render(ui_->endFrame(), fbw, fbh);
+}
+
+void DesktopFrontEnd::drawEdgeArrows(glm::vec2 window) {
+    // Under the controls, over the 3D view: a marker out of view is pointed at from the edge.
+    if (snapshot_.arrows.empty()) return;
+    const glm::mat4 viewProjection = snapshot_.camera.projection * snapshot_.camera.view;
+    const glm::vec3 eye = glm::vec3(glm::inverse(snapshot_.camera.view)[3]);
+    const float margin = 90.0f * ui_->mapping().scale;
+    for (const ArrowMark& mark : snapshot_.arrows) {
+        const std::optional<EdgeArrowSpot> spot = edgeArrowSpot(viewProjection, mark.point, window, margin);
+        if (!spot) continue;
+        const int metres = static_cast<int>(std::lround(glm::distance(eye, mark.point)));
+        ui_->drawEdgeArrow(spot->at, spot->angle, mark.colour, std::to_string(metres) + " m");
+    }
 }
 
 void DesktopFrontEnd::draw(Scene& scene) {

@@ -88,6 +88,7 @@ private:
     void focusLost();
     void handleKey(const SDL_KeyboardEvent& key);
     void writeUiDump(Scene& scene);
+    void drawEdgeArrows(glm::vec2 window);
     glm::vec2 windowSize() const;
 
     Engine& engine_;

@@ -9,6 +9,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/media/camera.h"
+#include "platform/media/edge_arrow.h"
 #include "platform/media/mesh_renderer.h"
 #include "platform/media/model_parts.h"
 #include "platform/media/particle_effect.h"
@@ -109,6 +110,7 @@ void SceneView::collect(Scene* scene, float aspect, float dt, double time, Scene
     out.items.clear();
     out.particles.clear();
     out.terrains.clear();
+    out.arrows.clear();
     out.hasCamera = false;
     liveTerrains_.clear();
     ++frame_;
@@ -321,6 +323,8 @@ void SceneView::visit(Walk& w, Object& o, const glm::mat4& parentWorld, bool mod
             w.out.terrains.push_back({&cached.mesh, t, t->version(), glm::translate(glm::mat4(1.0f), t->transform().position())});
         } else if (auto* cam = dynamic_cast<const Camera*>(b)) {
             if (!w.camera || cam->depth >= w.camera->depth) w.camera = cam;
+        } else if (auto* arrow = dynamic_cast<const EdgeArrow*>(b)) {
+            w.out.arrows.push_back({glm::vec3(world[3]), arrow->color});
         } else if (auto* fx = dynamic_cast<const ParticleEffect*>(b)) {
             emit(*fx, world, w.dt);
         } else if (auto* belt = dynamic_cast<const TrackBelt*>(b)) {

@@ -20,8 +20,15 @@ class ParticleEffect;
 
 namespace tw::render {
 
+// A point the window points an edge arrow at when it is out of view.
+struct ArrowMark {
+    glm::vec3 point{0.0f};
+    glm::vec4 colour{1.0f};
+};
+
 struct SceneSnapshot {
     std::vector<DrawItem> items;
+    std::vector<ArrowMark> arrows;
     std::vector<BillboardParticle> particles;
     std::vector<TerrainDraw> terrains;
     CameraView camera;

@@ -311,6 +311,28 @@ void UiPainter::drawStick(const Rect& canvas, glm::vec2 knob, bool interactable,
     list_->AddCircle(v2(k), knobRadius, IM_COL32(0, 0, 0, 60), 32, std::max(1.0f, 3.0f * s));
 }
 
+void UiPainter::drawEdgeArrow(glm::vec2 tip, float angle, glm::vec4 colour, std::string_view label) {
+    if (!list_) return;
+    const float s = mapping_.scale;
+    const float length = 84.0f * s, width = 72.0f * s;
+    const glm::vec2 along{std::cos(angle), std::sin(angle)}, across{-along.y, along.x};
+    const glm::vec2 base = tip - along * length;
+    const glm::vec2 a = base + across * (width * 0.5f), b = base - across * (width * 0.5f);
+    const glm::vec2 lift{0.0f, 5.0f * s};
+    list_->AddTriangleFilled(v2(tip + lift), v2(a + lift), v2(b + lift), IM_COL32(0, 0, 0, 90));
+    list_->AddTriangleFilled(v2(tip), v2(a), v2(b), packColour(colour));
+    list_->AddTriangle(v2(tip), v2(a), v2(b), IM_COL32(20, 24, 30, 200), std::max(1.5f, 4.0f * s));
+    if (label.empty()) return;
+    // The label sits behind the arrow, toward the screen's middle.
+    const glm::vec2 centre = base - along * (50.0f * s);
+    const glm::vec2 corner = mapping_.toCanvas(centre) - glm::vec2{80.0f, 22.0f};
+    const Rect r{corner.x, corner.y, 160.0f, 44.0f};
+    TextStyle style;
+    style.size = 34.0f;
+    style.wrap = false;
+    drawText(r, label, style);
+}
+
 void UiPainter::drawText(const Rect& canvas, std::string_view text, const TextStyle& style) {
     if (!list_ || text.empty() || !font_) return;
     Rect r = mapping_.toWindow(canvas);

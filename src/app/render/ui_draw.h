@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <imgui.h>
 
@@ -69,6 +70,10 @@ public:
     void drawText(const Rect& canvas, std::string_view text, const TextStyle& style = {});
     // An on-screen stick: a ring filling the rect and a knob centred at `knob` (canvas pixels).
     void drawStick(const Rect& canvas, glm::vec2 knob, bool interactable, bool held, glm::vec4 tint = {1, 1, 1, 0.25f});
+
+    // An arrow whose tip is at `tip` (window points) pointing along `angle` (radians, window
+    // axes), with a short label (a distance) behind it.
+    void drawEdgeArrow(glm::vec2 tip, float angle, glm::vec4 colour, std::string_view label);
 
     const CanvasMapping& mapping() const { return mapping_; }
     ImGuiContext* context() const { return context_; }

@@ -4,15 +4,17 @@
 #include <cmath>
 
 #include "platform/content/registry.h"
+#include "drive/drive_input.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/ui_input.h"
 
 REGISTER_COMPONENT(ChaseCamera) {
-    FIELDS(followRate, pivotHeight, radius, lookRate, returnRate, outRate);
+    FIELDS(followRate, pivotHeight, radius, lookRate, returnRate, outRate, stickRate);
 }
 
 namespace {
@@ -41,6 +43,11 @@ void ChaseCamera::awake() {
     restRotation_ = transform().localRotation;
 }
 
+void ChaseCamera::start() {
+    // The walking sticks belong to the scene's drive input (found once, not every frame).
+    if (const DriveInput* input = DriveInput::find(scene())) stick_ = input->Right_Joy;
+}
+
 void ChaseCamera::lateUpdate() {
     Transform* parent = transform().parent();
     if (!parent) return;
@@ -66,8 +73,11 @@ void ChaseCamera::lateUpdate() {
     UiInput& ui = engine().ui();
     const glm::vec2 drag = ui.freeDrag();
     lookYaw_ = wrapDegrees(lookYaw_ + drag.x * lookRate);
-    lookPitch_ = std::clamp(lookPitch_ + drag.y * lookRate, -25.0f, 35.0f);
-    if (!ui.freeDragging()) {
+    const Joystick* stick = stick_.get();
+    const bool stickHeld = stick && stick->isActiveAndEnabled() && stick->pressed();
+    const float tilt = stickHeld ? -stick->axis().y * stickRate * dt : 0.0f;  // stick up: look up
+    lookPitch_ = std::clamp(lookPitch_ + drag.y * lookRate + tilt, -25.0f, 35.0f);
+    if (!ui.freeDragging() && !stickHeld) {
         const float back = 1.0f - ease(returnRate, dt);
         lookYaw_ *= back;
         lookPitch_ *= back;

@@ -4,13 +4,17 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+
+class Joystick;
 
 // On a camera object that is a child of the machine (or worker) it follows. The pose laid
 // out in the prefab is the view at rest; each frame the camera
 // - turns round the machine after its heading with smoothing (a short turn on foot barely
 //   moves it, a long one brings it round behind), staying level;
-// - turns further by a drag on empty screen (no control under the finger) and eases back
-//   once the finger lifts;
+// - turns further by a drag on empty screen (no control under the finger), and tilts up or
+//   down with the right stick's up/down (on foot the stick's sideways turns the walker, which
+//   the view follows), easing back once the finger lifts;
 // - sweeps a sphere from a point above the machine to its eye and comes in as far as rock,
 //   walls, tunnel or ground demand, at once, going back out smoothly.
 class ChaseCamera : public Behaviour {
@@ -21,14 +25,17 @@ public:
     float lookRate = 0.15f;     // degrees per canvas unit of a drag on empty screen
     float returnRate = 1.5f;    // 1/s: how quickly the look-around eases back
     float outRate = 4.0f;       // 1/s: how quickly the camera goes back out once the way is clear
+    float stickRate = 70.0f;    // degrees per second of tilt at the right stick's full up or down
 
     void awake() override;
+    void start() override;
     void onEnable() override { snap_ = true; }
     void lateUpdate() override;
 
     float reach() const { return reach_; }  // 1: at its laid-out distance; less: pulled in
 
 private:
+    Ref<Joystick> stick_;                             // the level's right stick, if it has one
     glm::vec3 restOffset_{0.0f};                      // in the parent's frame
     glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // in the parent's frame
     float yaw_ = 0.0f;        // degrees: the heading the view follows

@@ -15,9 +15,11 @@ namespace {
 constexpr float kAngleSlack = 1e-3f;
 }
 
-bool Player_Explosion::facing(const Object& chargePoint) const {
-    return angleBetween(transform().forward(), chargePoint.transform().forward()) <= kMaxFacingAngle + kAngleSlack;
+bool Player_Explosion::faces(const Transform& character, const Transform& chargePoint) {
+    return angleBetween(character.forward(), chargePoint.forward()) <= kMaxFacingAngle + kAngleSlack;
 }
+
+bool Player_Explosion::facing(const Object& chargePoint) const { return faces(transform(), chargePoint.transform()); }
 
 void Player_Explosion::setSit(bool on) {
     if (!Player) return;

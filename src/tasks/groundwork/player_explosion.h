@@ -23,6 +23,9 @@ public:
     void onTriggerEnter(Collider& other) override;
     void Exp();
 
+    // A charge point counts only when the character faces the way it does (within kMaxFacingAngle).
+    static bool faces(const Transform& character, const Transform& chargePoint);
+
     Sequence Process() { return plant(Position, Bomb1, false); }
     Sequence Process_2() { return plant(Position2, Bomb2, true); }
     Sequence Processing_Bomb();

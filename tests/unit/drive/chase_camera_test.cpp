@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "drive/chase_camera.h"
+#include "drive/drive_input.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/ui_input.h"
 #include "test_world.h"
 
@@ -73,4 +75,39 @@ TEST(ChaseCamera, DragOnEmptyScreenLooksAroundAndEasesBack) {
     ui.pointerUp(1, {1160, 540});
     s.world.seconds(4.0f);
     EXPECT_LT(std::fabs(s.heading()), 0.5f);
+}
+
+// On foot the right stick's up and down tilts the view (its sideways turns the walker); the
+// tilt eases back once the thumb lifts, and a level without the stick is not bothered.
+TEST(ChaseCamera, TheRightStickTiltsTheViewAndItEasesBack) {
+    Object* worker = nullptr;
+    Object* camera = nullptr;
+    Joystick* stick = nullptr;
+    TestWorld world([&](Scene& s) {
+        worker = &s.createObject("Worker");
+        camera = &s.createObject("Follow_Cam", worker);
+        camera->transform().localPosition = {0, 3, -6};
+        camera->transform().setLocalEulerAngles({15, 0, 0});
+        camera->addComponent<ChaseCamera>();
+        Object& controls = s.createObject("Controls");
+        stick = &s.createObject("Right_Joy", &controls).addComponent<Joystick>();
+        stick->rect = {1600, 700, 300, 300};
+        controls.addComponent<DriveInput>().Right_Joy.reset(stick);
+    });
+    auto pitch = [&] { return glm::degrees(std::asin(-camera->transform().forward().y)); };  // + looks down
+    world.frames(2);
+    const float rest = pitch();
+    EXPECT_NEAR(rest, 15.0f, 0.5f);
+    UiInput& ui = world.engine.ui();
+    ui.pointerDown(1, stick->centre());
+    ui.pointerMove(1, stick->centre() + glm::vec2(0, -stick->radius));  // full up
+    world.seconds(0.25f);
+    EXPECT_LT(pitch(), rest - 12.0f) << "pushed up, the view looks up";
+    world.seconds(1.0f);
+    EXPECT_GT(pitch(), rest - 26.0f) << "no further than the tilt's limit";
+    EXPECT_NEAR(std::fabs(glm::degrees(std::atan2(camera->transform().forward().x, camera->transform().forward().z))),
+                0.0f, 0.5f) << "up and down only: the heading is the walker's";
+    ui.pointerUp(1, stick->centre() + glm::vec2(0, -stick->radius));
+    world.seconds(4.0f);
+    EXPECT_NEAR(pitch(), rest, 0.5f);
 }

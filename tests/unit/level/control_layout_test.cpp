@@ -1,5 +1,6 @@
 // Every level as the autopilot plays it: no two live controls on screen at the same time
-// overlap on the 1920×1080 canvas, so a touch always lands on the control under the finger.
+// overlap on the 1920×1080 canvas, so a touch always lands on the control under the finger;
+// no task counter covers a control.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +12,9 @@
 #include "drive/autopilot/plan.h"
 #include "game_fixture.h"
 #include "level/level_table.h"
+#include "platform/ui/text.h"
 #include "platform/ui/widget.h"
+#include "tasks/task_counter.h"
 
 namespace {
 
@@ -33,6 +36,15 @@ void findOverlaps(Scene& scene, int level, std::set<std::string>& out) {
             if (const auto* w = dynamic_cast<const Widget*>(c.get());
                 w && w->handlesPointer() && w->isActiveAndEnabled() && w->interactable && w->rect.z > 0 && w->rect.w > 0)
                 live.push_back({w, w->effectiveLayer()});
+    // The task counters beside the controls: a label that covered a control would hide it.
+    for (Object* o : widgetObjectsInDrawOrder(scene)) {
+        if (!o->getComponent<TaskCounter>()) continue;
+        const auto* label = o->getComponent<Text>();
+        if (!label || !label->isActiveAndEnabled()) continue;
+        for (const Live& c : live)
+            if (overlap(label->rect, c.widget->rect))
+                out.insert("level " + std::to_string(level) + ": " + o->path() + " covers " + c.widget->object().path());
+    }
     for (size_t i = 0; i < live.size(); ++i)
         for (size_t j = i + 1; j < live.size(); ++j)
             if (live[i].layer == live[j].layer && overlap(live[i].widget->rect, live[j].widget->rect))

@@ -7,6 +7,7 @@
 #include "platform/core/transform.h"
 #include "platform/media/animator.h"
 #include "task_scene.h"
+#include "tasks/groundwork/facing_hint.h"
 #include "tasks/groundwork/player_explosion.h"
 
 using namespace tasktest;
@@ -24,12 +25,15 @@ struct BlastSite {
     std::vector<Object*> markers;
     Collider *bomb1Point = nullptr, *bomb2Point = nullptr, *firePoint = nullptr;
     Object* character = nullptr;
+    FacingHint* hint = nullptr;
     TestWorld world{[this](Scene& s) {
         gm = &modeOne(s, 9);
         if (withGuide_) markers = guide(s, 9, 3);
         character = &object(s, "Character");
         character->addComponent<BoxCollider>().isTrigger = true;
         pe = &character->addComponent<Player_Explosion>();
+        hint = &character->addComponent<FacingHint>();
+        hint->Hint = &object(s, "Facing_Hint", "", nullptr, false);
         Object& model = object(s, "Model", "", character);
         anim = &model.addComponent<Animator>();
         pe->Player = &model;
@@ -168,4 +172,32 @@ TEST(PlayerExplosion, WithoutAGuideTheBombIsStillPlantedAndTheSkipIsLoggedOnce) 
     EXPECT_TRUE(site.pe->Bomb1->activeSelf());
     EXPECT_TRUE(site.pe->Bomb2->activeSelf());
     EXPECT_EQ(site.logged("Player_Explosion: no MyPathManager._instance here; GoToNextCheckPoint skipped"), 1);
+}
+
+// Standing in a charge point facing away, the worker is told to face the rock and step in
+// again; the hint goes once he stands right or leaves, and nothing about the rule changes.
+TEST(PlayerExplosion, StandingInAChargePointFacingAwayShowsTheHintUntilHeLeaves) {
+    struct Case {
+        float yaw;
+        bool hinted;
+    };
+    const Case table[] = {{180, true}, {-90, true}, {61, true}, {60, false}, {0, false}};
+    for (const Case& c : table) {
+        SCOPED_TRACE(testing::Message() << "yaw " << c.yaw);
+        BlastSite site;
+        site.face(c.yaw);
+        site.pe->onTriggerEnter(*site.bomb1Point);
+        for (int i = 0; i < 5; ++i) {  // standing there: a report every step
+            site.hint->onTriggerStay(*site.bomb1Point);
+            site.world.frames(1);
+        }
+        EXPECT_EQ(active(site.hint->Hint.get()), c.hinted);
+        site.world.seconds(FacingHint::kLinger + 0.1f);  // stepped out: no more reports
+        EXPECT_FALSE(active(site.hint->Hint.get()));
+    }
+    BlastSite site;  // the firing point is no charge point: no hint whatever the facing
+    site.face(180);
+    site.hint->onTriggerStay(*site.firePoint);
+    site.world.frames(1);
+    EXPECT_FALSE(active(site.hint->Hint.get()));
 }

@@ -1,0 +1,30 @@
+// task_counter.h — "1 of 2 groups drilled": a small label beside a level's task controls that
+// reads the task component's own count every frame; it counts nothing itself.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+
+// On an object with a Text. `what` names the count:
+//   "drilled"  groups drilled by the Drilling on `Task`, of the two that win
+//   "rolled"   sand piles rolled flat by the roller, of its twelve
+//   "tipped"   spots the dumper truck has tipped at, of its eight
+//   "sprayed"  the "Tile" children of `Task` sprayed (their collider off), of all of them
+//   "screwed"  screws fitted by the Screw_Script on `Task`, of three
+class TaskCounter : public Behaviour {
+public:
+    std::string what;
+    Ref<Object> Task;
+
+    void onEnable() override { refresh(); }
+    void update() override { refresh(); }
+
+    // The numbers shown; false when there is nothing to count (no task, an unknown `what`).
+    bool counts(int32_t& done, int32_t& total) const;
+
+private:
+    void refresh();
+    int32_t shownDone_ = -1, shownTotal_ = -1;
+};

@@ -18,7 +18,7 @@ std::optional<EdgeArrowSpot> edgeArrowSpot(const glm::mat4& viewProjection, glm:
     glm::vec2 d(0.0f);
     if (!behind) {
         d = glm::vec2(clip.x / clip.w, -clip.y / clip.w) * half;
-        if (std::abs(d.x) <= inset.x && std::abs(d.y) <= inset.y) return std::nullopt;  // in view
+        if (std::abs(d.x) <= half.x && std::abs(d.y) <= half.y) return std::nullopt;  // in view
     } else {
         d = glm::vec2(clip.x * half.x, (std::abs(clip.w) + 1e-3f) * half.y);
     }

@@ -13,8 +13,8 @@ struct EdgeArrowSpot {
     float angle = 0.0f;  // radians of the direction it points, in window axes (0: right, pi/2: down)
 };
 
-// Nothing when `point` is in front of the camera and inside the window less `margin` points;
-// else the spot on the window's edge, inset by `margin`, toward it.
+// Nothing when `point` is in front of the camera and inside the window; else the spot on the
+// window's edge, inset by `margin` points, toward it.
 std::optional<EdgeArrowSpot> edgeArrowSpot(const glm::mat4& viewProjection, glm::vec3 point, glm::vec2 window,
                                            float margin);
 

@@ -27,7 +27,7 @@ TEST(EdgeArrow, PointsFromTheInsetEdgeTowardAMarkerOutOfView) {
     };
     const Case cases[] = {
         {"ahead", {0, 0, 10}, false, 0, 0, 0, 0},
-        {"ahead near the corner, inside the inset", {5, 2.5f, 10}, false, 0, 0, 0, 0},
+        {"ahead near the corner, in the window's margin", {9.9f, 5.5f, 10}, false, 0, 0, 0, 0},
         {"far to the right", {100, 0, 10}, true, 1550, 450, 0.0f, 0.01f},
         {"high above", {0, 100, 10}, true, 800, 50, -kPi / 2, 0.01f},
         {"straight behind", {0, 0, -10}, true, 800, 850, kPi / 2, 0.01f},

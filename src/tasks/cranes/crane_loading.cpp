@@ -1,5 +1,7 @@
 #include "tasks/cranes/crane_loading.h"
 
+#include <algorithm>
+
 #include "level/game_control.h"
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
@@ -128,10 +130,15 @@ void StoneCollectRoad::onEnable() {
     stoneCount = false;
     temp = 0;
     target_ = 0;
+    counted_.clear();
 }
 
 void StoneCollectRoad::onTriggerEnter(Collider& other) {
-    if (other.object().compareTag("StoneCount")) ++temp;
+    const Object& entered = other.object();
+    if (!entered.compareTag("StoneCount")) return;
+    if (std::find(counted_.begin(), counted_.end(), &entered) != counted_.end()) return;
+    counted_.push_back(&entered);
+    ++temp;
 }
 
 void StoneCollectRoad::update() {

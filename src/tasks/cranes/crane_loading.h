@@ -87,7 +87,7 @@ class StoneCollectRoad : public Behaviour {
 public:
     static bool stoneCount;         // the count matched
 
-    int temp = 0;                   // entries of "StoneCount" colliders so far
+    int temp = 0;                   // "StoneCount" objects that have entered so far, each once
     std::vector<Ref<Object>> stone; // the active "StoneCount" objects, refreshed every frame
 
     void onEnable() override;
@@ -98,4 +98,7 @@ private:
     // The most "StoneCount" objects seen active at once: a stone taken out of play after it
     // was counted still counts, so the target never drops below what was laid out.
     size_t target_ = 0;
+    // The stones already counted: a stone that bounces out and back in is the same stone, and
+    // counting it twice would overshoot the target for good.
+    std::vector<const Object*> counted_;
 };

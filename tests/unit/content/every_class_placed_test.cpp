@@ -40,11 +40,7 @@ std::set<std::string> declaredUnder(const std::string& dir) {
 // Classes whose level is still being laid out by another issue; each line names the class and
 // the levels that will carry it. A class on it that a level has placed meanwhile is simply
 // placed; the list is trimmed as those levels land.
-const std::set<std::string> kStillToPlace = {
-    // Crane classes no crane level uses yet (issue 10): the lifter crane, the grab's dumper
-    // joint, the road stone count, the slider-posed elbow.
-    "CraneSliderLifter", "Dumper_Slider", "StoneCollectRoad", "UpDownElbow",
-};
+const std::set<std::string> kStillToPlace = {};
 
 std::set<std::string> placedClasses() {
     Engine engine;

@@ -138,7 +138,7 @@ TEST(CraneLoading, ANewAttemptStartsWithEmptyHands) {
     EXPECT_EQ(Crane_Load::_ins.get(), q.pile2);
 }
 
-TEST(StoneCollectRoad, CountsEntriesAgainstTheStonesLaidOutAndTheTargetNeverDrops) {
+TEST(StoneCollectRoad, CountsEachStoneOnceAgainstTheStonesLaidOutAndTheTargetNeverDrops) {
     struct Case {
         const char* what;
         int stones;
@@ -152,6 +152,8 @@ TEST(StoneCollectRoad, CountsEntriesAgainstTheStonesLaidOutAndTheTargetNeverDrop
         {"two of three", 3, 2, 0, false},
         {"two of three, one of them taken away", 3, 2, 1, false},
         {"an entry of another tag", 1, 0, 0, false},
+        {"one of two entering twice (it bounced out and back)", 2, 1, 0, false},
+        {"both, one of them entering twice", 2, 2, 0, true},
     };
     for (const Case& c : table) {
         StoneCollectRoad::stoneCount = true;
@@ -165,6 +167,7 @@ TEST(StoneCollectRoad, CountsEntriesAgainstTheStonesLaidOutAndTheTargetNeverDrop
         world.frames(1);
         for (int i = 0; i < c.entries; ++i) road->onTriggerEnter(*stones[static_cast<size_t>(i)]->getComponent<Collider>());
         if (c.stones == 1 && c.entries == 0) road->onTriggerEnter(touch(world.scene(), "Other", "Sand"));
+        if (c.stones == 2) road->onTriggerEnter(*stones[0]->getComponent<Collider>());  // the same stone again
         for (int i = 0; i < c.deactivated; ++i) stones[static_cast<size_t>(i)]->setActive(false);
         world.frames(1);
         EXPECT_EQ(StoneCollectRoad::stoneCount, c.matched) << c.what;

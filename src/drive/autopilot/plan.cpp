@@ -59,7 +59,21 @@ private:
         if (more()) advance();
         return out;
     }
+    // Past kDeepest a value is stepped over without recursion, so no nesting runs the stack out.
+    void skipDeep() {
+        int open = 0;
+        do {
+            if (peek() == '"') {
+                string();
+                continue;
+            }
+            if (peek() == '{' || peek() == '[') ++open;
+            if (peek() == '}' || peek() == ']') --open;
+            advance();
+        } while (more() && open > 0);
+    }
     void value(const std::string& pointer, int depth) {
+        if (depth > kDeepest && (peek() == '{' || peek() == '[')) return skipDeep();
         if (depth <= kDeepest) lines_.emplace(pointer, line_);  // a member's key line, set first, stays
         const char open = peek();
         if (open == '"') {

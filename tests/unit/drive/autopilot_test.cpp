@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 TEST(AutopilotPlan, FaultsNameTheFileTheLineAndWhatIsWrong) {
     struct Case {
         const char* what;
-        const char* plan;
+        std::string plan;
         const char* where;  // "plan.json:LINE: "; empty: the plan reads
         const char* error;  // part of the message
     };
@@ -56,6 +56,9 @@ TEST(AutopilotPlan, FaultsNameTheFileTheLineAndWhatIsWrong) {
             {"do": "waitFor",
              "until": {"slider": "S", "atLeast": 1, "atMost": 2}}]})", "plan.json:3: ", "unknown condition"},
         {"an empty until", R"({"steps": [{"do": "waitFor", "until": []}]})", "plan.json:1: ", "at least one condition"},
+        {"a fault past deep nesting", "{\"steps\": [\n{\"do\": \"wait\", \"seconds\": 1, \"about\": " +
+                                          std::string(100000, '[') + std::string(100000, ']') + "},\n{\"do\": \"fly\"}]}",
+         "plan.json:3: ", "step 2: unknown action"},
         {"a sweep with nowhere to go", R"({"steps": [
             {"do": "sweep", "plus": "A", "minus": "B", "slider": "S", "low": 5, "high": 5, "until": {"near": 1}}]})",
          "plan.json:2: ", "low < high"},

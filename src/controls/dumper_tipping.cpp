@@ -34,6 +34,7 @@ void DumperTipping::drop(Object& spot) {
         engine().log().errorOnce(className() + ": no bed stone left for drop " + std::to_string(Counter + 1) +
                                  " (the scene lists " + std::to_string(arr_of_stones_Temp.size()) + ")");
     ++Counter;
+    for (const Binding& b : onDrop) b.invoke();
 }
 
 Sequence DumperTipping::stayReport(Ref<Object> other) {
@@ -91,7 +92,8 @@ void dumperMembers(ClassBuilder<T>& c) {
         .field("parti", &DumperTipping::parti)
         .field("temp", &DumperTipping::temp)
         .field("arr_of_stones", &DumperTipping::arr_of_stones)
-        .field("arr_of_stones_Temp", &DumperTipping::arr_of_stones_Temp);
+        .field("arr_of_stones_Temp", &DumperTipping::arr_of_stones_Temp)
+        .field("onDrop", &DumperTipping::onDrop);
     c.op("ShowDumperButton", &T::ShowDumperButton);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
+#include "platform/ui/binding.h"
 
 class Slider;
 
@@ -24,6 +25,7 @@ public:
     float temp = 0.0f;       // the tilt applied in the last frame, degrees
     std::vector<Ref<Object>> arr_of_stones;       // the level's drop spots
     std::vector<Ref<Object>> arr_of_stones_Temp;  // the bed stones, in the order they go
+    std::vector<Binding> onDrop;                  // run at each drop (the scene binds the route guide)
 
     void awake() override;
     void update() override;

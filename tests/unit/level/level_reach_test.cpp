@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "drive/machine_change.h"
 #include "game_fixture.h"
+#include "level/my_path_manager.h"
 #include "platform/media/mesh_renderer.h"
 #include "platform/physics/physics_system.h"
 #include "platform/ui/hold_button.h"
@@ -89,6 +91,11 @@ TEST(LevelReach, TheDrillCraneReachesEveryTargetFromWhereverItDocks) {
         Play p(15);
         ASSERT_TRUE(p.ok);
         p.frames(2);
+        // The dumper's three fill spots come first; then the change zone hands over the crane.
+        for (int spot = 0; spot < 3; ++spot) MyPathManager::_instance->GoToNextCheckPoint();
+        ASSERT_TRUE(p.active("Change_Zone"));
+        p.object("Levels/Level_15/CheckPoints/Change_Zone").getComponent<ChangeMachine>()->Change();
+        ASSERT_TRUE(p.active("Drill_Zone"));
         Object& crane = p.object("Levels/Level_15/Drill_Crane");
         crane.transform().setPosition({s.x, 0.0f, -4.0f});
         crane.transform().setLocalEulerAngles({0.0f, s.yaw, 0.0f});

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <functional>
 
+#include "drive/machine_change.h"
 #include "drive/work_camera.h"
 #include "game_fixture.h"
+#include "level/my_path_manager.h"
 #include "platform/media/camera.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/physics_world.h"
@@ -85,6 +87,9 @@ TEST(WorkCameras, FrameTheToolAndItsWorkInSight) {
         {15, "Levels/Level_15/Drill_Crane/Work_Cam",
          [](Level& l) {
              l.frames(2);
+             // Past the dumper's three fill spots, the change zone hands over the crane.
+             for (int spot = 0; spot < 3; ++spot) MyPathManager::_instance->GoToNextCheckPoint();
+             l.object("Levels/Level_15/CheckPoints/Change_Zone").getComponent<ChangeMachine>()->Change();
              Object& crane = l.object("Levels/Level_15/Drill_Crane");
              crane.transform().setPosition({0.0f, 0.0f, -4.0f});  // a little way before the drill zone
              PhysicsSystem::of(l.engine).teleport(crane);

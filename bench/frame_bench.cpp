@@ -3,8 +3,8 @@
 // And the UI's draw order in the real gameplay scene, which the front end asks for every frame.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "app/game_setup.h"
 #include "platform/core/engine.h"

@@ -4,9 +4,9 @@
 // A level that gains a plan is measured with no edit here.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
-#include <unistd.h>
 
 #include "app/game_setup.h"
 #include "app/scenario_hooks.h"

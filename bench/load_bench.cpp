@@ -2,8 +2,8 @@
 // the whole load from the content files to a set-up, started scene, warm (files seen before).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "app/game_setup.h"
 #include "app/scenario_hooks.h"

@@ -18,12 +18,12 @@
 #include "desktop_frontend.h"
 #include "gl_loader.h"
 #include "key_controls.h"
-#include "screenshot.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -104,7 +104,8 @@ void savePicture(Game& g, const std::string& name) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(g.frontEnd->window(), &w, &h);
     std::string error;
-    if (!tw::render::savePng((std::filesystem::path(dir) / (name + ".png")).string(), tw::render::readFramebuffer(w, h), &error))
+    if (!tw::render::savePng((std::filesystem::path(dir) / (name + ".png")).string(), tw::render::readFramebuffer(w, h),
+                             &error))
         std::fprintf(stderr, "render_bench: %s\n", error.c_str());
 }
 

@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           }));
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::string failure;
-    if (!runner.run(in, failure) && failure.rfind("FAIL line ", 0) != 0) fuzz::broken("a failure without its line: " + failure);
+    if (!runner.run(in, failure) && failure.rfind("FAIL line ", 0) != 0)
+        fuzz::broken("a failure without its line: " + failure);
     engine.prefs().saveIfChanged();
     return 0;
 }

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     content = fuzz::scratch() / "content";
     fs::create_directories(content / "prefabs");
     for (auto& entry : fs::directory_iterator(fs::path(TRACKWORKS_FUZZ_CONTENT_DIR) / "prefabs"))
-        if (entry.is_directory()) fs::create_directory_symlink(entry.path(), content / "prefabs" / entry.path().filename());
+        if (entry.is_directory())
+            fs::create_directory_symlink(entry.path(), content / "prefabs" / entry.path().filename());
     return 0;
 }
 

@@ -254,7 +254,7 @@ Samples chime(const std::vector<double>& notes, double spacing, double ring) {
     return s;
 }
 
-Samples announcement() { return chime({784.0, 659.3, 523.3, 392.0}, 0.45, 1.4); }  // G E C G, falling
+Samples announcement() { return chime({784.0, 659.3, 523.3, 392.0}, 0.45, 1.4); }     // G E C G, falling
 Samples announcementEnd() { return chime({392.0, 523.3, 659.3, 784.0}, 0.45, 1.4); }  // rising back
 Samples click() {
     Samples s = silence(0.06);
@@ -268,8 +268,10 @@ Samples win() { return chime({523.3, 659.3, 784.0, 1046.5}, 0.14, 1.0); }
 // note on each, 6.4 s that loop without a seam (every note has died away by the loop point).
 Samples menuMusic() {
     const double step = 0.2;  // seconds per arpeggio note
-    const std::vector<std::vector<double>> chords = {
-        {261.6, 329.6, 392.0, 523.3}, {220.0, 261.6, 329.6, 440.0}, {174.6, 220.0, 261.6, 349.2}, {196.0, 246.9, 293.7, 392.0}};
+    const std::vector<std::vector<double>> chords = {{261.6, 329.6, 392.0, 523.3},
+                                                     {220.0, 261.6, 329.6, 440.0},
+                                                     {174.6, 220.0, 261.6, 349.2},
+                                                     {196.0, 246.9, 293.7, 392.0}};
     const double length = step * 8.0 * static_cast<double>(chords.size());
     Samples s = silence(length);
     auto pluck = [&](double start, double freq, double decay, double level) {
@@ -336,11 +338,20 @@ int main(int argc, char** argv) {
         std::function<Samples()> make;
     };
     const Clip clips[] = {
-        {"horn", truckHorn},       {"train_horn", trainHorn},       {"train", trainRun},
-        {"beep", beep},            {"drill", drill},                {"blast", blast},
-        {"engine", engine},        {"announcement", announcement},  {"announcement_end", announcementEnd},
-        {"click", click},          {"win", win},                    {"brakes", brakes},
-        {"rockfall", rockfall},    {"menu_music", menuMusic},
+        {"horn", truckHorn},
+        {"train_horn", trainHorn},
+        {"train", trainRun},
+        {"beep", beep},
+        {"drill", drill},
+        {"blast", blast},
+        {"engine", engine},
+        {"announcement", announcement},
+        {"announcement_end", announcementEnd},
+        {"click", click},
+        {"win", win},
+        {"brakes", brakes},
+        {"rockfall", rockfall},
+        {"menu_music", menuMusic},
     };
     int failed = 0;
     for (const Clip& c : clips) {

@@ -6,9 +6,8 @@
 #include "platform/core/engine.h"
 
 void configureGame(Engine& engine, const GameOptions& options) {
-    engine.scenes().setBuildList({{"Splash", "scenes/Splash.json"},
-                                  {"MainMenu", "scenes/MainMenu.json"},
-                                  {"GamePlay", "scenes/GamePlay.json"}});
+    engine.scenes().setBuildList(
+        {{"Splash", "scenes/Splash.json"}, {"MainMenu", "scenes/MainMenu.json"}, {"GamePlay", "scenes/GamePlay.json"}});
     auto loader = std::make_shared<SceneLoader>(options.contentDir);
     engine.scenes().setBuilder([loader](Engine& e, const SceneEntry& entry, int index, std::string& error) {
         return loader->loadFile(e, entry.name, index, loader->contentDir() / entry.file, error);

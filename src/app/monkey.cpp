@@ -46,7 +46,10 @@ struct Target {
 class Monkey {
 public:
     Monkey(Engine& engine, const MonkeyOptions& options, int level, std::ofstream& out, ScenarioRunner& runner)
-        : engine_(engine), level_(level), out_(out), runner_(runner),
+        : engine_(engine),
+          level_(level),
+          out_(out),
+          runner_(runner),
           rng_(options.seed * 1000003u + static_cast<unsigned>(level)) {}
 
     // Writes the line, then runs it; "" or what went wrong.
@@ -138,13 +141,15 @@ private:
         scene.forEachObject([&](Object& o) {
             if (!o.activeInHierarchy()) return;
             for (auto& c : o.components())
-                if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->handlesPointer() && w->isActiveAndEnabled() && w->interactable)
+                if (auto* w = dynamic_cast<Widget*>(c.get());
+                    w && w->handlesPointer() && w->isActiveAndEnabled() && w->interactable)
                     found.push_back(w);
         });
         std::vector<Target> out;
         for (Widget* w : found)
             for (int tries = 0; tries < 3; ++tries) {
-                const glm::vec2 p{w->rect.x + w->rect.z * pickf(0.15f, 0.85f), w->rect.y + w->rect.w * pickf(0.15f, 0.85f)};
+                const glm::vec2 p{w->rect.x + w->rect.z * pickf(0.15f, 0.85f),
+                                  w->rect.y + w->rect.w * pickf(0.15f, 0.85f)};
                 if (UiInput::hitTest(scene, p) == w) {
                     out.push_back({w, p});
                     break;
@@ -153,7 +158,9 @@ private:
         return out;
     }
 
-    const Target& any(const std::vector<Target>& live) { return live[static_cast<size_t>(pick(0, static_cast<int>(live.size()) - 1))]; }
+    const Target& any(const std::vector<Target>& live) {
+        return live[static_cast<size_t>(pick(0, static_cast<int>(live.size()) - 1))];
+    }
 
     std::string tap(const std::vector<Target>& live) {
         const Target& t = any(live);
@@ -292,7 +299,8 @@ std::string progressWentBack(const Prefs& prefs, std::map<std::string, int32_t>&
         if (key.rfind(progress::kUnlocked, 0) == 0) {
             auto [it, fresh] = seen.emplace(key, value);
             if (!fresh && value < it->second)
-                return "progress went backwards: " + key + " from " + std::to_string(it->second) + " to " + std::to_string(value);
+                return "progress went backwards: " + key + " from " + std::to_string(it->second) + " to " +
+                       std::to_string(value);
             it->second = std::max(it->second, value);
         }
     for (const auto& [key, value] : seen)
@@ -329,7 +337,8 @@ int playMonkeyLevel(Engine& engine, const MonkeyOptions& options, int level, con
     std::string what = monkey.say("wait 2.5");  // the splash, into the menu
     if (what.empty()) what = monkey.startLevel();
     const long start = monkey.frames();
-    while (what.empty() && monkey.frames() - start < playFrames && !engine.services().app.quitRequested()) what = monkey.act();
+    while (what.empty() && monkey.frames() - start < playFrames && !engine.services().app.quitRequested())
+        what = monkey.act();
     if (what.empty()) what = monkey.liftAll();
     if (what.empty()) what = monkey.say("frames 1");
     // The end state, so a replay shows it took the same course.
@@ -345,7 +354,8 @@ int playMonkeyLevel(Engine& engine, const MonkeyOptions& options, int level, con
 
 int runMonkey(const RunOptions& run, const MonkeyOptions& options, const fs::path& self) {
     std::string error;
-    std::vector<int> levels = options.levels == "all" ? laidOutLevels(run.contentDir, error) : parseLevels(options.levels, error);
+    std::vector<int> levels =
+        options.levels == "all" ? laidOutLevels(run.contentDir, error) : parseLevels(options.levels, error);
     if (levels.empty()) {
         std::fprintf(stderr, "monkey: %s\n", error.empty() ? "no level is laid out" : error.c_str());
         return 2;
@@ -354,8 +364,8 @@ int runMonkey(const RunOptions& run, const MonkeyOptions& options, const fs::pat
     std::error_code ec;
     fs::create_directories(record, ec);
     // Sanitizer builds run several times slower; past this the level counts as hung.
-    const auto limit = std::chrono::seconds(
-        options.hangSeconds > 0 ? static_cast<long>(options.hangSeconds) : 120 + static_cast<long>(options.minutes * 240.0));
+    const auto limit = std::chrono::seconds(options.hangSeconds > 0 ? static_cast<long>(options.hangSeconds)
+                                                                    : 120 + static_cast<long>(options.minutes * 240.0));
     int failures = 0;
     for (int level : levels) {
         const fs::path data = record / ("monkey-data-" + std::to_string(options.seed) + "-" + std::to_string(level));
@@ -366,11 +376,11 @@ int runMonkey(const RunOptions& run, const MonkeyOptions& options, const fs::pat
         log.replace_extension(".log");
         std::ostringstream minutes;
         minutes << options.minutes;
-        const int status = runWatched({self.string(), "--headless", "--content", run.contentDir.string(), "--data-dir",
-                                       data.string(), "--monkey", std::to_string(options.seed), "--levels",
-                                       std::to_string(level), "--minutes", minutes.str(), "--monkey-scenario",
-                                       scenario.string()},
-                                      log, limit);
+        const int status =
+            runWatched({self.string(), "--headless", "--content", run.contentDir.string(), "--data-dir", data.string(),
+                        "--monkey", std::to_string(options.seed), "--levels", std::to_string(level), "--minutes",
+                        minutes.str(), "--monkey-scenario", scenario.string()},
+                       log, limit);
         std::string verdict;
         if (status == -1) verdict = "HUNG (no end within " + std::to_string(limit.count()) + " s)";
         else if (status == -2) verdict = "could not start " + self.string();
@@ -391,7 +401,8 @@ int runMonkey(const RunOptions& run, const MonkeyOptions& options, const fs::pat
             std::ifstream in(log);
             std::vector<std::string> lines;
             for (std::string line; std::getline(in, line);) lines.push_back(line);
-            for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i) std::printf("  | %s\n", lines[i].c_str());
+            for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
+                std::printf("  | %s\n", lines[i].c_str());
         }
         std::printf("monkey level %d seed %u: %s; replay: %s --headless --data-dir NEW_FOLDER --scenario %s\n", level,
                     options.seed, verdict.c_str(), self.c_str(), scenario.c_str());

@@ -1,8 +1,8 @@
 // monkey.h — a monkey player: random taps, holds, drags and multi-finger touches on the live
 // controls of every laid-out level, seeded, written down as a scenario file that replays it.
 #pragma once
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,10 +14,10 @@ class Engine;
 
 struct MonkeyOptions {
     unsigned seed = 1;
-    std::string levels = "all";     // "all" (every laid-out level) or "3" or "3,15"
-    double minutes = 2.0;           // game minutes of random play per level
+    std::string levels = "all";    // "all" (every laid-out level) or "3" or "3,15"
+    double minutes = 2.0;          // game minutes of random play per level
     std::filesystem::path record;  // folder for the scenario files (default: the data folder)
-    double hangSeconds = 0;         // wall seconds before a level counts as hung; 0: from `minutes`
+    double hangSeconds = 0;        // wall seconds before a level counts as hung; 0: from `minutes`
 };
 
 class Prefs;

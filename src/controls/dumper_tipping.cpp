@@ -24,7 +24,7 @@ void DumperTipping::update() {
 void DumperTipping::onTriggerStay(Collider& other) { startSequence(stayReport(Ref<Object>(&other.object()))); }
 
 void DumperTipping::drop(Object& spot) {
-    if (auto* r = spot.getComponent<MeshRenderer>()) r->setEnabled(false);  // the marker goes
+    if (auto* r = spot.getComponent<MeshRenderer>()) r->setEnabled(false);     // the marker goes
     if (auto* box = spot.getComponent<BoxCollider>()) box->setEnabled(false);  // served once
     if (Object* load = spot.child(0)) load->setActive(true);
     // The scene gives one bed stone per drop; a drop beyond them hides nothing.

@@ -17,12 +17,12 @@ public:
     static constexpr float kDustSeconds = 2.0f;         // the drop's dust, game seconds
     static constexpr float kFinishCheckSeconds = 1.0f;  // the finish check's closing wait
 
-    Ref<Slider> mySlider;    // the tilt in degrees about the bed's local x axis
-    Ref<Object> dumper;      // the tipping bed
-    Ref<Object> slider;      // what carries the slider on screen; hidden until ShowDumperButton
-    Ref<Object> Btn;         // shown while the truck stands on a drop spot (DumperSlider only)
-    Ref<Object> parti;       // the dust shown at each drop
-    float temp = 0.0f;       // the tilt applied in the last frame, degrees
+    Ref<Slider> mySlider;                         // the tilt in degrees about the bed's local x axis
+    Ref<Object> dumper;                           // the tipping bed
+    Ref<Object> slider;                           // what carries the slider on screen; hidden until ShowDumperButton
+    Ref<Object> Btn;                              // shown while the truck stands on a drop spot (DumperSlider only)
+    Ref<Object> parti;                            // the dust shown at each drop
+    float temp = 0.0f;                            // the tilt applied in the last frame, degrees
     std::vector<Ref<Object>> arr_of_stones;       // the level's drop spots
     std::vector<Ref<Object>> arr_of_stones_Temp;  // the bed stones, in the order they go
     std::vector<Binding> onDrop;                  // run at each drop (the scene binds the route guide)

@@ -95,14 +95,15 @@ void Mixer_Scp::onTriggerExit(Collider& other) {
 
 // The hint is this button's own icon (the mixer button's icon belongs to the drum).
 const MixerWork::Task& Mixer_Scp1::task() const {
-    static const Task t{"Public", &Game_control::Look_spray_btn, &Game_control::Look_spray_btn_icon, "Sprite_Off_Look",
-                        1.0f, true};
+    static const Task t{
+        "Public", &Game_control::Look_spray_btn, &Game_control::Look_spray_btn_icon, "Sprite_Off_Look", 1.0f, true};
     return t;
 }
 
 const MixerWork::Task& Mixer_Scp2::task() const {
-    static const Task t{"buildTrack2", &Game_control::Road_spray_btn, &Game_control::Road_spray_btn_icon,
-                        "Sprite_Off_Road", 2.0f, false};
+    static const Task t{
+        "buildTrack2", &Game_control::Road_spray_btn, &Game_control::Road_spray_btn_icon, "Sprite_Off_Road", 2.0f,
+        false};
     return t;
 }
 

@@ -10,10 +10,10 @@ class Game_control;
 // "Public" too) walking into the truck is no zone and changes nothing.
 class MixerWork : public Behaviour {
 public:
-    Ref<Object> Mat;              // the result, shown when the work starts
-    Ref<Object> MainCam, Cam;     // the driving camera, the truck's work camera
-    Ref<Object> Spray_obj;        // kept for the scene; no step uses it
-    int count = 0;                // kept for the scene; no step uses it
+    Ref<Object> Mat;           // the result, shown when the work starts
+    Ref<Object> MainCam, Cam;  // the driving camera, the truck's work camera
+    Ref<Object> Spray_obj;     // kept for the scene; no step uses it
+    int count = 0;             // kept for the scene; no step uses it
     bool isok_look = false, Starting_Look = false;
 
     void onTriggerEnter(Collider& other) override;
@@ -47,14 +47,14 @@ public:
         if (!_ins) _ins.reset(this);
     }
 
-    Ref<Object> Mix_Back;      // the drum; its Rotate component turns it
-    Ref<Object> Look_particle; // kept for the scene; no step uses it
+    Ref<Object> Mix_Back;       // the drum; its Rotate component turns it
+    Ref<Object> Look_particle;  // kept for the scene; no step uses it
     bool isok = false, Starting = false;
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;
 
-    void Rotation();       // releases the truck, turns the drum, shows the result
+    void Rotation();  // releases the truck, turns the drum, shows the result
     void Rotation_Look() { Starting_Look = true; }
 
 protected:

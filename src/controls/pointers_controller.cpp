@@ -152,22 +152,16 @@ void MovePosA::update() {
 
 REGISTER_COMPONENT(PointersController) {
     OPS(stopPostion, frontBucketUpContinue, frontBucketDownContinue, frontBucketUpTiltContinue,
-        frontBucketDownTiltContinue, frontBucketOpen, frontBucketClose, ExcivatorOpen, ExcivatorClose,
-        ExcivatorOpen1, ExcivatorClose1, ExcivatorOpen2, ExcivatorClose2, ExcivatorOpen3, ExcivatorClose3);
+        frontBucketDownTiltContinue, frontBucketOpen, frontBucketClose, ExcivatorOpen, ExcivatorClose, ExcivatorOpen1,
+        ExcivatorClose1, ExcivatorOpen2, ExcivatorClose2, ExcivatorOpen3, ExcivatorClose3);
 }
 
-REGISTER_COMPONENT(RotatePos1A) {
-    FIELDS(speed, minValue, maxValue, target, myRotAxis);
-}
+REGISTER_COMPONENT(RotatePos1A) { FIELDS(speed, minValue, maxValue, target, myRotAxis); }
 
 REGISTER_COMPONENT(RotatePos1C) {
     FIELDS(arm, plate, armSpeed, plateSpeed, minArmAngle, maxArmAngle, minPlateAngle, maxPlateAngle);
 }
 
-REGISTER_COMPONENT(RotatePosZ) {
-    FIELDS(speed, minValue, maxValue, target, myRotAxis);
-}
+REGISTER_COMPONENT(RotatePosZ) { FIELDS(speed, minValue, maxValue, target, myRotAxis); }
 
-REGISTER_COMPONENT(MovePosA) {
-    FIELDS(target, speed, forwardPos, rearPos);
-}
+REGISTER_COMPONENT(MovePosA) { FIELDS(target, speed, forwardPos, rearPos); }

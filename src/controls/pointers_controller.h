@@ -62,9 +62,9 @@ class RotatePos1A : public Behaviour {
 public:
     enum RotAxis : int32_t { XAxis = 0, YAxis = 1, ZAxis = 2 };
 
-    float speed = 30.0f;                   // degrees per game second
+    float speed = 30.0f;                     // degrees per game second
     float minValue = 0.0f, maxValue = 0.0f;  // limits of the chosen angle, degrees
-    Ref<Object> target;                    // the part turned
+    Ref<Object> target;                      // the part turned
     RotAxis myRotAxis = XAxis;
 
     void awake() override;

@@ -61,7 +61,9 @@ void UpDownElbow::ApplyAnim() { pose(Elbow, ElbowSlider, parameter()); }
 
 REGISTER_COMPONENT(UpDownHand) {
     FIELDS(HandSlider, HandRotate, Hand, Rotator, HandUp, HandDown, Left, Right);
-    OPS(PointUp_elbowanim, PointUp_elbowReverseanim, PointDown_elbowanim, PointDown_elbowReverseanim, PointUp_elbowanim_Rotate, PointUp_elbowReverseanim_Rotate, PointDown_elbowanim_Rotate, PointDown_elbowReverseanim_Rotate, ApplyAnim, ApplyAnim_Rotate);
+    OPS(PointUp_elbowanim, PointUp_elbowReverseanim, PointDown_elbowanim, PointDown_elbowReverseanim,
+        PointUp_elbowanim_Rotate, PointUp_elbowReverseanim_Rotate, PointDown_elbowanim_Rotate,
+        PointDown_elbowReverseanim_Rotate, ApplyAnim, ApplyAnim_Rotate);
 }
 
 REGISTER_COMPONENT(UpDownHandTower) {

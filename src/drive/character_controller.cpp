@@ -26,8 +26,8 @@ void CharacterController::lateUpdate() {
     drive::walkTransform(object(), (fwd * m.y + right * m.x) * walkSpeed, yaw, dt);
 }
 
-CharacterController* CharacterController::current(Scene& scene) { return drive::latestPlayer<CharacterController>(scene); }
-
-REGISTER_COMPONENT(CharacterController) {
-    FIELDS(walkSpeed, turnRate, player);
+CharacterController* CharacterController::current(Scene& scene) {
+    return drive::latestPlayer<CharacterController>(scene);
 }
+
+REGISTER_COMPONENT(CharacterController) { FIELDS(walkSpeed, turnRate, player); }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/content/registry.h"
 #include "drive/drive_input.h"
+#include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
@@ -13,9 +13,7 @@
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui_input.h"
 
-REGISTER_COMPONENT(ChaseCamera) {
-    FIELDS(followRate, pivotHeight, radius, lookRate, returnRate, outRate, stickRate);
-}
+REGISTER_COMPONENT(ChaseCamera) { FIELDS(followRate, pivotHeight, radius, lookRate, returnRate, outRate, stickRate); }
 
 namespace {
 

@@ -1,4 +1,5 @@
-// chase_camera.h — a machine's follow camera: swings round behind it smoothly, keeps out of rock and walls, looks around on a drag.
+// chase_camera.h — a machine's follow camera: swings round behind it smoothly, keeps out of rock and walls, looks
+// around on a drag.
 #pragma once
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -19,13 +20,13 @@ class Joystick;
 //   walls, tunnel or ground demand, at once, going back out smoothly.
 class ChaseCamera : public Behaviour {
 public:
-    float followRate = 3.0f;    // 1/s: how quickly the view swings round behind the heading
-    float pivotHeight = 1.5f;   // m above the machine's origin: the point kept in clear sight
-    float radius = 0.3f;        // m: the camera's own size against the world
-    float lookRate = 0.15f;     // degrees per canvas unit of a drag on empty screen
-    float returnRate = 1.5f;    // 1/s: how quickly the look-around eases back
-    float outRate = 4.0f;       // 1/s: how quickly the camera goes back out once the way is clear
-    float stickRate = 70.0f;    // degrees per second of tilt at the right stick's full up or down
+    float followRate = 3.0f;   // 1/s: how quickly the view swings round behind the heading
+    float pivotHeight = 1.5f;  // m above the machine's origin: the point kept in clear sight
+    float radius = 0.3f;       // m: the camera's own size against the world
+    float lookRate = 0.15f;    // degrees per canvas unit of a drag on empty screen
+    float returnRate = 1.5f;   // 1/s: how quickly the look-around eases back
+    float outRate = 4.0f;      // 1/s: how quickly the camera goes back out once the way is clear
+    float stickRate = 70.0f;   // degrees per second of tilt at the right stick's full up or down
 
     void awake() override;
     void start() override;
@@ -38,8 +39,8 @@ private:
     Ref<Joystick> stick_;                             // the level's right stick, if it has one
     glm::vec3 restOffset_{0.0f};                      // in the parent's frame
     glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // in the parent's frame
-    float yaw_ = 0.0f;        // degrees: the heading the view follows
-    float lookYaw_ = 0.0f;    // degrees: the look-around
+    float yaw_ = 0.0f;                                // degrees: the heading the view follows
+    float lookYaw_ = 0.0f;                            // degrees: the look-around
     float lookPitch_ = 0.0f;
     float reach_ = 1.0f;
     bool snap_ = true;

@@ -6,13 +6,13 @@
 #include "drive/body_motion.h"
 #include "drive/character_controller.h"
 #include "drive/enable_order.h"
-#include "platform/ui/joystick.h"
 #include "drive/vehicle_controller.h"
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/hold_button.h"
+#include "platform/ui/joystick.h"
 
 namespace {
 std::string lower(std::string s) {
@@ -79,6 +79,5 @@ bool driveKey(Engine& engine, const std::string& keyName, bool down) {
 
 REGISTER_COMPONENT(DriveInput) {
     FIELDS(Left_Joy, Right_Joy, GoBrakeButtons);
-    OPS(Left_Down, Left_Up, Right_Down, Right_Up, Brake_Down, Brake_Up, Accelerate_Down, Accelerate_Up,
-        releaseAll);
+    OPS(Left_Down, Left_Up, Right_Down, Right_Up, Brake_Down, Brake_Up, Accelerate_Down, Accelerate_Up, releaseAll);
 }

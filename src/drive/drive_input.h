@@ -46,8 +46,8 @@ public:
 private:
     void greyWhileHeld(VehicleController* machine);
 
-    bool left_ = false, right_ = false, brake_ = false, accelerate_ = false;          // buttons
-    bool keyUp_ = false, keyDown_ = false, keyLeft_ = false, keyRight_ = false;       // keyboard
+    bool left_ = false, right_ = false, brake_ = false, accelerate_ = false;     // buttons
+    bool keyUp_ = false, keyDown_ = false, keyLeft_ = false, keyRight_ = false;  // keyboard
 };
 
 // For the window front end: a key went down or up. Returns true when the drive layer used it.

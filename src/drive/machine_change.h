@@ -13,11 +13,11 @@
 // this is not needed.
 class ChangeMachine : public Behaviour {
 public:
-    Ref<Object> Next;                 // the machine to drive next; it carries a VehicleController
-    Ref<Object> Button;               // the change button, hidden until the player arrives
-    std::vector<Ref<Object>> Show;    // shown on the change (the next machine's camera, ...)
-    std::vector<Ref<Object>> Hide;    // hidden on the change (the old machine's camera, ...)
-    std::vector<Binding> onChange;    // run after the change
+    Ref<Object> Next;               // the machine to drive next; it carries a VehicleController
+    Ref<Object> Button;             // the change button, hidden until the player arrives
+    std::vector<Ref<Object>> Show;  // shown on the change (the next machine's camera, ...)
+    std::vector<Ref<Object>> Hide;  // hidden on the change (the old machine's camera, ...)
+    std::vector<Binding> onChange;  // run after the change
 
     void onEnable() override { show(Button, false); }
     void onTriggerEnter(Collider& other) override;

@@ -55,6 +55,5 @@ void VehicleController::lateUpdate() {
 VehicleController* VehicleController::current(Scene& scene) { return drive::latestPlayer<VehicleController>(scene); }
 
 REGISTER_COMPONENT(VehicleController) {
-    FIELDS(maxSpeed, maxReverse, acceleration, brakeDecel, reverseAccel, coastDecel, turnRate, turnSpeed,
-           player);
+    FIELDS(maxSpeed, maxReverse, acceleration, brakeDecel, reverseAccel, coastDecel, turnRate, turnSpeed, player);
 }

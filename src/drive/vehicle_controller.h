@@ -12,15 +12,15 @@ class Scene;
 class VehicleController : public Behaviour {
 public:
     // Tuning, scene data.
-    float maxSpeed = 9.0f;       // m/s forward
-    float maxReverse = 3.5f;     // m/s backward
-    float acceleration = 5.0f;   // m/s² while the throttle is held
-    float brakeDecel = 10.0f;    // m/s² while braking a moving machine
-    float reverseAccel = 3.0f;   // m/s² backward once stopped with the brake held
-    float coastDecel = 2.5f;     // m/s² with nothing held
-    float turnRate = 55.0f;      // degrees per second at full lock and speed
-    float turnSpeed = 2.5f;      // m/s at which steering reaches its full rate
-    bool player = true;          // a machine of the player's: the drive input may route to it
+    float maxSpeed = 9.0f;      // m/s forward
+    float maxReverse = 3.5f;    // m/s backward
+    float acceleration = 5.0f;  // m/s² while the throttle is held
+    float brakeDecel = 10.0f;   // m/s² while braking a moving machine
+    float reverseAccel = 3.0f;  // m/s² backward once stopped with the brake held
+    float coastDecel = 2.5f;    // m/s² with nothing held
+    float turnRate = 55.0f;     // degrees per second at full lock and speed
+    float turnSpeed = 2.5f;     // m/s at which steering reaches its full rate
+    bool player = true;         // a machine of the player's: the drive input may route to it
 
     // Input, written by the drive input every frame.
     float throttle = 0.0f;  // 0..1

@@ -23,13 +23,13 @@ public:
     Ref<Object> Tool;
     std::vector<Ref<Object>> Work;
     glm::vec3 viewFrom{0.5f, 0.8f, -0.6f};
-    float margin = 2.0f;        // m kept in view round the tool and the work
-    float minDistance = 6.0f;   // m from the framed middle
-    float followRate = 4.0f;    // 1/s: how quickly the view glides after the tool
-    float radius = 0.3f;        // m: the camera's own size against the world
-    float reach = 0.0f;         // m; 0: shown and hidden by others
-    float stillSpeed = 0.6f;    // m/s: slower than this counts as standing
-    float stillFor = 0.4f;      // s of standing before the view takes over
+    float margin = 2.0f;       // m kept in view round the tool and the work
+    float minDistance = 6.0f;  // m from the framed middle
+    float followRate = 4.0f;   // 1/s: how quickly the view glides after the tool
+    float radius = 0.3f;       // m: the camera's own size against the world
+    float reach = 0.0f;        // m; 0: shown and hidden by others
+    float stillSpeed = 0.6f;   // m/s: slower than this counts as standing
+    float stillFor = 0.4f;     // s of standing before the view takes over
 
     void onEnable() override { snap_ = true; }
     void lateUpdate() override;

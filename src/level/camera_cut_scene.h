@@ -20,14 +20,14 @@ public:
 
     static Ref<Camera_cutScene> _ins;  // the live cutscene; the controller hides its Instruction_Panel through it
 
-    Ref<Object> C1, C2, C3, C4;      // the journey cameras; C1 and C2 carry a camera move
-    Ref<Object> Station_cam;         // the opening view of the station
-    Ref<Object> Instruction_Panel;   // holds the two lines of text
-    Ref<Text> textchange;            // the label on Instruction_Panel
-    Ref<Object> Train;               // its path follower stays disabled until the train departs
-    Ref<Object> Stones;              // shown on the track when the broken bridge comes into view
+    Ref<Object> C1, C2, C3, C4;        // the journey cameras; C1 and C2 carry a camera move
+    Ref<Object> Station_cam;           // the opening view of the station
+    Ref<Object> Instruction_Panel;     // holds the two lines of text
+    Ref<Text> textchange;              // the label on Instruction_Panel
+    Ref<Object> Train;                 // its path follower stays disabled until the train departs
+    Ref<Object> Stones;                // shown on the track when the broken bridge comes into view
     std::vector<std::string> Collect;  // clip names, indices 0 to 5
-    Ref<AudioSource> aud;            // the one source that plays every clip
+    Ref<AudioSource> aud;              // the one source that plays every clip
 
     static constexpr const char* kBrokenLine = "This Bridge is broken so we can't move forward.";
     static constexpr const char* kContactLine =

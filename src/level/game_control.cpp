@@ -12,12 +12,12 @@
 Ref<Game_control> Game_control::instance;
 
 namespace {
-constexpr float kCameraDelay = 0.01f;     // the remote-control camera comes on a moment after start
+constexpr float kCameraDelay = 0.01f;  // the remote-control camera comes on a moment after start
 constexpr float kCutSceneSeconds = 12.5f;
 constexpr float kCraneModelDelay = 0.1f;
 constexpr float kOverlayOffDelay = 0.4f;
-constexpr float kAdWaitSeconds = 3.0f;    // the wait panel gives an advertisement time
-constexpr float kFreezeDelay = 0.3f;      // after the panel shows
+constexpr float kAdWaitSeconds = 3.0f;  // the wait panel gives an advertisement time
+constexpr float kFreezeDelay = 0.3f;    // after the panel shows
 constexpr float kBlackPanelSeconds = 0.8f;
 
 }  // namespace
@@ -36,15 +36,15 @@ void Game_control::start() {
 
     const int level = engine().prefs().getInt(progress::kLevelNo);
     if (!progress::isPlayableLevel(level)) {
-        engine().log().error("Game_control: stored level " + std::to_string(level) + " is not a level; back to the menu");
+        engine().log().error("Game_control: stored level " + std::to_string(level) +
+                             " is not a level; back to the menu");
         engine().scenes().loadScene("MainMenu");
         return;
     }
     levelnum = level - 1;
     if (levelnum < static_cast<int32_t>(Levels.size()) && Levels[static_cast<size_t>(levelnum)])
         Levels[static_cast<size_t>(levelnum)]->setActive(true);
-    else
-        engine().log().error("Game_control: no level root in Levels for level " + std::to_string(level));
+    else engine().log().error("Game_control: no level root in Levels for level " + std::to_string(level));
 
     if (levelRow(LevelNumber(level))->opening == LevelOpening::CraneCutscene) {
         startSequence(ProcessCutScene());
@@ -58,10 +58,8 @@ void Game_control::start() {
 Sequence Game_control::Rc_camer_Activity() {
     co_await wait(kCameraDelay);
     if (!RC_cam) co_return;
-    if (auto* cam = RC_cam->getComponent<Camera>())
-        cam->setEnabled(true);
-    else
-        engine().log().error("Game_control: RC_cam " + RC_cam->path() + " has no Camera to enable");
+    if (auto* cam = RC_cam->getComponent<Camera>()) cam->setEnabled(true);
+    else engine().log().error("Game_control: RC_cam " + RC_cam->path() + " has no Camera to enable");
 }
 
 Sequence Game_control::ProcessCutScene() {
@@ -133,12 +131,11 @@ Sequence Game_control::Process() {
 }
 
 REGISTER_COMPONENT(Game_control) {
-    FIELDS(levelnum, Levels, Black_Screen, Black_Screen_New, Win_Panel, Pause_Panel, Failed_Panel,
-           Loading_Ads_Wait, CutScene12, Controlling, RC_cam, Crane_Model_Mode2, Drill_Control_Btn,
-           Crane_Control_Btn, Light_Crane_Controll, Dump_Btn, Controll_btn, Hook_Crane_Controll,
-           Hook_Crane_Controll_L17, Hook_Crane_Controll_L18, JCR_Btn_control, Water_Btn, Mixer_Btn,
-           Mixer_Btn_Icon, Look_spray_btn, Look_spray_btn_icon, Road_spray_btn, Road_spray_btn_icon,
-           WaterTruck_Lev13, DummyWater_Truck, Water_Level, Player_Truck, Dummy_Pipe_Truck,
-           Player_Truck_Pipes_Org, Rc_Canvas, Tower_Camera, Tower_Crane_Controll);
+    FIELDS(levelnum, Levels, Black_Screen, Black_Screen_New, Win_Panel, Pause_Panel, Failed_Panel, Loading_Ads_Wait,
+           CutScene12, Controlling, RC_cam, Crane_Model_Mode2, Drill_Control_Btn, Crane_Control_Btn,
+           Light_Crane_Controll, Dump_Btn, Controll_btn, Hook_Crane_Controll, Hook_Crane_Controll_L17,
+           Hook_Crane_Controll_L18, JCR_Btn_control, Water_Btn, Mixer_Btn, Mixer_Btn_Icon, Look_spray_btn,
+           Look_spray_btn_icon, Road_spray_btn, Road_spray_btn_icon, WaterTruck_Lev13, DummyWater_Truck, Water_Level,
+           Player_Truck, Dummy_Pipe_Truck, Player_Truck_Pipes_Org, Rc_Canvas, Tower_Camera, Tower_Crane_Controll);
     OPS(Win, Fail, GM_Function, Black_Panel_Fun, Water_Truck_Fun, Truck_Player_Pipe, Truck_Player_Pipe_After);
 }

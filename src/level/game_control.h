@@ -1,4 +1,5 @@
-// game_control.h — the mode Two level controller: level start, the level-13 cutscene, win, fail and pause behind an ad wait.
+// game_control.h — the mode Two level controller: level start, the level-13 cutscene, win, fail and pause behind an ad
+// wait.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,11 +18,11 @@ public:
     Ref<Object> Black_Screen;         // black overlay that hides cuts
     Ref<Object> Black_Screen_New;     // overlay at the end of the level-13 cutscene
     Ref<Object> Win_Panel, Pause_Panel, Failed_Panel;
-    Ref<Object> Loading_Ads_Wait;     // gives an advertisement time to appear
-    Ref<Object> CutScene12;           // level 13's opening cutscene
-    Ref<Object> Controlling;          // the player's control set, hidden during that cutscene
-    Ref<Object> RC_cam;               // remote-control camera; its Camera starts disabled
-    Ref<Object> Crane_Model_Mode2;    // shown when the level-13 cutscene ends
+    Ref<Object> Loading_Ads_Wait;   // gives an advertisement time to appear
+    Ref<Object> CutScene12;         // level 13's opening cutscene
+    Ref<Object> Controlling;        // the player's control set, hidden during that cutscene
+    Ref<Object> RC_cam;             // remote-control camera; its Camera starts disabled
+    Ref<Object> Crane_Model_Mode2;  // shown when the level-13 cutscene ends
 
     // Task buttons and control sets that the task components show and hide.
     Ref<Object> Drill_Control_Btn, Crane_Control_Btn, Light_Crane_Controll, Dump_Btn;

@@ -60,7 +60,8 @@ void GameManager::start() {
 void GameManager::showMessage() {
     show(CutScene, false);
     show(CutScene_Skip_Btn, false);
-    if (mes && levelnum >= 0 && levelnum < static_cast<int>(message.size())) mes->text = message[static_cast<size_t>(levelnum)];
+    if (mes && levelnum >= 0 && levelnum < static_cast<int>(message.size()))
+        mes->text = message[static_cast<size_t>(levelnum)];
     show(Message, true);
 }
 
@@ -193,10 +194,9 @@ void GameManager::GM_Function(const std::string& btn) {
 }
 
 REGISTER_COMPONENT(GameManager) {
-    FIELDS(levelnum, Levels, CutScene, CutScene_Skip_Btn, CutScene_Instruction_Panel, Message, mes, message,
-           Win_Panel, Fail_Panel, Pause_Panel, Pause_btn, Skip_btn_overall, charCanvas, controlsBtns,
-           Left_Joy, Right_Joy, Envir2, Screw_btn, Drill_Controll_F_icon, m_timerLabel, m_startingMinutes,
-           m_seconds, train1, train2, train3, TrainSpeed, audioHorn, audioTrain, train1Cam, train1LiveCam,
-           slider);
+    FIELDS(levelnum, Levels, CutScene, CutScene_Skip_Btn, CutScene_Instruction_Panel, Message, mes, message, Win_Panel,
+           Fail_Panel, Pause_Panel, Pause_btn, Skip_btn_overall, charCanvas, controlsBtns, Left_Joy, Right_Joy, Envir2,
+           Screw_btn, Drill_Controll_F_icon, m_timerLabel, m_startingMinutes, m_seconds, train1, train2, train3,
+           TrainSpeed, audioHorn, audioTrain, train1Cam, train1LiveCam, slider);
     OPS(Win, Fail, GM_Function, Cutscene_Off);
 }

@@ -37,8 +37,8 @@ void LevelClock::update() {
 
 std::string LevelClock::winLine(int32_t taken, int32_t countdown, int32_t best, bool newBest) {
     std::string line = "TIME " + best_times::clock(taken);
-    if (countdown > 0) line += taken <= countdown ? " OF " + best_times::clock(countdown)
-                                                  : ", OVER " + best_times::clock(countdown);
+    if (countdown > 0)
+        line += taken <= countdown ? " OF " + best_times::clock(countdown) : ", OVER " + best_times::clock(countdown);
     if (newBest) line += "   NEW BEST";
     else if (best > 0) line += "   BEST " + best_times::clock(best);
     return line;
@@ -54,7 +54,8 @@ void LevelClock::Won() {
     const int32_t best = best_times::best(engine().prefs(), level_);
     const bool modeOne = row->mode == LevelMode::One;
     const int32_t countdown = modeOne ? row->countdown.minutes * 60 + row->countdown.seconds : 0;
-    if (Text* label = (modeOne ? ModeOneTime : ModeTwoTime).get()) label->text = winLine(taken, countdown, best, newBest);
+    if (Text* label = (modeOne ? ModeOneTime : ModeTwoTime).get())
+        label->text = winLine(taken, countdown, best, newBest);
     engine().log().line("level " + std::to_string(level_) + ": time " + best_times::clock(taken) +
                         (newBest ? ", a new best" : ""));
 }

@@ -23,6 +23,4 @@ void LevelModeBootstrap::awake() {
     show(Guide, true);
 }
 
-REGISTER_COMPONENT(LevelModeBootstrap) {
-    FIELDS(ModeOne, ModeTwo, Guide);
-}
+REGISTER_COMPONENT(LevelModeBootstrap) { FIELDS(ModeOne, ModeTwo, Guide); }

@@ -1,4 +1,5 @@
-// level_mode_bootstrap.h — before anything in the gameplay scene starts, leaves on only the controller rig of the stored level's mode.
+// level_mode_bootstrap.h — before anything in the gameplay scene starts, leaves on only the controller rig of the
+// stored level's mode.
 #pragma once
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"

@@ -41,11 +41,11 @@ struct Countdown {
 struct LevelRow {
     LevelNumber number;
     LevelMode mode;
-    Countdown countdown;   // mode One's clock at "Got_It"; mode Two runs none ({0, 0})
-    bool onFoot;           // walked: the on-foot canvas and joysticks instead of the machine controls
+    Countdown countdown;  // mode One's clock at "Got_It"; mode Two runs none ({0, 0})
+    bool onFoot;          // walked: the on-foot canvas and joysticks instead of the machine controls
     LevelOpening opening;
-    bool trainRun;         // Envir2 with the message; the horn and the trains at "Got_It"
-    bool screwButton;      // the screwing button goes when the level is won
+    bool trainRun;            // Envir2 with the message; the horn and the trains at "Got_It"
+    bool screwButton;         // the screwing button goes when the level is won
     bool hookControlsOnPark;  // the big crane's "Park" zone opens the level-17 hook controls
 };
 

@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kGroundProbe = 60.0f;  // m: how far below a marker the ground is looked for
 constexpr float kProbeRadius = 0.05f;
-constexpr float kRingLift = 0.04f;     // m above the ground, clear of its surface
+constexpr float kRingLift = 0.04f;  // m above the ground, clear of its surface
 
 // Half the horizontal extent of a box of `size` about `centre` in the object's frame, and its
 // middle, in world metres.
@@ -44,10 +44,8 @@ bool MarkerGuide::placementFor(const Object& marker, Placement& out) const {
     // The trigger is where the machine must stop; a marker without one shows its drawn shape.
     if (const auto* box = marker.getComponent<BoxCollider>())
         footprint(world, box->center, box->size, half, height, middle);
-    else if (renderer)
-        footprint(world, glm::vec3(0.0f), renderer->size, half, height, middle);
-    else
-        return false;
+    else if (renderer) footprint(world, glm::vec3(0.0f), renderer->size, half, height, middle);
+    else return false;
     out.radius = std::max(minRadius, std::max(half.x, half.y) + 0.3f);
     out.color = renderer ? glm::vec4(glm::vec3(renderer->color), 1.0f) : glm::vec4(1.0f, 0.85f, 0.2f, 1.0f);
 
@@ -115,6 +113,4 @@ void MarkerGuide::lateUpdate() {
     showParts(true);
 }
 
-REGISTER_COMPONENT(MarkerGuide) {
-    FIELDS(Ring, Beam, Aim, beamHeight, minRadius);
-}
+REGISTER_COMPONENT(MarkerGuide) { FIELDS(Ring, Beam, Aim, beamHeight, minRadius); }

@@ -15,9 +15,9 @@
 // has a collider: what the player can do is unchanged.
 class MarkerGuide : public Behaviour {
 public:
-    Ref<Object> Ring;  // unit radius, on the ground
-    Ref<Object> Beam;  // unit height, standing on the ground
-    Ref<Object> Aim;   // the point the edge arrow aims at
+    Ref<Object> Ring;          // unit radius, on the ground
+    Ref<Object> Beam;          // unit height, standing on the ground
+    Ref<Object> Aim;           // the point the edge arrow aims at
     float beamHeight = 14.0f;  // m
     float minRadius = 1.0f;    // m: the smallest ring (a thin pole marker still gets a readable one)
 

@@ -16,9 +16,9 @@ public:
     std::vector<Ref<Object>> CheckPointManage;
     std::vector<Ref<Object>> CkManagerChilds;  // the current level's markers, in child order
     Ref<Object> Target;                        // the marker now shown
-    int32_t count = 0;   // index of Target in CkManagerChilds; only grows
-    int32_t count1 = 0;  // number of markers of the current level
-    int32_t count2 = 0;  // level index, "Level_No" − 1
+    int32_t count = 0;                         // index of Target in CkManagerChilds; only grows
+    int32_t count1 = 0;                        // number of markers of the current level
+    int32_t count2 = 0;                        // level index, "Level_No" − 1
 
     // Set-up step, so the markers are in place before any component starts or any trigger reports.
     void awake() override;

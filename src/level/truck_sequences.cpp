@@ -7,11 +7,11 @@
 
 namespace {
 // Water_truck, from the call.
-constexpr float kOverlayOn = 0.3f;       // the black overlay comes up
-constexpr float kTruckGone = 0.1f;       // then the player's truck goes
-constexpr float kOverlayOff = 0.5f;      // then the overlay lifts on the scripted truck
-constexpr float kTruckDelivers = 8.5f;   // then the water surface starts to rise
-constexpr float kWaterSettles = 4.0f;    // then the win
+constexpr float kOverlayOn = 0.3f;      // the black overlay comes up
+constexpr float kTruckGone = 0.1f;      // then the player's truck goes
+constexpr float kOverlayOff = 0.5f;     // then the overlay lifts on the scripted truck
+constexpr float kTruckDelivers = 8.5f;  // then the water surface starts to rise
+constexpr float kWaterSettles = 4.0f;   // then the win
 // Pipe_truck / Pipe_truck_After.
 constexpr float kTowerCraneIn = 0.3f;
 constexpr float kDrivingBack = 0.7f;
@@ -39,10 +39,8 @@ Sequence Game_control::Water_truck() {
     show(DummyWater_Truck, true);
     co_await wait(kTruckDelivers);
     if (Object* water = Water_Level.get()) {
-        if (auto* clip = water->getComponent<Animation>())
-            clip->setEnabled(true);
-        else
-            engine().log().errorOnce("Game_control: Water_Level " + water->path() + " has no Animation to start");
+        if (auto* clip = water->getComponent<Animation>()) clip->setEnabled(true);
+        else engine().log().errorOnce("Game_control: Water_Level " + water->path() + " has no Animation to start");
     }
     co_await wait(kWaterSettles);
     if (Game_control* gc = instance.get()) gc->Win();

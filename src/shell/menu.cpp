@@ -47,7 +47,7 @@ void Menu::nextLevelHandOff() {
     // Widened first: a stored 2147483647 must not overflow on its way to mode selection.
     const int64_t wanted = int64_t{prefs.getInt(progress::kLevelNo)} + 1;
     const int32_t next = wanted > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                                     : static_cast<int32_t>(wanted);
+                                                                      : static_cast<int32_t>(wanted);
     prefs.setInt(progress::kLevelNo, next);
     if (!progress::isPlayableLevel(next)) {
         // Past the last level (or a stored number that names none): let the player choose.
@@ -149,7 +149,7 @@ Sequence Menu::Loading_Activity() {
 }
 
 REGISTER_COMPONENT(Menu) {
-    FIELDS(Menu_Panel, Level_Selection, Loading, Mode_Selection, Level_Selection_2, Loading_Ads_Wait,
-           Loading_One, Exit_Panel, count, temp, LevelsArray, Sound_Btn);
+    FIELDS(Menu_Panel, Level_Selection, Loading, Mode_Selection, Level_Selection_2, Loading_Ads_Wait, Loading_One,
+           Exit_Panel, count, temp, LevelsArray, Sound_Btn);
     OPS(Menu_Function, Level_selection);
 }

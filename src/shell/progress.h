@@ -10,8 +10,8 @@ class Prefs;
 namespace progress {
 
 // Stored keys (32-bit integers in the persistent store).
-inline const std::string kLevelNo = "Level_No";     // level being played, 1..18 (19 after "Next" on 18)
-inline const std::string kIsNext = "IsNext";        // 1 = the menu starts the next level when it opens
+inline const std::string kLevelNo = "Level_No";        // level being played, 1..18 (19 after "Next" on 18)
+inline const std::string kIsNext = "IsNext";           // 1 = the menu starts the next level when it opens
 inline const std::string kUnlocked = "LevelUnlocked";  // + level number: 0 locked, 1 unlocked
 
 constexpr int kFirstLevel = 1;

@@ -28,14 +28,14 @@ inline void showSlider(Slider* slider, bool on) {
 // `base + axis * value` (degrees), and `applied` keeps the value written last frame.
 // The pose and step come first, so a class writes `HeldJoint slew{.base = ..., .axis = ..., .step = 0.6f}`.
 struct HeldJoint {
-    glm::vec3 base{0.0f};     // the part's local Euler angles at value 0, degrees
-    glm::vec3 axis{0.0f};     // the angle the value adds to
-    float step = 0.0f;        // degrees per frame while a flag is held; 0: moved by its slider alone
-    Ref<Slider> slider{};     // the joint value (degrees) and its limits
-    Ref<Object> part{};       // the body part it turns
-    bool increase = false;    // held: the value rises one step each frame
-    bool decrease = false;    // held: the value falls one step each frame
-    float applied = 0.0f;     // last applied value, degrees
+    glm::vec3 base{0.0f};   // the part's local Euler angles at value 0, degrees
+    glm::vec3 axis{0.0f};   // the angle the value adds to
+    float step = 0.0f;      // degrees per frame while a flag is held; 0: moved by its slider alone
+    Ref<Slider> slider{};   // the joint value (degrees) and its limits
+    Ref<Object> part{};     // the body part it turns
+    bool increase = false;  // held: the value rises one step each frame
+    bool decrease = false;  // held: the value falls one step each frame
+    float applied = 0.0f;   // last applied value, degrees
 
     // One frame's nudge; nothing moves while game time stands still (time scale 0), so a
     // button held into a pause does not drive the joint behind the pause panel.

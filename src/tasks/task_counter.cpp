@@ -16,8 +16,11 @@ struct Kind {
     const char* what;
     const char* noun;  // "... of 2 groups drilled"
 };
-constexpr Kind kKinds[] = {{"drilled", "groups drilled"}, {"rolled", "piles rolled"}, {"tipped", "dumps tipped"},
-                           {"sprayed", "tiles sprayed"},  {"screwed", "screws fitted"}};
+constexpr Kind kKinds[] = {{"drilled", "groups drilled"},
+                           {"rolled", "piles rolled"},
+                           {"tipped", "dumps tipped"},
+                           {"sprayed", "tiles sprayed"},
+                           {"screwed", "screws fitted"}};
 
 const char* nounOf(const std::string& what) {
     for (const Kind& k : kKinds)
@@ -75,6 +78,4 @@ void TaskCounter::refresh() {
         text->text = std::to_string(done) + " of " + std::to_string(total) + " " + nounOf(what);
 }
 
-REGISTER_COMPONENT(TaskCounter) {
-    FIELDS(what, Task);
-}
+REGISTER_COMPONENT(TaskCounter) { FIELDS(what, Task); }

@@ -25,7 +25,7 @@ void Passenger::setWalking(bool walking) {
 }
 
 void MovePassenger::update() {
-    if (!target) return;  // nowhere to go: a scene fault, the pedestrian stands
+    if (!target) return;                            // nowhere to go: a scene fault, the pedestrian stands
     if (engine().time().timeScale <= 0.0f) return;  // the game is frozen behind a panel
     const glm::vec3 goal = target->transform().position();
     transform().setPosition(moveTowards(transform().position(), goal, moveSpeed));
@@ -52,18 +52,14 @@ void RayCastPublic::start() {
 void RayCastPublic::onTriggerEnter(Collider& other) {
     Object& o = other.object();
     if (o.compareTag("Public")) {
-        if (auto* a = object().getComponent<AudioSource>())
-            a->setEnabled(true);
-        else
-            engine().log().errorOnce("RayCastPublic: " + object().path() + " has no audio source for a hit");
+        if (auto* a = object().getComponent<AudioSource>()) a->setEnabled(true);
+        else engine().log().errorOnce("RayCastPublic: " + object().path() + " has no audio source for a hit");
         show(bloodPublic, true);
         publicDie = true;
     }
     if (o.compareTag("Traffic")) {
-        if (AudioSource* a = vehicleSound(other))
-            a->setEnabled(true);
-        else
-            engine().log().errorOnce("RayCastPublic: vehicle " + o.path() + " has no audio source");
+        if (AudioSource* a = vehicleSound(other)) a->setEnabled(true);
+        else engine().log().errorOnce("RayCastPublic: vehicle " + o.path() + " has no audio source");
         show(breakMirrior, true);
         accident = true;
     }

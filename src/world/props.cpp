@@ -34,10 +34,6 @@ void KinematicT::lateUpdate() {
 
 REGISTER_COMPONENT(Rotate) {}
 
-REGISTER_COMPONENT(Self_Script) {
-    FIELDS(Self, Par);
-}
+REGISTER_COMPONENT(Self_Script) { FIELDS(Self, Par); }
 
-REGISTER_COMPONENT(KinematicT) {
-    FIELDS(Stan_1, Stan_2);
-}
+REGISTER_COMPONENT(KinematicT) { FIELDS(Stan_1, Stan_2); }

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>

@@ -160,7 +160,9 @@ void Mixer::mix(std::int16_t* out, int frames) {
                 if (v.position >= length && v.loop) v.position = std::fmod(v.position, length);
             }
         }
-        std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= static_cast<double>(v.clip->samples.size()); });
+        std::erase_if(voices_, [](const Voice& v) {
+            return !v.loop && v.position >= static_cast<double>(v.clip->samples.size());
+        });
     }
     for (int i = 0; i < frames; ++i) {
         float value = scratch_[static_cast<size_t>(i)] * master_;

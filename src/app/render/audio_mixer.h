@@ -12,8 +12,8 @@ namespace tw::render {
 
 struct AudioClip {
     std::string name;
-    int sampleRate = 22050;            // frames per second
-    std::vector<std::int16_t> samples; // mono
+    int sampleRate = 22050;             // frames per second
+    std::vector<std::int16_t> samples;  // mono
     double seconds() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
 };
 

@@ -35,9 +35,7 @@ struct CanvasMapping {
         glm::vec2 p = toWindow(glm::vec2{r.x, r.y});
         return {p.x, p.y, r.w * scale, r.h * scale};
     }
-    glm::vec2 toCanvas(glm::vec2 window) const {
-        return scale > 0 ? (window - offset) / scale : glm::vec2{-1.0f};
-    }
+    glm::vec2 toCanvas(glm::vec2 window) const { return scale > 0 ? (window - offset) / scale : glm::vec2{-1.0f}; }
     Rect canvasInWindow() const { return toWindow(Rect{0, 0, kCanvasWidth, kCanvasHeight}); }  // the design part
 };
 

@@ -88,9 +88,7 @@ void DebrisField::step(float dt, const std::function<float(glm::vec2)>& ground) 
             }
         }
     }
-    std::erase_if(pieces_, [](const Piece& p) {
-        return p.age > p.clearAfter + kSinkSeconds;
-    });
+    std::erase_if(pieces_, [](const Piece& p) { return p.age > p.clearAfter + kSinkSeconds; });
 }
 
 void DebrisField::write(std::vector<DrawItem>& out) const {

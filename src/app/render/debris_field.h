@@ -17,19 +17,19 @@
 namespace tw::render {
 
 struct DebrisBlast {
-    glm::vec3 centre{0.0f};  // where the push comes from, world
-    float push = 9.0f;       // m/s outwards for a piece at the centre, less further off
-    float reach = 8.0f;      // metres from the centre at which the push has halved
-    int pieces = 4;          // chunks each broken part makes
-    float clearAfter = 8.0f; // seconds after the blast before the pieces sink away
-    unsigned seed = 1;       // the same blast breaks the same way every run
+    glm::vec3 centre{0.0f};   // where the push comes from, world
+    float push = 9.0f;        // m/s outwards for a piece at the centre, less further off
+    float reach = 8.0f;       // metres from the centre at which the push has halved
+    int pieces = 4;           // chunks each broken part makes
+    float clearAfter = 8.0f;  // seconds after the blast before the pieces sink away
+    unsigned seed = 1;        // the same blast breaks the same way every run
 };
 
 class DebrisField {
 public:
-    static constexpr std::size_t kBudget = 240;      // pieces alive at most
-    static constexpr float kSinkSeconds = 1.5f;      // time a piece takes to go under
-    static constexpr float kRestSpeed = 0.15f;       // m/s below which a piece on the land stops
+    static constexpr std::size_t kBudget = 240;  // pieces alive at most
+    static constexpr float kSinkSeconds = 1.5f;  // time a piece takes to go under
+    static constexpr float kRestSpeed = 0.15f;   // m/s below which a piece on the land stops
 
     // Breaks each part (a drawn rock, its world pose) into pieces flying out from the blast.
     void breakUp(std::span<const DrawItem> parts, const DebrisBlast& blast);
@@ -40,12 +40,12 @@ public:
     void clear() { pieces_.clear(); }
 
     struct Piece {
-        DrawItem look;            // kind, colour, surface; `world` is rebuilt each step
+        DrawItem look;  // kind, colour, surface; `world` is rebuilt each step
         glm::vec3 position{0.0f};
         glm::vec3 velocity{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 spin{0.0f};     // radians per second, world axes
-        glm::vec3 size{1.0f};     // metres
+        glm::vec3 spin{0.0f};  // radians per second, world axes
+        glm::vec3 size{1.0f};  // metres
         float age = 0.0f;
         float clearAfter = 8.0f;
         bool resting = false;

@@ -67,7 +67,8 @@ DesktopFrontEnd::~DesktopFrontEnd() {
 }
 
 double DesktopFrontEnd::realNow() const {
-    return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 bool DesktopFrontEnd::open(const FrontEndOptions& options, std::string* error) {
@@ -167,7 +168,8 @@ void DesktopFrontEnd::handleKey(const SDL_KeyboardEvent& key) {
     }
     if (overlay_ && overlay_->modal()) {
         // Only the card's own way out: Escape or Enter once it may close.
-        if ((code == SDLK_ESCAPE || code == SDLK_RETURN) && !key.repeat) overlay_->closeInterstitial(engine_.time().realTime);
+        if ((code == SDLK_ESCAPE || code == SDLK_RETURN) && !key.repeat)
+            overlay_->closeInterstitial(engine_.time().realTime);
         return;
     }
     if (Scene* scene = engine_.activeScene()) keys_.keyDown(code, key.repeat != 0, *scene);
@@ -204,21 +206,15 @@ bool DesktopFrontEnd::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT:
-                closeRequested_ = true;
-                break;
+            case SDL_QUIT: closeRequested_ = true; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     e.window.event == SDL_WINDOWEVENT_HIDDEN)
                     focusLost();
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                handleKey(e.key);
-                break;
-            default:
-                pointers_.handle(e, windowSize(), engine_.ui(), overlay_.get(), engine_.time().realTime);
-                break;
+            case SDL_KEYUP: handleKey(e.key); break;
+            default: pointers_.handle(e, windowSize(), engine_.ui(), overlay_.get(), engine_.time().realTime); break;
         }
     }
     return !closeRequested_;
@@ -280,7 +276,8 @@ void DesktopFrontEnd::draw(Scene& scene) {
     if (!drawing_) return;
     if (drawOnlyScreenshots_) {
         const double gameTime = engine_.time().time;
-        view_.collect(&scene, 16.0f / 9.0f, static_cast<float>(std::max(0.0, gameTime - lastGameTime_)), gameTime, snapshot_);
+        view_.collect(&scene, 16.0f / 9.0f, static_cast<float>(std::max(0.0, gameTime - lastGameTime_)), gameTime,
+                      snapshot_);
         lastGameTime_ = gameTime;
         ++framesDrawn_;
         return;
@@ -315,8 +312,9 @@ void DesktopFrontEnd::writeUiDump(Scene& scene) {
         out << "scene " << scene.name() << " frame " << framesDrawn_ << " modal " << (overlay_ && overlay_->modal())
             << "\n";
         // What no control may sit under: the safe area's edges and the banner strips on show.
-        const Rect safe = m.toWindow(Rect{screen_.safe.x, screen_.safe.y, screen_.canvas.x - screen_.safe.x - screen_.safe.z,
-                                          screen_.canvas.y - screen_.safe.y - screen_.safe.w});
+        const Rect safe =
+            m.toWindow(Rect{screen_.safe.x, screen_.safe.y, screen_.canvas.x - screen_.safe.x - screen_.safe.z,
+                            screen_.canvas.y - screen_.safe.y - screen_.safe.w});
         out << "safe\t" << safe.x << '\t' << safe.y << '\t' << safe.w << '\t' << safe.h << '\n';
         auto banner = [&](const char* name, const Rect& design) {
             const Rect r = m.toWindow(overlay_->at(design));

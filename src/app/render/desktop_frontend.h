@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "platform/ui/screen_layout.h"
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/ui/screen_layout.h"
 
 #include <SDL.h>
 
@@ -28,18 +28,18 @@ class DesktopConsentTool;
 namespace tw::render {
 
 struct FrontEndOptions {
-    int width = 1280, height = 720;    // window size in points
+    int width = 1280, height = 720;  // window size in points
     bool fullscreen = false;
-    std::filesystem::path contentDir;  // sounds come from contentDir/sounds
-    std::filesystem::path dataDir;     // F12 screenshots go here
-    std::filesystem::path uiDumpFile;  // when set, the active widgets' window rects (for e2e input)
+    std::filesystem::path contentDir;    // sounds come from contentDir/sounds
+    std::filesystem::path dataDir;       // F12 screenshots go here
+    std::filesystem::path uiDumpFile;    // when set, the active widgets' window rects (for e2e input)
     std::vector<std::string> fontFiles;  // the UI font, first readable one; empty: the system's
     // Samples per pixel of the window itself; 0 or 1: none. The scene's edges are smoothed on
     // its way to the window instead (smoothEdges), which costs a software renderer far less.
     int msaaSamples = 0;
     bool smoothEdges = true;
-    int shadowMapSize = 2048;          // the sun's shadow map side, texels; 0: no shadows
-    glm::vec4 safeArea{0.0f};            // window points kept clear: left, top, right, bottom
+    int shadowMapSize = 2048;  // the sun's shadow map side, texels; 0: no shadows
+    glm::vec4 safeArea{0.0f};  // window points kept clear: left, top, right, bottom
 };
 
 // An engine system: the engine calls draw() at its draw step, once a frame.

@@ -35,7 +35,7 @@ void DesktopConsentTool::loadAndShowFormIfRequired(Done done) {
 
 void DesktopConsentTool::showPrivacyOptions(Done done) {
     ConsentTool::showPrivacyOptions([](std::optional<std::string>) {});  // keeps the base's bookkeeping
-    if (auto earlier = std::move(pending_)) earlier(std::nullopt);  // an open form is answered once
+    if (auto earlier = std::move(pending_)) earlier(std::nullopt);       // an open form is answered once
     pending_ = std::move(done);
     formVisible_ = true;
 }
@@ -65,8 +65,8 @@ void DesktopAnalytics::logEvent(const std::string& name) {
         std::filesystem::rename(file_, old, ec);
     }
     std::ofstream out(file_, std::ios::app);
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     out << seconds << '\t' << name << '\n';
 }
 

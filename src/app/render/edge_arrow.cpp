@@ -22,7 +22,8 @@ std::optional<EdgeArrowSpot> edgeArrowSpot(const glm::mat4& viewProjection, glm:
     } else {
         d = glm::vec2(clip.x * half.x, (std::abs(clip.w) + 1e-3f) * half.y);
     }
-    const float scale = std::min(d.x != 0.0f ? inset.x / std::abs(d.x) : 1e9f, d.y != 0.0f ? inset.y / std::abs(d.y) : 1e9f);
+    const float scale =
+        std::min(d.x != 0.0f ? inset.x / std::abs(d.x) : 1e9f, d.y != 0.0f ? inset.y / std::abs(d.y) : 1e9f);
     EdgeArrowSpot spot;
     spot.at = half + d * scale;
     spot.angle = std::atan2(d.y, d.x);

@@ -192,8 +192,8 @@ void GlRenderer::shutdown() {
     deleteTargets();
     targetsFailed_ = false;
     lastReusable_ = false;
-    for (GLuint* p : {&meshProgram_, &skyProgram_, &groundProgram_, &particleProgram_, &terrainProgram_, &shadowProgram_,
-                      &shadowTerrainProgram_, &postProgram_}) {
+    for (GLuint* p : {&meshProgram_, &skyProgram_, &groundProgram_, &particleProgram_, &terrainProgram_,
+                      &shadowProgram_, &shadowTerrainProgram_, &postProgram_}) {
         if (*p) gl::DeleteProgram(*p);
         *p = 0;
     }
@@ -262,9 +262,11 @@ std::uint64_t GlRenderer::signature(const FrameDesc& frame) const {
     mix(glm::value_ptr(frame.camera.view), sizeof(float) * 16);
     mix(glm::value_ptr(frame.camera.projection), sizeof(float) * 16);
     const Environment& e = frame.environment;
-    for (const glm::vec3& v : {e.lightDirection, e.sun, e.skyAmbient, e.groundAmbient, e.skyTop, e.skyHorizon, e.groundColour})
+    for (const glm::vec3& v :
+         {e.lightDirection, e.sun, e.skyAmbient, e.groundAmbient, e.skyTop, e.skyHorizon, e.groundColour})
         mix(glm::value_ptr(v), sizeof(float) * 3);
-    for (float f : {e.groundHeight, e.fogStart, e.fogEnd, e.exposure, e.flash, e.shadowRadius, water ? e.time : 0.0f}) mixValue(f);
+    for (float f : {e.groundHeight, e.fogStart, e.fogEnd, e.exposure, e.flash, e.shadowRadius, water ? e.time : 0.0f})
+        mixValue(f);
     mixValue(e.drawGround);
     mixValue(e.shadows);
     for (int v : {frame.viewportX, frame.viewportY, frame.viewportWidth, frame.viewportHeight}) mixValue(v);
@@ -305,7 +307,8 @@ bool GlRenderer::ensureTargets(int width, int height) {
         gl::BindFramebuffer(GL_FRAMEBUFFER, *fbo);
         gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                  fbo == &finalFbo_ ? finalColour_ : sceneColour_, 0);
-        if (fbo == &sceneFbo_) gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth_, 0);
+        if (fbo == &sceneFbo_)
+            gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth_, 0);
         complete = complete && gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -374,7 +377,8 @@ void GlRenderer::draw(const FrameDesc& frame) {
         // The eye looks down -z in view space; turned back into the world, whatever the handedness.
         glm::vec3 forward = glm::normalize(glm::vec3(invView * glm::vec4(0, 0, -1, 0)));
         const float radius = frame.environment.shadowRadius;
-        lightViewProj_ = fitShadow(eye_, forward, frame.environment.lightDirection, radius, radius * 2.5f, shadowSize_).viewProj;
+        lightViewProj_ =
+            fitShadow(eye_, forward, frame.environment.lightDirection, radius, radius * 2.5f, shadowSize_).viewProj;
     }
     buildInstances(frame, viewProj);
     if (shadowsThisFrame_) drawShadowMap(frame, lightViewProj_);
@@ -525,8 +529,10 @@ void GlRenderer::bindInstanceAttributes(size_t first) {
     for (GLuint c = 0; c < 3; ++c)
         gl::VertexAttribPointer(kNormalLocation + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                 field(offsetof(Instance, normal) + c * 3 * sizeof(float)));
-    gl::VertexAttribPointer(kColourLocation, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), field(offsetof(Instance, colour)));
-    gl::VertexAttribPointer(kSurfaceLocation, 1, GL_FLOAT, GL_FALSE, sizeof(Instance), field(offsetof(Instance, surface)));
+    gl::VertexAttribPointer(kColourLocation, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            field(offsetof(Instance, colour)));
+    gl::VertexAttribPointer(kSurfaceLocation, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            field(offsetof(Instance, surface)));
 }
 
 void GlRenderer::drawShadowMap(const FrameDesc& frame, const glm::mat4& lightViewProj) {
@@ -560,7 +566,8 @@ void GlRenderer::drawShadowMap(const FrameDesc& frame, const glm::mat4& lightVie
         const GpuMesh& mesh = meshes_[static_cast<size_t>(b.kind)];
         gl::BindVertexArray(mesh.vao);
         bindInstanceAttributes(b.first);
-        gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                  static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
         stats_.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(b.count);
     }
@@ -697,7 +704,8 @@ void GlRenderer::drawBatches(size_t from, size_t to) {
             gl::CullFace(GL_BACK);
         }
         gl::FrontFace(b.mirrored != viewMirrored_ ? GL_CW : GL_CCW);
-        gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                  static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
         stats_.instances += static_cast<int>(b.count);
         stats_.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(b.count);
@@ -717,8 +725,8 @@ void GlRenderer::drawParticles(const FrameDesc& frame, const glm::mat4& viewProj
     particleData_.clear();
     for (size_t i : order_) {
         const BillboardParticle& p = particles[i];
-        particleData_.insert(particleData_.end(), {p.position.x, p.position.y, p.position.z, p.size, p.colour.r, p.colour.g,
-                                                   p.colour.b, p.colour.a, p.spin, p.glow, p.seed, 0.0f});
+        particleData_.insert(particleData_.end(), {p.position.x, p.position.y, p.position.z, p.size, p.colour.r,
+                                                   p.colour.g, p.colour.b, p.colour.a, p.spin, p.glow, p.seed, 0.0f});
     }
     gl::BindVertexArray(particleVao_);
     streamBuffer(particleVbo_, particleData_.data(), particleData_.size() * sizeof(float));

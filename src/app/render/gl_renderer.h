@@ -24,7 +24,7 @@ namespace tw::render {
 struct DrawItem {
     PrimitiveKind kind = PrimitiveKind::Box;
     glm::mat4 world{1.0f};
-    glm::vec4 colour{1.0f};    // RGBA, sRGB, 0..1
+    glm::vec4 colour{1.0f};  // RGBA, sRGB, 0..1
     Surface surface = Surface::Plain;
     bool transparent = false;  // blended after the opaque pass, sorted back to front
 };
@@ -42,8 +42,8 @@ struct BillboardParticle {
 // A terrain to draw: its triangles (kept by the caller while `key` is the same) and pose.
 struct TerrainDraw {
     const TerrainMeshData* mesh = nullptr;
-    const void* key = nullptr;   // the same terrain frame after frame
-    std::uint64_t version = 0;   // changes when the mesh does
+    const void* key = nullptr;  // the same terrain frame after frame
+    std::uint64_t version = 0;  // changes when the mesh does
     glm::mat4 world{1.0f};
 };
 
@@ -69,8 +69,8 @@ struct Environment {
     float fogStart = 120.0f;  // metres from the eye
     float fogEnd = 700.0f;
     float exposure = 0.8f;
-    float flash = 0.0f;       // extra light for a blast's flash, 0..
-    float time = 0.0f;        // seconds, for moving water
+    float flash = 0.0f;  // extra light for a blast's flash, 0..
+    float time = 0.0f;   // seconds, for moving water
     bool shadows = true;
     float shadowRadius = 45.0f;  // half the side of the shadowed square, metres
 };
@@ -178,7 +178,7 @@ private:
     GLuint shadowTexture_ = 0, shadowFbo_ = 0;
     int shadowSize_ = 0;
     std::unordered_map<const void*, GpuTerrain> terrains_;
-    std::vector<Instance> instances_;      // reused each frame
+    std::vector<Instance> instances_;  // reused each frame
     struct SortKey {
         float depth;    // metres in front of the eye
         bool mirrored;  // negative determinant

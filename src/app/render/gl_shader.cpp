@@ -23,7 +23,9 @@ GLuint compile(GLenum stage, const char* header, const char* body, std::string* 
 }  // namespace
 
 const char* shaderHeader(ShaderDialect dialect) {
-    return dialect == ShaderDialect::Es300 ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DArray;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
+    return dialect == ShaderDialect::Es300 ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision "
+                                             "highp sampler2DArray;\nprecision highp sampler2DShadow;\n"
+                                           : "#version 330 core\n";
 }
 
 GLuint buildProgram(ShaderDialect dialect, const char* vertexBody, const char* fragmentBody, std::string* error) {

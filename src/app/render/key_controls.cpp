@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "drive/drive_input.h"
-#include "platform/ui/joystick.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/find_control.h"
 #include "platform/ui/hold_button.h"
+#include "platform/ui/joystick.h"
 
 namespace tw::render {
 namespace {
@@ -17,10 +17,14 @@ namespace {
 // same direction share one held state.
 std::string_view directionOf(SDL_Keycode key) {
     switch (key) {
-        case SDLK_UP: case SDLK_w: return "Up";
-        case SDLK_DOWN: case SDLK_s: return "Down";
-        case SDLK_LEFT: case SDLK_a: return "Left";
-        case SDLK_RIGHT: case SDLK_d: return "Right";
+        case SDLK_UP:
+        case SDLK_w: return "Up";
+        case SDLK_DOWN:
+        case SDLK_s: return "Down";
+        case SDLK_LEFT:
+        case SDLK_a: return "Left";
+        case SDLK_RIGHT:
+        case SDLK_d: return "Right";
         default: return {};
     }
 }

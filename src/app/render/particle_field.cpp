@@ -17,7 +17,8 @@ void ParticleField::spawn(const ParticleSpawn& s) {
         live_.push_back(l);
         return;
     }
-    auto oldest = std::min_element(live_.begin(), live_.end(), [](const Live& a, const Live& b) { return a.born < b.born; });
+    auto oldest =
+        std::min_element(live_.begin(), live_.end(), [](const Live& a, const Live& b) { return a.born < b.born; });
     *oldest = l;
 }
 

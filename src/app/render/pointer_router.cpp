@@ -56,8 +56,7 @@ bool PointerRouter::handle(const SDL_Event& e, glm::vec2 windowSize, UiInput& ui
             }
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

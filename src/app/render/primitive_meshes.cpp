@@ -161,10 +161,10 @@ MeshData makeCone(float radius, float height, int segments) {
 MeshData makeRock(unsigned seed) {
     // An octahedron split twice, each corner pushed in or out by a hash of its direction, then
     // stretched to fill the unit box exactly; flat facets read as broken stone.
-    std::vector<glm::vec3> tris = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0},
-                                   {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0},
-                                   {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1},
-                                   {0, 0, -1}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
+    std::vector<glm::vec3> tris = {{1, 0, 0},  {0, 1, 0},  {0, 0, 1},  {0, 0, 1},  {0, 1, 0},  {-1, 0, 0},
+                                   {-1, 0, 0}, {0, 1, 0},  {0, 0, -1}, {0, 0, -1}, {0, 1, 0},  {1, 0, 0},
+                                   {0, 0, 1},  {0, -1, 0}, {1, 0, 0},  {-1, 0, 0}, {0, -1, 0}, {0, 0, 1},
+                                   {0, 0, -1}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0},  {0, -1, 0}, {0, 0, -1}};
     for (int level = 0; level < 2; ++level) {
         std::vector<glm::vec3> next;
         for (size_t i = 0; i < tris.size(); i += 3) {

@@ -6,71 +6,71 @@ namespace tw::render::shaders {
 // filtered shadow map and a roughness-driven highlight, then fog towards the sky's horizon
 // colour, exposure, a filmic tone map and the display's gamma. The sky runs the same tail,
 // so the fog meets it without a seam.
-#define TW_LIGHTING                                                                              \
-    "uniform vec3 uLightDir;\n"                                                                  \
-    "uniform vec3 uSun;\n"                                                                       \
-    "uniform vec3 uSkyAmbient;\n"                                                                \
-    "uniform vec3 uGroundAmbient;\n"                                                             \
-    "uniform vec3 uEye;\n"                                                                       \
-    "uniform vec3 uFogColour;\n"                                                                 \
-    "uniform vec2 uFog;\n"                                                                       \
-    "uniform float uExposure;\n"                                                                 \
-    "uniform highp sampler2DShadow uShadowMap;\n"                                                \
-    "uniform vec2 uShadowTexel;\n"                                                               \
-    "vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }\n"                      \
-    "float shadowAt(vec4 sp) {\n"                                                                \
-    "    if (uShadowTexel.y <= 0.0) return 1.0;\n"                                               \
-    "    vec3 p = sp.xyz / sp.w * 0.5 + 0.5;\n"                                                  \
-    "    vec2 edge = min(p.xy, 1.0 - p.xy);\n"                                                   \
-    "    float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);\n"                            \
-    "    if (fade <= 0.0 || p.z >= 1.0) return 1.0;\n"                                           \
-    "    vec2 t = vec2(uShadowTexel.x) * 0.75;\n"                                                \
-    "    float s = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z));\n"                   \
-    "    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));\n"                         \
-    "    s += texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));\n"                         \
-    "    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z));\n"                          \
-    "    return mix(1.0, s * 0.25, fade);\n"                                                     \
-    "}\n"                                                                                        \
-    "vec3 skyLight(vec3 n) { return mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5); }\n"      \
+#define TW_LIGHTING                                                                                            \
+    "uniform vec3 uLightDir;\n"                                                                                \
+    "uniform vec3 uSun;\n"                                                                                     \
+    "uniform vec3 uSkyAmbient;\n"                                                                              \
+    "uniform vec3 uGroundAmbient;\n"                                                                           \
+    "uniform vec3 uEye;\n"                                                                                     \
+    "uniform vec3 uFogColour;\n"                                                                               \
+    "uniform vec2 uFog;\n"                                                                                     \
+    "uniform float uExposure;\n"                                                                               \
+    "uniform highp sampler2DShadow uShadowMap;\n"                                                              \
+    "uniform vec2 uShadowTexel;\n"                                                                             \
+    "vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }\n"                                    \
+    "float shadowAt(vec4 sp) {\n"                                                                              \
+    "    if (uShadowTexel.y <= 0.0) return 1.0;\n"                                                             \
+    "    vec3 p = sp.xyz / sp.w * 0.5 + 0.5;\n"                                                                \
+    "    vec2 edge = min(p.xy, 1.0 - p.xy);\n"                                                                 \
+    "    float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);\n"                                          \
+    "    if (fade <= 0.0 || p.z >= 1.0) return 1.0;\n"                                                         \
+    "    vec2 t = vec2(uShadowTexel.x) * 0.75;\n"                                                              \
+    "    float s = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z));\n"                                 \
+    "    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));\n"                                       \
+    "    s += texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));\n"                                       \
+    "    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z));\n"                                        \
+    "    return mix(1.0, s * 0.25, fade);\n"                                                                   \
+    "}\n"                                                                                                      \
+    "vec3 skyLight(vec3 n) { return mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5); }\n"                    \
     "vec3 lightSurface(vec3 albedo, vec3 n, vec3 world, float rough, float ao, float shadow, float metal) {\n" \
-    "    vec3 l = -uLightDir;\n"                                                                 \
-    "    vec3 v = normalize(uEye - world);\n"                                                    \
-    "    float ndl = max(dot(n, l), 0.0);\n"                                                     \
-    "    vec3 h = normalize(l + v);\n"                                                           \
-    "    float power = exp2(10.0 * (1.0 - rough) + 1.0);\n"                                      \
-    "    float f0 = mix(0.04, 0.6, metal), k = 1.0 - max(dot(n, v), 0.0), k2 = k * k;\n"            \
-    "    float fres = f0 + (1.0 - f0) * (k2 * k2 * k) * (1.0 - rough);\n"                          \
-    "    float specular = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * fres;\n"          \
-    "    vec3 diffuse = albedo * (1.0 - metal * 0.6);\n"                                         \
-    "    vec3 c = diffuse * (skyLight(n) * ao + uSun * ndl * shadow);\n"                         \
-    "    c += uSun * specular * ndl * shadow * mix(vec3(1.0), albedo, metal);\n"                     \
-    "    return c;\n"                                                                            \
-    "}\n"                                                                                        \
-    "vec3 toneMap(vec3 c) {\n"                                                                   \
-    "    c *= uExposure;\n"                                                                      \
-    "    c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);\n"                        \
-    "    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));\n"                                     \
-    "}\n"                                                                                        \
-    "vec3 finish(vec3 c, vec3 world) {\n"                                                        \
-    "    float d = length(world - uEye);\n"                                                      \
-    "    float f = 1.0 - exp(-max(d - uFog.x, 0.0) / max(uFog.y - uFog.x, 1.0) * 2.5);\n"        \
-    "    return toneMap(mix(c, uFogColour, f));\n"                                               \
+    "    vec3 l = -uLightDir;\n"                                                                               \
+    "    vec3 v = normalize(uEye - world);\n"                                                                  \
+    "    float ndl = max(dot(n, l), 0.0);\n"                                                                   \
+    "    vec3 h = normalize(l + v);\n"                                                                         \
+    "    float power = exp2(10.0 * (1.0 - rough) + 1.0);\n"                                                    \
+    "    float f0 = mix(0.04, 0.6, metal), k = 1.0 - max(dot(n, v), 0.0), k2 = k * k;\n"                       \
+    "    float fres = f0 + (1.0 - f0) * (k2 * k2 * k) * (1.0 - rough);\n"                                      \
+    "    float specular = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * fres;\n"                    \
+    "    vec3 diffuse = albedo * (1.0 - metal * 0.6);\n"                                                       \
+    "    vec3 c = diffuse * (skyLight(n) * ao + uSun * ndl * shadow);\n"                                       \
+    "    c += uSun * specular * ndl * shadow * mix(vec3(1.0), albedo, metal);\n"                               \
+    "    return c;\n"                                                                                          \
+    "}\n"                                                                                                      \
+    "vec3 toneMap(vec3 c) {\n"                                                                                 \
+    "    c *= uExposure;\n"                                                                                    \
+    "    c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);\n"                                      \
+    "    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));\n"                                                   \
+    "}\n"                                                                                                      \
+    "vec3 finish(vec3 c, vec3 world) {\n"                                                                      \
+    "    float d = length(world - uEye);\n"                                                                    \
+    "    float f = 1.0 - exp(-max(d - uFog.x, 0.0) / max(uFog.y - uFog.x, 1.0) * 2.5);\n"                      \
+    "    return toneMap(mix(c, uFogColour, f));\n"                                                             \
     "}\n"
 
 // Detail: one sample of the surface's layer, projected along the face's main axis.
-#define TW_DETAIL                                                                                \
-    "uniform highp sampler2DArray uDetail;\n"                                                    \
-    "uniform vec4 uSurfaces[16];\n"                                                              \
-    "uniform float uTime;\n"                                                                     \
-    "vec2 projectUv(vec3 p, vec3 n) {\n"                                                         \
-    "    vec3 a = abs(n);\n"                                                                     \
-    "    if (a.y >= a.x && a.y >= a.z) return p.xz;\n"                                           \
-    "    return a.x >= a.z ? p.zy : p.xy;\n"                                                     \
-    "}\n"                                                                                        \
-    "vec3 bumped(vec3 n, vec2 slope, float amount) {\n"                                          \
+#define TW_DETAIL                                                                                      \
+    "uniform highp sampler2DArray uDetail;\n"                                                          \
+    "uniform vec4 uSurfaces[16];\n"                                                                    \
+    "uniform float uTime;\n"                                                                           \
+    "vec2 projectUv(vec3 p, vec3 n) {\n"                                                               \
+    "    vec3 a = abs(n);\n"                                                                           \
+    "    if (a.y >= a.x && a.y >= a.z) return p.xz;\n"                                                 \
+    "    return a.x >= a.z ? p.zy : p.xy;\n"                                                           \
+    "}\n"                                                                                              \
+    "vec3 bumped(vec3 n, vec2 slope, float amount) {\n"                                                \
     "    vec3 t = normalize(cross(n, abs(n.y) < 0.95 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));\n" \
-    "    vec3 b = cross(n, t);\n"                                                                \
-    "    return normalize(n + amount * (slope.x * t + slope.y * b));\n"                          \
+    "    vec3 b = cross(n, t);\n"                                                                      \
+    "    return normalize(n + amount * (slope.x * t + slope.y * b));\n"                                \
     "}\n"
 
 const char* const kMeshVertex = R"(
@@ -113,7 +113,9 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = "in vec3 vNormal;\nin vec3 vWorld;\nin vec3 vLocal;\nin vec3 vLocalNormal;\nin vec4 vColour;\nin vec4 vShadow;\nin float vAo;\nflat in int vSurface;\nout vec4 fragColour;\n" TW_LIGHTING TW_DETAIL R"(
+const char* const kMeshFragment =
+    "in vec3 vNormal;\nin vec3 vWorld;\nin vec3 vLocal;\nin vec3 vLocalNormal;\nin vec4 vColour;\nin vec4 vShadow;\nin "
+    "float vAo;\nflat in int vSurface;\nout vec4 fragColour;\n" TW_LIGHTING TW_DETAIL R"(
 uniform vec3 uSkyTop;
 void main() {
     vec3 n = normalize(vNormal);
@@ -221,7 +223,8 @@ void main() {
 )";
 
 // Grass beyond the terrain: two scales of detail so the eye never finds the repeat.
-const char* const kGroundFragment = "in vec3 vWorld;\nin vec4 vShadow;\nuniform vec3 uGroundColour;\nout vec4 fragColour;\n" TW_LIGHTING TW_DETAIL R"(
+const char* const kGroundFragment =
+    "in vec3 vWorld;\nin vec4 vShadow;\nuniform vec3 uGroundColour;\nout vec4 fragColour;\n" TW_LIGHTING TW_DETAIL R"(
 void main() {
     vec4 look = uSurfaces[1];
     vec4 d = texture(uDetail, vec3(vWorld.xz * look.x, 1.0));
@@ -258,7 +261,9 @@ void main() {
 }
 )";
 
-const char* const kTerrainFragment = "in vec3 vWorld;\nin vec3 vNormal;\nin vec4 vColour;\nin vec4 vWeights;\nin vec4 vShadow;\nout vec4 fragColour;\n" TW_LIGHTING TW_DETAIL R"(
+const char* const kTerrainFragment =
+    "in vec3 vWorld;\nin vec3 vNormal;\nin vec4 vColour;\nin vec4 vWeights;\nin vec4 vShadow;\nout vec4 "
+    "fragColour;\n" TW_LIGHTING TW_DETAIL R"(
 uniform vec4 uLayers;  // the surfaces the four weights stand for
 vec4 layer(int i, vec3 n) {
     int s = int(uLayers[i] + 0.5);
@@ -313,7 +318,9 @@ void main() {
 // Soft, lit puffs: a round falloff broken up by the dirt layer's noise, lit by sky and sun,
 // and faded where they meet the scene's surfaces (read from the scene's depth), so a puff
 // never shows a hard line where it cuts into the ground or a machine.
-const char* const kParticleFragment = "in vec2 vCorner;\nin vec2 vUv;\nin vec4 vColour;\nin vec3 vWorld;\nin float vGlow;\nin float vSize;\nout vec4 fragColour;\n" TW_LIGHTING TW_DETAIL R"(
+const char* const kParticleFragment =
+    "in vec2 vCorner;\nin vec2 vUv;\nin vec4 vColour;\nin vec3 vWorld;\nin float vGlow;\nin float vSize;\nout vec4 "
+    "fragColour;\n" TW_LIGHTING TW_DETAIL R"(
 uniform highp sampler2D uSceneDepth;
 uniform vec3 uSoft;  // x: 1 with the scene's depth to read, 0 without; y, z: the projection's depth terms
 float eyeDistance(float depth) { return uSoft.y / ((depth * 2.0 - 1.0) + uSoft.z); }

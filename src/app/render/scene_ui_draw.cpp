@@ -1,11 +1,11 @@
 #include "scene_ui_draw.h"
 
-#include "platform/ui/joystick.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hold_button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "ui_draw.h"
@@ -44,8 +44,7 @@ void drawSceneWidgets(Scene& scene, UiPainter& ui) {
             if (auto* b = dynamic_cast<const Button*>(c.get())) {
                 if (b->showsLock && !b->interactable)
                     ui.drawLockedButton(toRect(b->placed()), b->label, styleFor(b->color, o));
-                else
-                    ui.drawButton(toRect(b->placed()), b->label, b->interactable, b->pressed(), styleFor(b->color, o));
+                else ui.drawButton(toRect(b->placed()), b->label, b->interactable, b->pressed(), styleFor(b->color, o));
             } else if (auto* h = dynamic_cast<const HoldButton*>(c.get())) {
                 ButtonStyle style = styleFor(h->color, o);
                 style.keyHint = h->key;
@@ -68,8 +67,7 @@ void drawSceneWidgets(Scene& scene, UiPainter& ui) {
                 // Large images are panels: rounded with a soft edge; small ones are plain shapes.
                 if (i->rect.z >= 400 && i->rect.w >= 300 && i->color.a < 0.999f)
                     ui.drawPanelRect(toRect(i->placed()), i->color, i->cornerRadius > 0 ? i->cornerRadius : 28.0f);
-                else
-                    ui.drawImage(toRect(i->placed()), i->color, i->cornerRadius);
+                else ui.drawImage(toRect(i->placed()), i->color, i->cornerRadius);
             }
         }
     }

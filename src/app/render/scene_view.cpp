@@ -18,8 +18,8 @@
 namespace tw::render {
 namespace {
 
-constexpr int kMaxPuffsPerPlay = 256;    // a mistyped count never floods the frame
-constexpr int kMaxRepeatCopies = 4000;   // the same for props
+constexpr int kMaxPuffsPerPlay = 256;   // a mistyped count never floods the frame
+constexpr int kMaxRepeatCopies = 4000;  // the same for props
 constexpr int kMaxTrackLinks = 80;
 constexpr float kTwoPi = 6.2831853f;
 
@@ -133,9 +133,12 @@ void SceneView::collect(Scene* scene, float aspect, float dt, double time, Scene
             const auto seed = static_cast<std::uint32_t>(r.seed);
             for (int i = 0, tries = 0; static_cast<int>(copies.copies.size()) < count && tries < count * 8; ++tries) {
                 const auto k = static_cast<std::uint32_t>(tries);
-                glm::vec3 local = strewn ? glm::vec3{(unit(seed, k * 5) - 0.5f) * r.area.x, 0.0f, (unit(seed, k * 5 + 1) - 0.5f) * r.area.y}
+                glm::vec3 local = strewn ? glm::vec3{(unit(seed, k * 5) - 0.5f) * r.area.x, 0.0f,
+                                                     (unit(seed, k * 5 + 1) - 0.5f) * r.area.y}
                                          : r.step * static_cast<float>(i);
-                local += (glm::vec3{unit(seed, k * 5 + 2), unit(seed, k * 5 + 3), unit(seed, k * 5 + 4)} * 2.0f - 1.0f) * r.jitter;
+                local +=
+                    (glm::vec3{unit(seed, k * 5 + 2), unit(seed, k * 5 + 3), unit(seed, k * 5 + 4)} * 2.0f - 1.0f) *
+                    r.jitter;
                 glm::vec3 world = glm::vec3(p.world * glm::vec4(local, 1.0f));
                 const float ground = groundAt({world.x, world.z});
                 if (strewn && (ground < r.minHeight || ground > r.maxHeight)) continue;
@@ -276,8 +279,10 @@ void SceneView::visit(Walk& w, Object& o, const glm::mat4& parentWorld, bool mod
                     float turn = yaw - m.yaw;
                     if (turn > 3.14159f) turn -= kTwoPi;
                     if (turn < -3.14159f) turn += kTwoPi;
-                    const float target = std::abs(run) > 1e-3f ? glm::degrees(std::atan2(turn * wheel->wheelbase, run)) : m.steer;
-                    const float limited = std::clamp(std::abs(run) > 1e-3f && run < 0 ? -target : target, -wheel->maxSteer, wheel->maxSteer);
+                    const float target =
+                        std::abs(run) > 1e-3f ? glm::degrees(std::atan2(turn * wheel->wheelbase, run)) : m.steer;
+                    const float limited = std::clamp(std::abs(run) > 1e-3f && run < 0 ? -target : target,
+                                                     -wheel->maxSteer, wheel->maxSteer);
                     m.steer += (limited - m.steer) * std::min(1.0f, w.dt * 8.0f);
                 }
             }
@@ -315,12 +320,14 @@ void SceneView::visit(Walk& w, Object& o, const glm::mat4& parentWorld, bool mod
                 view.cell = t->cell;
                 view.origin = t->origin();
                 view.heights = t->heights();
-                const TerrainPalette palette{rgb(t->grassColour), rgb(t->gravelColour), rgb(t->rockColour), rgb(t->sandColour)};
+                const TerrainPalette palette{rgb(t->grassColour), rgb(t->gravelColour), rgb(t->rockColour),
+                                             rgb(t->sandColour)};
                 cached.mesh = buildTerrainMesh(view, palette);
                 cached.version = t->version();
             }
             // Placed by position only, as its solid ground is.
-            w.out.terrains.push_back({&cached.mesh, t, t->version(), glm::translate(glm::mat4(1.0f), t->transform().position())});
+            w.out.terrains.push_back(
+                {&cached.mesh, t, t->version(), glm::translate(glm::mat4(1.0f), t->transform().position())});
         } else if (auto* cam = dynamic_cast<const Camera*>(b)) {
             if (!w.camera || cam->depth >= w.camera->depth) w.camera = cam;
         } else if (auto* arrow = dynamic_cast<const EdgeArrow*>(b)) {
@@ -342,7 +349,7 @@ void SceneView::visit(Walk& w, Object& o, const glm::mat4& parentWorld, bool mod
             for (int i = 0; i < links; ++i) {
                 float s = std::fmod(static_cast<float>(i) * pitch - m.angle, perimeter);
                 if (s < 0) s += perimeter;
-                glm::vec2 p, tangent;  // (z, y) on the loop
+                glm::vec2 p, tangent;   // (z, y) on the loop
                 if (s < 2.0f * half) {  // bottom run, rear to front
                     p = {-half + s, -r};
                     tangent = {1, 0};
@@ -388,7 +395,8 @@ void SceneView::visit(Walk& w, Object& o, const glm::mat4& parentWorld, bool mod
                 if (speed > dust->minSpeed) {
                     m.angle += dust->rate * std::min(speed / 6.0f, 1.5f) * w.dt;
                     for (; m.angle >= 1.0f; m.angle -= 1.0f) {
-                        const auto k = static_cast<std::uint32_t>(field_.size() + static_cast<std::size_t>(time_ * 1000.0f));
+                        const auto k =
+                            static_cast<std::uint32_t>(field_.size() + static_cast<std::size_t>(time_ * 1000.0f));
                         ParticleSpawn s;
                         s.position = at + glm::vec3{unit(k, 1) - 0.5f, 0.1f, unit(k, 2) - 0.5f} * 0.8f;
                         s.velocity = glm::vec3{unit(k, 3) - 0.5f, 0.6f + unit(k, 4) * 0.6f, unit(k, 5) - 0.5f} * 1.2f;
@@ -452,7 +460,9 @@ void SceneView::emit(const ParticleEffect& fx, const glm::mat4& world, float dt)
         const float flat = std::sqrt(std::max(0.0f, 1.0f - up * up));
         return glm::vec3{flat * std::cos(yaw), up, flat * std::sin(yaw)};
     };
-    const auto h = [&](int i, int salt) { return unit(static_cast<std::uint32_t>(i * 13 + salt), static_cast<std::uint32_t>(fx.plays() * 7 + 3)); };
+    const auto h = [&](int i, int salt) {
+        return unit(static_cast<std::uint32_t>(i * 13 + salt), static_cast<std::uint32_t>(fx.plays() * 7 + 3));
+    };
 
     if (fx.style == "spray") {
         // A jet along the object's forward axis, for as long as it plays.

@@ -64,7 +64,7 @@ private:
     };
     struct EffectState {
         int plays = 0;
-        float carry = 0.0f;  // spray puffs owed to the next frame
+        float carry = 0.0f;    // spray puffs owed to the next frame
         float elapsed = 0.0f;  // into the play when last seen
     };
     struct DebrisState {

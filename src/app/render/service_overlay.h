@@ -75,9 +75,9 @@ private:
     std::set<int> pointers_;   // pointers that went down on the overlay
     bool autoClose_ = false;
     const Prefs* prefs_ = nullptr;
-    int noticesSeen_ = 0;     // the serial of the last progress notice taken up
+    int noticesSeen_ = 0;  // the serial of the last progress notice taken up
     std::string noteText_;
-    double noteUntil_ = -1;   // real time the note goes
+    double noteUntil_ = -1;  // real time the note goes
 };
 
 }  // namespace tw::render

@@ -24,7 +24,8 @@ ShadowFit fitShadow(glm::vec3 eye, glm::vec3 forward, glm::vec3 lightDirection, 
     glm::vec4 c = view * glm::vec4(fit.focus, 1.0f);
     c.x = std::floor(c.x / fit.texelMetres) * fit.texelMetres;
     c.y = std::floor(c.y / fit.texelMetres) * fit.texelMetres;
-    const glm::mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - depth, -c.z + depth);
+    const glm::mat4 proj =
+        glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - depth, -c.z + depth);
     fit.viewProj = proj * view;
     return fit;
 }

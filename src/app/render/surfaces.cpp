@@ -9,31 +9,32 @@ namespace tw::render {
 namespace {
 
 constexpr std::array<std::string_view, kSurfaceCount> kNames = {
-    "plain", "grass", "dirt", "gravel", "sand", "rock", "concrete", "asphalt",
-    "water", "metal", "paint", "wood", "rubber", "glass", "ballast", "foliage",
+    "plain", "grass", "dirt",  "gravel", "sand",   "rock",  "concrete", "asphalt",
+    "water", "metal", "paint", "wood",   "rubber", "glass", "ballast",  "foliage",
 };
 
 constexpr std::array<SurfaceLook, kSurfaceCount> kLooks = {{
-    {0.5f, 0.6f, 0.10f, 0.05f},  // plain
-    {0.45f, 0.95f, 0.65f, 0.35f}, // grass
-    {0.35f, 0.9f, 0.55f, 0.45f},  // dirt
-    {0.8f, 0.85f, 0.45f, 0.5f},   // gravel
-    {0.5f, 0.9f, 0.35f, 0.35f},   // sand
-    {0.18f, 0.8f, 0.55f, 0.7f},   // rock
-    {0.5f, 0.85f, 0.35f, 0.2f},   // concrete
-    {0.6f, 0.9f, 0.4f, 0.15f},    // asphalt
-    {0.12f, 0.08f, 0.15f, 0.6f},  // water
-    {0.6f, 0.3f, 0.25f, 0.1f},    // metal
-    {0.5f, 0.45f, 0.18f, 0.04f},  // paint
-    {0.8f, 0.8f, 0.6f, 0.3f},     // wood
-    {2.0f, 0.95f, 0.45f, 0.6f},   // rubber
-    {0.5f, 0.05f, 0.0f, 0.0f},    // glass
-    {0.9f, 0.9f, 0.8f, 0.8f},     // ballast
-    {0.9f, 0.95f, 0.6f, 0.5f},    // foliage
+    {0.5f, 0.6f, 0.10f, 0.05f},    // plain
+    {0.45f, 0.95f, 0.65f, 0.35f},  // grass
+    {0.35f, 0.9f, 0.55f, 0.45f},   // dirt
+    {0.8f, 0.85f, 0.45f, 0.5f},    // gravel
+    {0.5f, 0.9f, 0.35f, 0.35f},    // sand
+    {0.18f, 0.8f, 0.55f, 0.7f},    // rock
+    {0.5f, 0.85f, 0.35f, 0.2f},    // concrete
+    {0.6f, 0.9f, 0.4f, 0.15f},     // asphalt
+    {0.12f, 0.08f, 0.15f, 0.6f},   // water
+    {0.6f, 0.3f, 0.25f, 0.1f},     // metal
+    {0.5f, 0.45f, 0.18f, 0.04f},   // paint
+    {0.8f, 0.8f, 0.6f, 0.3f},      // wood
+    {2.0f, 0.95f, 0.45f, 0.6f},    // rubber
+    {0.5f, 0.05f, 0.0f, 0.0f},     // glass
+    {0.9f, 0.9f, 0.8f, 0.8f},      // ballast
+    {0.9f, 0.95f, 0.6f, 0.5f},     // foliage
 }};
 
 std::uint32_t hash(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
@@ -58,7 +59,8 @@ float fbm(float x, float y, int basePeriod, int octaves, std::uint32_t seed) {
     float sum = 0, amp = 0.5f, norm = 0;
     int period = basePeriod;
     for (int o = 0; o < octaves; ++o) {
-        sum += amp * valueNoise(x * static_cast<float>(period), y * static_cast<float>(period), period, seed + static_cast<std::uint32_t>(o));
+        sum += amp * valueNoise(x * static_cast<float>(period), y * static_cast<float>(period), period,
+                                seed + static_cast<std::uint32_t>(o));
         norm += amp;
         amp *= 0.5f;
         period *= 2;
@@ -96,7 +98,8 @@ void sample(Surface s, float x, float y, float& height, float& bright) {
     switch (s) {
         case Surface::Grass: {
             const float patches = fbm(x, y, 4, 3, 11);
-            const float blades = valueNoise(x * 96.0f, y * 24.0f, 96, 12) * 0.5f + valueNoise(x * 24.0f, y * 96.0f, 24, 13) * 0.5f;
+            const float blades =
+                valueNoise(x * 96.0f, y * 24.0f, 96, 12) * 0.5f + valueNoise(x * 24.0f, y * 96.0f, 24, 13) * 0.5f;
             height = blades;
             bright = 0.35f + 0.45f * patches + 0.25f * (blades - 0.5f);
             return;
@@ -114,7 +117,8 @@ void sample(Surface s, float x, float y, float& height, float& bright) {
             cells(x, y, s == Surface::Gravel ? 20 : 12, 31, f1, f2, id);
             const float edge = std::clamp((f2 - f1) * 4.0f, 0.0f, 1.0f);
             height = edge * (0.7f + 0.3f * static_cast<float>(id) / 255.0f);
-            bright = 0.15f + 0.6f * edge * (0.5f + 0.5f * static_cast<float>(id) / 255.0f) + 0.15f * fbm(x, y, 8, 2, 32);
+            bright =
+                0.15f + 0.6f * edge * (0.5f + 0.5f * static_cast<float>(id) / 255.0f) + 0.15f * fbm(x, y, 8, 2, 32);
             return;
         }
         case Surface::Sand: {
@@ -136,8 +140,10 @@ void sample(Surface s, float x, float y, float& height, float& bright) {
         }
         case Surface::Concrete: {
             const float n = fbm(x, y, 8, 4, 61);
-            const float pore = rand01(static_cast<int>(x * 128.0f), static_cast<int>(y * 128.0f), 62) > 0.97f ? 0.0f : 1.0f;
-            const float seam = std::min(std::fmod(y * 4.0f, 1.0f), 1.0f - std::fmod(y * 4.0f, 1.0f)) < 0.01f ? 0.6f : 1.0f;
+            const float pore =
+                rand01(static_cast<int>(x * 128.0f), static_cast<int>(y * 128.0f), 62) > 0.97f ? 0.0f : 1.0f;
+            const float seam =
+                std::min(std::fmod(y * 4.0f, 1.0f), 1.0f - std::fmod(y * 4.0f, 1.0f)) < 0.01f ? 0.6f : 1.0f;
             height = n * pore;
             bright = (0.4f + 0.25f * n) * pore * seam + 0.1f;
             return;
@@ -210,8 +216,7 @@ Surface surfaceFromName(std::string_view name) {
         const std::string_view n = kNames[i];
         if (n.size() != name.size()) continue;
         bool same = true;
-        for (size_t k = 0; same && k < n.size(); ++k)
-            same = std::tolower(static_cast<unsigned char>(name[k])) == n[k];
+        for (size_t k = 0; same && k < n.size(); ++k) same = std::tolower(static_cast<unsigned char>(name[k])) == n[k];
         if (same) return static_cast<Surface>(i);
     }
     return Surface::Plain;
@@ -226,7 +231,8 @@ std::vector<std::uint8_t> makeDetailLayer(Surface s, int size) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const size_t i = static_cast<size_t>(y) * n + static_cast<size_t>(x);
-            sample(s, (static_cast<float>(x) + 0.5f) / static_cast<float>(size), (static_cast<float>(y) + 0.5f) / static_cast<float>(size), height[i], bright[i]);
+            sample(s, (static_cast<float>(x) + 0.5f) / static_cast<float>(size),
+                   (static_cast<float>(y) + 0.5f) / static_cast<float>(size), height[i], bright[i]);
             mean += bright[i];
         }
     // Brightness is centred on 0.5, so the base colour keeps its average and only gains texture.

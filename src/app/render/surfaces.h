@@ -9,7 +9,7 @@
 namespace tw::render {
 
 enum class Surface : std::uint8_t {
-    Plain,     // painted or plastic: a faint grain only
+    Plain,  // painted or plastic: a faint grain only
     Grass,
     Dirt,
     Gravel,
@@ -18,13 +18,13 @@ enum class Surface : std::uint8_t {
     Concrete,
     Asphalt,
     Water,
-    Metal,     // bare steel: brushed, shiny
-    Paint,     // machine paint: smooth, a little grime
+    Metal,  // bare steel: brushed, shiny
+    Paint,  // machine paint: smooth, a little grime
     Wood,
-    Rubber,    // tyres and tracks: tread bars
-    Glass,     // cab windows: dark, reflect the sky
-    Ballast,   // the track bed's coarse stones
-    Foliage,   // tree crowns and bushes
+    Rubber,   // tyres and tracks: tread bars
+    Glass,    // cab windows: dark, reflect the sky
+    Ballast,  // the track bed's coarse stones
+    Foliage,  // tree crowns and bushes
 };
 inline constexpr int kSurfaceCount = 16;
 

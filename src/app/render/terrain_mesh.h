@@ -21,7 +21,9 @@ struct HeightfieldView {
     glm::vec2 origin{0.0f};
     std::span<const float> heights;
 
-    float at(int x, int z) const { return heights[static_cast<size_t>(z) * static_cast<size_t>(nx) + static_cast<size_t>(x)]; }
+    float at(int x, int z) const {
+        return heights[static_cast<size_t>(z) * static_cast<size_t>(nx) + static_cast<size_t>(x)];
+    }
 };
 
 struct TerrainVertex {

@@ -214,7 +214,8 @@ void UiPainter::drawPadlock(const Rect& canvas) {
     auto shackle = [&](ImVec2 offset, ImU32 colour, float thick) {
         const float legBottom = bodyTop + height * 0.05f;
         list_->PathLineTo({centre.x - shackleRadius + offset.x, legBottom + offset.y});
-        list_->PathArcTo({centre.x + offset.x, shackleCentreY + offset.y}, shackleRadius, 3.14159265f, 2.0f * 3.14159265f, 20);
+        list_->PathArcTo({centre.x + offset.x, shackleCentreY + offset.y}, shackleRadius, 3.14159265f,
+                         2.0f * 3.14159265f, 20);
         list_->PathLineTo({centre.x + shackleRadius + offset.x, legBottom + offset.y});
         list_->PathStroke(colour, 0, thick);
     };
@@ -226,8 +227,9 @@ void UiPainter::drawPadlock(const Rect& canvas) {
     list_->AddRectFilled({bodyA.x + drop.x, bodyA.y + drop.y}, {bodyB.x + drop.x, bodyB.y + drop.y}, shadow, rounding);
     list_->AddRectFilled(bodyA, bodyB, brassDark, rounding);
     list_->AddRectFilled({bodyA.x, bodyA.y}, {bodyB.x, bodyB.y - height * 0.05f}, brass, rounding);
-    list_->AddRectFilled({bodyA.x + width * 0.1f, bodyA.y + height * 0.05f}, {bodyB.x - width * 0.1f, bodyA.y + height * 0.1f},
-                         packColour({1, 0.92f, 0.6f, 0.8f}), height * 0.02f);  // the shine along the top
+    list_->AddRectFilled({bodyA.x + width * 0.1f, bodyA.y + height * 0.05f},
+                         {bodyB.x - width * 0.1f, bodyA.y + height * 0.1f}, packColour({1, 0.92f, 0.6f, 0.8f}),
+                         height * 0.02f);  // the shine along the top
     list_->AddRect(bodyA, bodyB, brassDark, rounding, 0, std::max(1.0f, height * 0.025f));
 
     const ImVec2 hole{centre.x, bodyTop + (top + height - bodyTop) * 0.42f};
@@ -250,7 +252,8 @@ void UiPainter::drawHoldButton(const Rect& canvas, std::string_view label, bool 
         hint.wrap = false;
         hint.h = HAlign::Left;
         const float inset = round.rounding * 0.45f;
-        drawText({canvas.x + inset, canvas.y + canvas.h * 0.04f, canvas.w - 2 * inset, hint.size * 1.1f}, style.keyHint, hint);
+        drawText({canvas.x + inset, canvas.y + canvas.h * 0.04f, canvas.w - 2 * inset, hint.size * 1.1f}, style.keyHint,
+                 hint);
     }
     if (!held || !interactable || !list_) return;
     Rect r = mapping_.toWindow(canvas);

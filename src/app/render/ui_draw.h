@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include <imgui.h>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-#include <imgui.h>
 
 #include "canvas_mapping.h"
 
@@ -22,15 +22,15 @@ struct TextStyle {
     glm::vec4 colour{1.0f};
     HAlign h = HAlign::Centre;
     VAlign v = VAlign::Middle;
-    bool wrap = true;     // break lines at the rect's width
-    bool shadow = true;   // a dark drop shadow keeps text readable over the 3D view
+    bool wrap = true;    // break lines at the rect's width
+    bool shadow = true;  // a dark drop shadow keeps text readable over the 3D view
 };
 
 struct ButtonStyle {
     glm::vec4 fill{0.98f, 0.67f, 0.10f, 1.0f};  // construction orange
     glm::vec4 label{1.0f};
-    float labelSize = 0.0f;  // canvas pixels; 0 picks one from the rect's height
-    float rounding = 0.0f;   // canvas pixels; 0 picks one from the rect's height
+    float labelSize = 0.0f;    // canvas pixels; 0 picks one from the rect's height
+    float rounding = 0.0f;     // canvas pixels; 0 picks one from the rect's height
     std::string_view keyHint;  // a hold button's key, drawn small in its top corner
 };
 

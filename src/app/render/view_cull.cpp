@@ -27,8 +27,8 @@ bool sphereVisible(const Frustum& f, glm::vec3 centre, float radius) {
 }
 
 float boundingRadius(const glm::mat4& world, PrimitiveKind kind) {
-    const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                                  glm::length(glm::vec3(world[2]))});
+    const float scale = std::max(
+        {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
     return 0.5f * glm::length(primitiveExtent(kind)) * scale;
 }
 

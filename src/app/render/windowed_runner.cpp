@@ -33,13 +33,14 @@ void installStopSignals() {
 constexpr float kScriptedFrameTime = 1.0f / 60.0f;
 constexpr long kGalleryFirstShot = 150;  // frames into a scene: past the fade-in and the message
 constexpr long kGalleryWorkEvery = 480;  // frames between the pictures of a level at work
-constexpr int kGalleryMenuFrames = 90;  // the menu stands untouched this long before its picture
-constexpr int kGalleryWorkShots = 2;  // scenarios and the autopilot stay deterministic
+constexpr int kGalleryMenuFrames = 90;   // the menu stands untouched this long before its picture
+constexpr int kGalleryWorkShots = 2;     // scenarios and the autopilot stay deterministic
 
 // Sleeps out the rest of the frame when vsync did not already hold us back.
 void paceFrame(Uint64 frameStart, int targetFrameRate) {
     const double period = 1.0 / (targetFrameRate > 0 ? targetFrameRate : 60);
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
     if (spent < period - 0.001) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
 }
 
@@ -47,7 +48,8 @@ int runInteractive(WindowedGame& game) {
     Uint64 last = SDL_GetPerformanceCounter();
     while (!g_stopSignal) {
         const Uint64 start = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(static_cast<double>(start - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+        const float dt =
+            static_cast<float>(static_cast<double>(start - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
         last = start;
         if (!stepInteractive(game, dt)) return game.engine.fatalError().empty() ? 0 : 1;
         paceFrame(start, game.engine.services().app.targetFrameRate);
@@ -123,7 +125,8 @@ int runScriptedInWindow(WindowedGame& game, const RunOptions& options, const std
         std::string why;
         if (!frontEnd.screenshot(dir / (name + ".png"), &why)) engine.log().error("screenshot: " + why);
     };
-    if (options.autoplay.empty() || options.screenshotDir.empty()) return runScripted(engine, options, stepFrame, screenshot);
+    if (options.autoplay.empty() || options.screenshotDir.empty())
+        return runScripted(engine, options, stepFrame, screenshot);
 
     // The gallery: the autopilot's run with a picture of the menu and of every level at its
     // start and at its work. Only those frames are drawn, so a whole run stays cheap.
@@ -184,10 +187,8 @@ int runWindowed(const RunOptions& options) {
             SDL_Quit();
             return 1;
         }
-        if (game->scripted)
-            code = runScriptedInWindow(*game, options, [] { return !g_stopSignal; });
-        else
-            code = runInteractive(*game);
+        if (game->scripted) code = runScriptedInWindow(*game, options, [] { return !g_stopSignal; });
+        else code = runInteractive(*game);
         game->engine.prefs().saveIfChanged();
         if (g_stopSignal) std::fprintf(stderr, "stopped by signal; progress saved\n");
     }

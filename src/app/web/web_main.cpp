@@ -35,7 +35,13 @@ struct WebSession {
 WebSession* g_session = nullptr;  // lives until the page goes; the frame callback's argument
 
 // Tells the page how the run ended (web/page.js shows it).
-void reportEnd(int code) { EM_ASM({ if (Module['gameEnded']) Module['gameEnded']($0); }, code); }
+void reportEnd(int code) {
+    EM_ASM(
+        {
+            if (Module['gameEnded']) Module['gameEnded']($0);
+        },
+        code);
+}
 
 void frame(void* arg) {
     auto* session = static_cast<WebSession*>(arg);
@@ -108,11 +114,17 @@ int main(int argc, char** argv) {
         game->engine.prefs().saveIfChanged();
         std::printf("scripted run ended with %d\n", code);
         std::fflush(stdout);
-        EM_ASM({ if (Module['scriptEnded']) Module['scriptEnded']($0); }, code);
+        EM_ASM(
+            {
+                if (Module['scriptEnded']) Module['scriptEnded']($0);
+            },
+            code);
     }
 
     g_session = new WebSession{std::move(game), emscripten_get_now()};
-    EM_ASM({ if (Module['gameStarted']) Module['gameStarted'](); });
+    EM_ASM({
+        if (Module['gameStarted']) Module['gameStarted']();
+    });
     // 0: the browser's own frame rate (requestAnimationFrame); main returns and the page runs on.
     emscripten_set_main_loop_arg(frame, g_session, 0, false);
     return 0;

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "platform/ui/joystick.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/find_control.h"
 #include "platform/ui/hold_button.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
 
 namespace autopilot {
 namespace {
-constexpr int kLeftStickPointer = 101;   // pointer ids of the autopilot's two thumbs
+constexpr int kLeftStickPointer = 101;  // pointer ids of the autopilot's two thumbs
 constexpr int kRightStickPointer = 102;
 }  // namespace
 
@@ -76,8 +76,8 @@ void Hands::drive(const DriveHands& h) {
 
 void Hands::stick(int pointer, const std::string& name, glm::vec2 axis, bool& down) {
     Scene* scene = engine_.activeScene();
-    Joystick* j = scene ? scene->findNamed<Joystick>(name, [](const Joystick& c) { return c.isActiveAndEnabled(); })
-                        : nullptr;
+    Joystick* j =
+        scene ? scene->findNamed<Joystick>(name, [](const Joystick& c) { return c.isActiveAndEnabled(); }) : nullptr;
     if (!j || axis == glm::vec2(0.0f)) {
         if (down) engine_.ui().pointerUp(pointer, j ? j->centre() : glm::vec2(0.0f));
         down = false;

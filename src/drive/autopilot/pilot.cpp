@@ -13,10 +13,10 @@
 
 namespace autopilot {
 namespace {
-constexpr float kMenuTimeout = 20.0f;   // real seconds for one menu screen to come up
-constexpr float kStopTimeout = 8.0f;    // real seconds to brake a machine to a standstill
-constexpr float kStandstill = 0.15f;    // m/s that counts as stopped
-constexpr float kApproachArrive = 0.6f; // metres: close enough to the approach point
+constexpr float kMenuTimeout = 20.0f;    // real seconds for one menu screen to come up
+constexpr float kStopTimeout = 8.0f;     // real seconds to brake a machine to a standstill
+constexpr float kStandstill = 0.15f;     // m/s that counts as stopped
+constexpr float kApproachArrive = 0.6f;  // metres: close enough to the approach point
 }  // namespace
 
 bool Pilot::frame() {
@@ -114,7 +114,10 @@ const std::vector<Action>& Pilot::actions() {
         {"holdUntil", {"name", "until"}, {}, &Pilot::holdUntil},
         {"drive", {"until"}, {"to", "approach", "arrive", "stop"}, &Pilot::driveOrWalk},
         {"walk", {"until"}, {"to", "approach", "arrive"}, &Pilot::driveOrWalk},
-        {"sweep", {"plus", "minus", "slider", "low", "high", "until"}, {}, &Pilot::sweep,
+        {"sweep",
+         {"plus", "minus", "slider", "low", "high", "until"},
+         {},
+         &Pilot::sweep,
          [](const Step& s) { return s.low < s.high ? std::string() : std::string("sweep needs low < high"); }},
     };
     return table;
@@ -202,19 +205,19 @@ bool Pilot::driveOrWalk(const Step& s, std::string& why) {
     hands_.letGo();
     if (!ok) return fail(s, "did not get there in time", why);
     if (!walking && s.stop) {
-        until([&] {
-            Scene* scene = engine_.activeScene();
-            VehicleController* me = scene ? VehicleController::current(*scene) : nullptr;
-            return !me || std::abs(me->speed()) < kStandstill;
-        }, kStopTimeout, [&] { hands_.drive({.brake = true}); });
+        until(
+            [&] {
+                Scene* scene = engine_.activeScene();
+                VehicleController* me = scene ? VehicleController::current(*scene) : nullptr;
+                return !me || std::abs(me->speed()) < kStandstill;
+            },
+            kStopTimeout, [&] { hands_.drive({.brake = true}); });
         hands_.letGo();
     }
     return true;
 }
 
-bool Pilot::inScene(const char* name) const {
-    return engine_.activeScene() && engine_.activeScene()->name() == name;
-}
+bool Pilot::inScene(const char* name) const { return engine_.activeScene() && engine_.activeScene()->name() == name; }
 
 bool Pilot::openFromMenu(int level, std::string& why) {
     if (!until([&] { return inScene("MainMenu") && hands_.click("Play"); }, kMenuTimeout)) {
@@ -261,7 +264,8 @@ Pilot::Result Pilot::play(const Plan& plan) {
     for (size_t i = 0; i < plan.steps.size(); ++i) {
         if (won()) break;  // a level may end before its last step (a late marker, say)
         if (!runStep(plan.steps[i], r.why)) {
-            r.why = plan.file + ":" + std::to_string(plan.steps[i].line) + ": step " + std::to_string(i + 1) + ", " + r.why;
+            r.why =
+                plan.file + ":" + std::to_string(plan.steps[i].line) + ": step " + std::to_string(i + 1) + ", " + r.why;
             break;
         }
     }

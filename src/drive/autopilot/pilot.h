@@ -15,7 +15,8 @@ namespace autopilot {
 // Runs between frames, as a player's touches do; owns the frame loop while it plays.
 class Pilot {
 public:
-    Pilot(Engine& engine, std::function<bool()> stepFrame) : engine_(engine), step_(std::move(stepFrame)), hands_(engine) {}
+    Pilot(Engine& engine, std::function<bool()> stepFrame)
+        : engine_(engine), step_(std::move(stepFrame)), hands_(engine) {}
 
     struct Result {
         bool won = false;

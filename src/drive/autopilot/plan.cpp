@@ -81,7 +81,8 @@ private:
             return;
         }
         if (open != '{' && open != '[') {
-            while (more() && peek() != ',' && peek() != '}' && peek() != ']' && peek() != ' ' && peek() != '\n') advance();
+            while (more() && peek() != ',' && peek() != '}' && peek() != ']' && peek() != ' ' && peek() != '\n')
+                advance();
             return;
         }
         const char close = open == '{' ? '}' : ']';

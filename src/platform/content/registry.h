@@ -62,7 +62,8 @@ class Registry {
 public:
     static Registry& instance();
 
-    ClassInfo& define(const std::string& name, std::type_index type, std::function<std::unique_ptr<Behaviour>()> create);
+    ClassInfo& define(const std::string& name, std::type_index type,
+                      std::function<std::unique_ptr<Behaviour>()> create);
     const ClassInfo* find(const std::string& name) const;
     const ClassInfo* findByType(const std::type_info& type) const;
     const ClassInfo* findByTypeIndex(std::type_index type) const;
@@ -94,12 +95,10 @@ public:
         return add(name, OpArg::Kind::None, [fn](Behaviour& b, const OpArg&) { (static_cast<T&>(b).*fn)(); });
     }
     ClassBuilder& op(const std::string& name, void (T::*fn)(std::string)) {
-        return add(name, OpArg::Kind::String,
-                   [fn](Behaviour& b, const OpArg& a) { (static_cast<T&>(b).*fn)(a.text); });
+        return add(name, OpArg::Kind::String, [fn](Behaviour& b, const OpArg& a) { (static_cast<T&>(b).*fn)(a.text); });
     }
     ClassBuilder& op(const std::string& name, void (T::*fn)(const std::string&)) {
-        return add(name, OpArg::Kind::String,
-                   [fn](Behaviour& b, const OpArg& a) { (static_cast<T&>(b).*fn)(a.text); });
+        return add(name, OpArg::Kind::String, [fn](Behaviour& b, const OpArg& a) { (static_cast<T&>(b).*fn)(a.text); });
     }
     ClassBuilder& op(const std::string& name, void (T::*fn)(Object*)) {
         return add(name, OpArg::Kind::Object,
@@ -143,7 +142,9 @@ public:
     // Sizes, radii, masses: a negative one is a load error.
     template <class C>
     ClassBuilder& notNegative(const std::string& field, float C::*member) {
-        return check(field, [member](const T& t) { return t.*member < 0.0f ? std::string("must not be negative") : std::string(); });
+        return check(field, [member](const T& t) {
+            return t.*member < 0.0f ? std::string("must not be negative") : std::string();
+        });
     }
     template <class C>
     ClassBuilder& notNegative(const std::string& field, glm::vec3 C::*member) {
@@ -180,18 +181,18 @@ ClassBuilder<T> defineComponent(const std::string& name) {
 //   }
 // `Self` is the class and `c` its builder; `c.field("name", &T::member)` and `c.op(...)`
 // still declare one member where its scene name differs from the member's.
-#define REGISTER_COMPONENT(T)                                                    \
-    namespace {                                                                  \
-    struct Registrar_##T {                                                       \
-        using Self = T;                                                          \
-        static void members(ClassBuilder<T>& c);                                 \
-    };                                                                           \
-    [[maybe_unused]] const bool registered_##T = [] {                            \
-        auto builder = defineComponent<T>(#T);                                   \
-        Registrar_##T::members(builder);                                         \
-        return true;                                                             \
-    }();                                                                         \
-    }                                                                            \
+#define REGISTER_COMPONENT(T)                         \
+    namespace {                                       \
+    struct Registrar_##T {                            \
+        using Self = T;                               \
+        static void members(ClassBuilder<T>& c);      \
+    };                                                \
+    [[maybe_unused]] const bool registered_##T = [] { \
+        auto builder = defineComponent<T>(#T);        \
+        Registrar_##T::members(builder);              \
+        return true;                                  \
+    }();                                              \
+    }                                                 \
     void Registrar_##T::members([[maybe_unused]] ClassBuilder<T>& c)
 
 // FIELDS(a, b, ...) / OPS(f, g, ...) inside REGISTER_COMPONENT: c.field("a", &Self::a)...

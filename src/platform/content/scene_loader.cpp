@@ -26,9 +26,9 @@ constexpr const char* kLevelFolder = "levels/";
 constexpr const char* kScenePathOfALevel = "Levels/Level_";
 
 // "about" is a note for whoever edits the file; the loader skips it.
-const std::vector<std::string> kObjectKeys = {"name",     "tag",        "active",   "position", "rotation",
-                                              "scale",    "prefab",     "components", "children", "override",
-                                              "params",   "about",      kPrefabMark, kLevelMark, kFileMark};
+const std::vector<std::string> kObjectKeys = {"name",   "tag",    "active",     "position", "rotation",
+                                              "scale",  "prefab", "components", "children", "override",
+                                              "params", "about",  kPrefabMark,  kLevelMark, kFileMark};
 // What a content file may write; the marks above are the loader's own.
 const std::vector<std::string> kWrittenKeys(kObjectKeys.begin(), kObjectKeys.end() - 3);
 
@@ -46,7 +46,9 @@ bool isWrittenKey(const std::string& key) {
 // A number that stays finite once it is a float (1e39 does not).
 bool isFiniteFloat(const json& v) { return v.is_number() && std::isfinite(v.get<float>()); }
 
-std::string joinPath(const std::string& base, const std::string& name) { return base.empty() ? name : base + "/" + name; }
+std::string joinPath(const std::string& base, const std::string& name) {
+    return base.empty() ? name : base + "/" + name;
+}
 
 // How deep `doc` nests, measured without recursion so that a file nested 10 000 deep is
 // told apart before anything recursive reads it; fills `where` with the names on the way
@@ -90,7 +92,8 @@ std::string checkEntry(const json& e, const std::string& parentPath, int depth, 
         return wrong("children", "objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
     for (auto& [key, value] : e.items()) {
         if (!isWrittenKey(key)) return wrong(key, "unknown key of an object");
-        if ((key == "name" || key == "tag" || key == "prefab") && !value.is_string()) return wrong(key, "expected a string");
+        if ((key == "name" || key == "tag" || key == "prefab") && !value.is_string())
+            return wrong(key, "expected a string");
         if (key == "active" && !value.is_boolean()) return wrong(key, "expected true or false");
         if (key == "position" || key == "rotation" || key == "scale") {
             if (!value.is_array() || value.size() != 3) return wrong(key, "expected an array of 3 numbers");
@@ -117,7 +120,8 @@ std::string checkEntry(const json& e, const std::string& parentPath, int depth, 
         if (key == "override") {
             if (!value.is_object()) return wrong(key, "expected an object of paths");
             for (auto& [target, part] : value.items())
-                if (std::string bad = checkEntry(part, joinPath(path, "override/" + target), depth + 1, true); !bad.empty())
+                if (std::string bad = checkEntry(part, joinPath(path, "override/" + target), depth + 1, true);
+                    !bad.empty())
                     return bad;
         }
     }
@@ -331,8 +335,8 @@ public:
 
     bool build(const json& desc, Object* parent, Origin origin, std::string& error) {
         auto fail = [&](const std::string& field, const std::string& what) {
-            const std::string where = (parent ? parent->path() + "/" : "") +
-                                      (desc.is_object() ? desc.value("name", "?") : std::string("?"));
+            const std::string where =
+                (parent ? parent->path() + "/" : "") + (desc.is_object() ? desc.value("name", "?") : std::string("?"));
             error = *origin.file + ": " + where + ": " + field + ": " + what;
             return false;
         };
@@ -412,7 +416,8 @@ public:
             for (auto& [key, value] : p.desc->items()) {
                 if (key == "type" || key == kFileMark) continue;
                 if (key == "enabled") {
-                    if (!value.is_boolean()) return fail(error, file, *p.object, info->name + "." + key, "expected true or false");
+                    if (!value.is_boolean())
+                        return fail(error, file, *p.object, info->name + "." + key, "expected true or false");
                     p.component->setEnabled(value.get<bool>());
                     continue;
                 }

@@ -1,10 +1,10 @@
 // scene_loader.h — builds a scene from a JSON content file, expanding prefabs and binding fields.
 #pragma once
 #include <filesystem>
-#include <vector>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 class Engine;
 class Scene;

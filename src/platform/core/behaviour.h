@@ -69,7 +69,7 @@ private:
     Lifetime lifetime_;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool live_ = false;     // onEnable() ran without a matching onDisable()
+    bool live_ = false;  // onEnable() ran without a matching onDisable()
     bool started_ = false;
     bool noUpdate_ = false;      // update() is the empty default
     bool noLateUpdate_ = false;  // lateUpdate() is the empty default

@@ -64,9 +64,7 @@ Object* Object::findChild(const std::string& path) const {
     return const_cast<Object*>(cur);
 }
 
-std::string Object::path() const {
-    return parent_ ? parent_->path() + "/" + name : name;
-}
+std::string Object::path() const { return parent_ ? parent_->path() + "/" + name : name; }
 
 bool Object::isDescendantOf(const Object& other) const {
     for (const Object* o = parent_; o; o = o->parent_)

@@ -25,7 +25,8 @@ namespace {
 // before a full compare.
 bool named(const Object& o, const std::string& name) {
     const std::string& n = o.name;
-    return n.size() == name.size() && (n.empty() || (n.back() == name.back() && n.front() == name.front())) && n == name;
+    return n.size() == name.size() && (n.empty() || (n.back() == name.back() && n.front() == name.front())) &&
+           n == name;
 }
 }  // namespace
 

@@ -91,8 +91,8 @@ public:
 private:
     // The engine's passes: the frame loop, scene loads and activation changes drive them;
     // components never do (tests reach them through SceneDriver).
-    void setUp();        // awake() + onEnable() for everything active in the hierarchy
-    void startPending(); // start() for enabled components that have not started
+    void setUp();         // awake() + onEnable() for everything active in the hierarchy
+    void startPending();  // start() for enabled components that have not started
     void updatePass();
     void lateUpdatePass();
     void applyDestroys();

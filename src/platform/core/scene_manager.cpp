@@ -26,9 +26,11 @@ bool SceneManager::applyPendingLoad() {
     }
     engine_.onSceneUnloaded();
     std::string error;
-    std::unique_ptr<Scene> next = builder_ ? builder_(engine_, buildList_[static_cast<size_t>(index)], index, error) : nullptr;
+    std::unique_ptr<Scene> next =
+        builder_ ? builder_(engine_, buildList_[static_cast<size_t>(index)], index, error) : nullptr;
     if (!next) {
-        lastError_ = error.empty() ? "scene " + buildList_[static_cast<size_t>(index)].name + " could not be built" : error;
+        lastError_ =
+            error.empty() ? "scene " + buildList_[static_cast<size_t>(index)].name + " could not be built" : error;
         return false;
     }
     active_ = std::move(next);

@@ -67,5 +67,6 @@ void SequenceRunner::clear() {
 }
 
 size_t SequenceRunner::running() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->ended; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->ended; }));
 }

@@ -112,7 +112,8 @@ void Animation::sample(float seconds) {
 }
 
 std::string FieldCodec<AnimationKey>::read(const nlohmann::json& j, AnimationKey& v, const RefResolver& r) {
-    if (!j.is_object() || !j.contains("time")) return "expected a key {\"time\", \"position\", \"rotation\", \"scale\"}";
+    if (!j.is_object() || !j.contains("time"))
+        return "expected a key {\"time\", \"position\", \"rotation\", \"scale\"}";
     AnimationKey out;
     for (std::string e : {readMember(j, "time", out.time, r), readMember(j, "position", out.position, r),
                           readMember(j, "rotation", out.rotation, r), readMember(j, "scale", out.scale, r)})
@@ -137,6 +138,4 @@ std::string FieldCodec<AnimationTrack>::read(const nlohmann::json& j, AnimationT
     return {};
 }
 
-REGISTER_COMPONENT(Animation) {
-    FIELDS(tracks, loop);
-}
+REGISTER_COMPONENT(Animation) { FIELDS(tracks, loop); }

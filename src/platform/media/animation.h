@@ -12,10 +12,10 @@
 //   {"time": 2.5, "position": [0, 0, 12], "rotation": [0, 90, 0], "scale": [1, 0.2, 1]}
 // A key without "position", "rotation" or "scale" leaves that channel to the other keys.
 struct AnimationKey {
-    float time = 0.0f;           // game seconds from the start of the clip
-    glm::vec3 position{0.0f};    // local position, metres
-    glm::vec3 rotation{0.0f};    // local Euler angles, degrees
-    glm::vec3 scale{1.0f};       // local scale
+    float time = 0.0f;         // game seconds from the start of the clip
+    glm::vec3 position{0.0f};  // local position, metres
+    glm::vec3 rotation{0.0f};  // local Euler angles, degrees
+    glm::vec3 scale{1.0f};     // local scale
     bool hasPosition = false;
     bool hasRotation = false;
     bool hasScale = false;
@@ -38,8 +38,8 @@ public:
     std::vector<AnimationTrack> tracks;
     bool loop = false;  // start over at the end instead of stopping
 
-    float length() const;                  // game seconds: the time of the last key
-    float time() const { return time_; }   // game seconds into the clip
+    float length() const;                 // game seconds: the time of the last key
+    float time() const { return time_; }  // game seconds into the clip
     bool isPlaying() const { return playing_; }
     bool ended() const { return ended_; }  // reached its end since it was last started
     int plays() const { return plays_; }   // how often it has been started

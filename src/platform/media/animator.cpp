@@ -83,8 +83,10 @@ void Animator::step(float dt) {
         glm::quat rotation;
         target(part, weights_, position, rotation);
         Transform& t = o->transform();
-        t.localPosition = dt < 0.0f || moveSpeed <= 0.0f ? position : moveTowards(t.localPosition, position, moveSpeed * dt);
-        t.localRotation = dt < 0.0f || turnSpeed <= 0.0f ? rotation : rotateTowards(t.localRotation, rotation, turnSpeed * dt);
+        t.localPosition =
+            dt < 0.0f || moveSpeed <= 0.0f ? position : moveTowards(t.localPosition, position, moveSpeed * dt);
+        t.localRotation =
+            dt < 0.0f || turnSpeed <= 0.0f ? rotation : rotateTowards(t.localRotation, rotation, turnSpeed * dt);
     }
 }
 
@@ -116,6 +118,4 @@ std::string FieldCodec<AnimatorState>::read(const nlohmann::json& j, AnimatorSta
     return {};
 }
 
-REGISTER_COMPONENT(Animator) {
-    FIELDS(states, moveSpeed, turnSpeed);
-}
+REGISTER_COMPONENT(Animator) { FIELDS(states, moveSpeed, turnSpeed); }

@@ -14,9 +14,9 @@
 //   {"path": "Arm/Hand", "position": [0, 1, 0], "rotation": [30, 0, 0]}
 // A pose without "position" (or "rotation") leaves that of the part as it rests.
 struct AnimatorPose {
-    std::string path;            // child object path from the animator's object; "" or "." is itself
-    glm::vec3 position{0.0f};    // local position target, metres
-    glm::vec3 rotation{0.0f};    // local Euler target, degrees
+    std::string path;          // child object path from the animator's object; "" or "." is itself
+    glm::vec3 position{0.0f};  // local position target, metres
+    glm::vec3 rotation{0.0f};  // local Euler target, degrees
     bool hasPosition = false;
     bool hasRotation = false;
 };
@@ -24,7 +24,7 @@ struct AnimatorPose {
 // The poses one parameter drives. A bool parameter turns the state fully on or off; a float
 // parameter blends from the rest pose (value `from`) to the poses (value `to`).
 struct AnimatorState {
-    std::string parameter;       // e.g. "Sit", "Hand"
+    std::string parameter;  // e.g. "Sit", "Hand"
     float from = 0.0f;
     float to = 1.0f;
     std::vector<AnimatorPose> poses;
@@ -35,8 +35,8 @@ struct AnimatorState {
 class Animator : public Behaviour {
 public:
     std::vector<AnimatorState> states;  // later states blend over earlier ones
-    float moveSpeed = 2.0f;    // metres per game second; 0 or less: jump to the target
-    float turnSpeed = 180.0f;  // degrees per game second; 0 or less: jump to the target
+    float moveSpeed = 2.0f;             // metres per game second; 0 or less: jump to the target
+    float turnSpeed = 180.0f;           // degrees per game second; 0 or less: jump to the target
 
     void setBool(const std::string& name, bool value) { bools_[name] = value; }
     bool getBool(const std::string& name) const;

@@ -7,7 +7,8 @@ void ClipEvents::onEnable() { startSequence(Timeline()); }
 Sequence ClipEvents::Timeline() {
     std::vector<const ClipEvent*> order;
     for (const ClipEvent& e : events) order.push_back(&e);
-    std::stable_sort(order.begin(), order.end(), [](const ClipEvent* a, const ClipEvent* b) { return a->time < b->time; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const ClipEvent* a, const ClipEvent* b) { return a->time < b->time; });
     float at = 0.0f;
     for (const ClipEvent* e : order) {
         if (e->time > at) co_await wait(e->time - at);
@@ -26,5 +27,4 @@ std::string FieldCodec<ClipEvent>::read(const nlohmann::json& j, ClipEvent& v, c
     return {};
 }
 
-REGISTER_COMPONENT(ClipEvents) {    FIELDS(events);
-}
+REGISTER_COMPONENT(ClipEvents) { FIELDS(events); }

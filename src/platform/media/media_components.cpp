@@ -9,14 +9,8 @@ REGISTER_COMPONENT(AudioSource) {
     OPS(play, stop);
 }
 
-REGISTER_COMPONENT(MeshRenderer) {
-    FIELDS(mesh, color, material, size, surface);
-}
+REGISTER_COMPONENT(MeshRenderer) { FIELDS(mesh, color, material, size, surface); }
 
-REGISTER_COMPONENT(EdgeArrow) {
-    FIELDS(color);
-}
+REGISTER_COMPONENT(EdgeArrow) { FIELDS(color); }
 
-REGISTER_COMPONENT(Camera) {
-    FIELDS(depth, fieldOfView, nearClip, farClip);
-}
+REGISTER_COMPONENT(Camera) { FIELDS(depth, fieldOfView, nearClip, farClip); }

@@ -9,9 +9,7 @@ REGISTER_COMPONENT(Wheel) {
     c.notNegative("radius", &Wheel::radius);
 }
 
-REGISTER_COMPONENT(TrackBelt) {
-    FIELDS(length, height, width, links, color);
-}
+REGISTER_COMPONENT(TrackBelt) { FIELDS(length, height, width, links, color); }
 
 REGISTER_COMPONENT(Spinner) { FIELDS(axis, speed); }
 

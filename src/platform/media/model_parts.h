@@ -21,20 +21,20 @@ public:
 // with the machine's turning.
 class Wheel : public Behaviour {
 public:
-    float radius = 0.5f;       // metres
+    float radius = 0.5f;  // metres
     bool steers = false;
-    float wheelbase = 3.0f;    // metres from the steering axle to the fixed one
-    float maxSteer = 30.0f;    // degrees
+    float wheelbase = 3.0f;  // metres from the steering axle to the fixed one
+    float maxSteer = 30.0f;  // degrees
 };
 
 // A crawler track drawn as a loop of shoes around two end wheels; the shoes run with the
 // machine's motion. The object sits at the loop's middle, the loop runs along z.
 class TrackBelt : public Behaviour {
 public:
-    float length = 4.0f;   // metres between the end wheels' centres
-    float height = 0.8f;   // metres, the end wheels' diameter
-    float width = 0.5f;    // metres
-    int links = 28;        // shoes around the loop
+    float length = 4.0f;  // metres between the end wheels' centres
+    float height = 0.8f;  // metres, the end wheels' diameter
+    float width = 0.5f;   // metres
+    int links = 28;       // shoes around the loop
     glm::vec4 color{0.18f, 0.17f, 0.16f, 1.0f};
 };
 
@@ -63,10 +63,10 @@ public:
     glm::vec3 step{0.0f, 0.0f, 1.0f};  // metres, line mode
     glm::vec2 area{0.0f};              // metres; non-zero: strewn over the area
     int seed = 1;
-    glm::vec3 jitter{0.0f};            // metres, the most each copy is shifted per axis
-    float yawJitter = 0.0f;            // degrees
-    float scaleJitter = 0.0f;          // fraction, 0.2: from 0.8 to 1.2 times
-    bool onGround = false;             // each copy stands on the terrain
+    glm::vec3 jitter{0.0f};    // metres, the most each copy is shifted per axis
+    float yawJitter = 0.0f;    // degrees
+    float scaleJitter = 0.0f;  // fraction, 0.2: from 0.8 to 1.2 times
+    bool onGround = false;     // each copy stands on the terrain
     // Strewn copies only stand where the land lies between these heights (metres), so
     // trees keep off the flat working ground.
     float minHeight = -1000.0f;

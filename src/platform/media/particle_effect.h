@@ -9,19 +9,19 @@
 // still while the time scale is 0. Game code only plays and stops it.
 class ParticleEffect : public Behaviour {
 public:
-    float duration = 1.0f;     // game seconds one play lasts
-    bool loop = false;         // starts over at the end instead of stopping
-    bool playOnAwake = true;   // plays whenever it is enabled (an effect object switched on)
+    float duration = 1.0f;    // game seconds one play lasts
+    bool loop = false;        // starts over at the end instead of stopping
+    bool playOnAwake = true;  // plays whenever it is enabled (an effect object switched on)
     glm::vec4 color{1.0f, 0.6f, 0.2f, 1.0f};
-    float size = 1.0f;         // billboard edge at the start, metres
-    float spread = 2.0f;       // metres the billboards drift from the centre over one play
-    int count = 12;            // billboards drawn at once
+    float size = 1.0f;    // billboard edge at the start, metres
+    float spread = 2.0f;  // metres the billboards drift from the centre over one play
+    int count = 12;       // billboards drawn at once
     // How the window draws a play: "puff" (a burst that drifts out and fades), "blast"
     // (flash, fire, smoke, dust and flying chips), "dust", "smoke", "spray" (a jet along the
     // object's forward axis while it plays).
     std::string style = "puff";
-    float shake = 0.0f;        // metres the camera shakes when a play starts (blasts)
-    float flash = 0.0f;        // how much a play's start lights the scene, 0..
+    float shake = 0.0f;  // metres the camera shakes when a play starts (blasts)
+    float flash = 0.0f;  // how much a play's start lights the scene, 0..
 
     void play();
     void stop() { playing_ = false; }

@@ -21,12 +21,10 @@ inline bool primitiveKindFromName(std::string_view name, PrimitiveKind& out) {
         PrimitiveKind kind;
     };
     static constexpr Entry kNames[] = {
-        {"box", PrimitiveKind::Box},           {"cube", PrimitiveKind::Box},
-        {"cylinder", PrimitiveKind::Cylinder}, {"sphere", PrimitiveKind::Sphere},
-        {"capsule", PrimitiveKind::Capsule},   {"plane", PrimitiveKind::Plane},
-        {"quad", PrimitiveKind::Plane},        {"wedge", PrimitiveKind::Wedge},
-        {"cone", PrimitiveKind::Cone},         {"rock", PrimitiveKind::Rock},
-        {"bevel", PrimitiveKind::Bevel},
+        {"box", PrimitiveKind::Box},       {"cube", PrimitiveKind::Box},        {"cylinder", PrimitiveKind::Cylinder},
+        {"sphere", PrimitiveKind::Sphere}, {"capsule", PrimitiveKind::Capsule}, {"plane", PrimitiveKind::Plane},
+        {"quad", PrimitiveKind::Plane},    {"wedge", PrimitiveKind::Wedge},     {"cone", PrimitiveKind::Cone},
+        {"rock", PrimitiveKind::Rock},     {"bevel", PrimitiveKind::Bevel},
     };
     for (const Entry& e : kNames) {
         if (e.name.size() != name.size()) continue;

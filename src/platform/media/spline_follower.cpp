@@ -58,6 +58,4 @@ void SplineFollower::place() {
     if (faceForward && glm::length(ahead - here) > 1e-4f) transform().lookAt(ahead);
 }
 
-REGISTER_COMPONENT(SplineFollower) {
-    FIELDS(points, speed, distance, loop, faceForward);
-}
+REGISTER_COMPONENT(SplineFollower) { FIELDS(points, speed, distance, loop, faceForward); }

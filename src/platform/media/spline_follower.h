@@ -25,8 +25,8 @@ private:
     // The points' world positions and the path length, found once per frame: the follower asks
     // for them several times a frame, and finding a world position walks up the parents.
     void refresh() const;
-    mutable std::vector<glm::vec3> at_;       // world position of each live point, in order
-    mutable std::vector<float> segment_;      // segment_[i]: length from at_[i] to at_[i + 1]
+    mutable std::vector<glm::vec3> at_;   // world position of each live point, in order
+    mutable std::vector<float> segment_;  // segment_[i]: length from at_[i] to at_[i + 1]
     mutable float length_ = 0.0f;
     mutable long refreshedOnFrame_ = -1;
 };

@@ -25,9 +25,9 @@ std::unique_ptr<btCollisionShape> makeCapsule(float radius, float height, int ax
     float r = std::max(radius, kMinShapeSize);
     float between = std::max(height - 2.0f * r, 0.0f);  // Bullet's height is between cap centres
     switch (axis) {
-    case 0: return std::make_unique<btCapsuleShapeX>(r, between);
-    case 2: return std::make_unique<btCapsuleShapeZ>(r, between);
-    default: return std::make_unique<btCapsuleShape>(r, between);
+        case 0: return std::make_unique<btCapsuleShapeX>(r, between);
+        case 2: return std::make_unique<btCapsuleShapeZ>(r, between);
+        default: return std::make_unique<btCapsuleShape>(r, between);
     }
 }
 
@@ -35,7 +35,7 @@ std::unique_ptr<btCollisionShape> makeHull(const std::vector<glm::vec3>& points)
     auto hull = std::make_unique<btConvexHullShape>();
     for (const glm::vec3& p : points) hull->addPoint(toBt(p), false);
     if (points.empty()) hull->addPoint(btVector3(0, 0, 0), false);  // a point: still a valid shape
-    if (points.size() > 8) hull->optimizeConvexHull();  // drop inner points of big meshes
+    if (points.size() > 8) hull->optimizeConvexHull();              // drop inner points of big meshes
     hull->setMargin(kHullMargin);
     hull->recalcLocalAabb();
     return hull;
@@ -45,10 +45,10 @@ std::unique_ptr<btCollisionShape> makeHull(const std::vector<glm::vec3>& points)
 
 std::unique_ptr<btCollisionShape> makeBulletShape(const Shape& shape) {
     switch (shape.type) {
-    case ShapeType::Box: return makeBox(shape.halfExtents);
-    case ShapeType::Sphere: return std::make_unique<btSphereShape>(std::max(shape.radius, kMinShapeSize));
-    case ShapeType::Capsule: return makeCapsule(shape.radius, shape.height, shape.axis);
-    case ShapeType::ConvexHull: return makeHull(shape.points);
+        case ShapeType::Box: return makeBox(shape.halfExtents);
+        case ShapeType::Sphere: return std::make_unique<btSphereShape>(std::max(shape.radius, kMinShapeSize));
+        case ShapeType::Capsule: return makeCapsule(shape.radius, shape.height, shape.axis);
+        case ShapeType::ConvexHull: return makeHull(shape.points);
     }
     return makeBox(shape.halfExtents);
 }

@@ -77,9 +77,10 @@ void CapsuleCollider::writeShape(const glm::vec3& scale, physics::Shape& out) co
 bool CapsuleCollider::shapeKey(const glm::vec3& scale, ShapeKey& key) const {
     const int axis = std::clamp(direction, 0, 2);
     const glm::vec3 s = glm::abs(scale);
-    key = {kCapsuleKey,
-           glm::vec3(radius * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]), height * s[axis], static_cast<float>(axis)),
-           glm::vec3(0.0f)};
+    key = {
+        kCapsuleKey,
+        glm::vec3(radius * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]), height * s[axis], static_cast<float>(axis)),
+        glm::vec3(0.0f)};
     return true;
 }
 

@@ -29,8 +29,8 @@ class RigidBody;
 // Sizes are in the object's frame and grow with the object's scale.
 class Collider : public Behaviour {
 public:
-    bool isTrigger = false;     // reports overlaps, never pushes
-    glm::vec3 center{0.0f};     // offset from the object's origin, in its frame
+    bool isTrigger = false;  // reports overlaps, never pushes
+    glm::vec3 center{0.0f};  // offset from the object's origin, in its frame
 
     RigidBody* attachedRigidBody() const;
     // World position of the collider's centre.

@@ -48,7 +48,8 @@ const std::vector<glm::vec3>& primitiveHullPoints(PrimitiveKind kind) {
     static const std::vector<glm::vec3> cylinder = makeCylinder();
     static const std::vector<glm::vec3> sphere = makeRound(0.0f);
     static const std::vector<glm::vec3> capsule = makeRound(0.5f);
-    static const std::vector<glm::vec3> plane = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
+    static const std::vector<glm::vec3> plane = {
+        {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
     // Full height at z = -0.5, down to the floor at z = +0.5.
     static const std::vector<glm::vec3> wedge = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
                                                  {0.5f, 0.5f, -0.5f},   {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}};

@@ -17,10 +17,10 @@ using physics::Pose;
 struct PhysicsSystem::BodyRec {
     RigidBody* rb = nullptr;
     std::weak_ptr<char> life;
-    BodyId id;            // empty while out of the world
-    Pose lastPose;        // the Transform's pose as last applied or written back
+    BodyId id;      // empty while out of the world
+    Pose lastPose;  // the Transform's pose as last applied or written back
     bool kinematic = false, gravity = true, frozen = false;
-    float mass = 1.0f;    // settings as the world has them
+    float mass = 1.0f;      // settings as the world has them
     glm::vec3 scale{1.0f};  // the object's scale in the world, this step
     bool teleport = false;
     bool dead = false;
@@ -55,15 +55,15 @@ struct PhysicsSystem::ColliderRec {
     // What the pose was computed from, so an unchanged collider costs a few compares a step:
     // the objects from the collider's own up to its body's object (or the root), their local
     // poses then, the collider's centre and the body object's world scale.
-    bool resolved = false;         // owner and chain looked up at least once
+    bool resolved = false;  // owner and chain looked up at least once
     BodyRec* owner = nullptr;
     std::vector<const Object*> chainObjects;
     std::vector<LocalPose> chainSeen;
     glm::vec3 centerSeen{0.0f};
     glm::vec3 ownerScaleSeen{1.0f};
-    glm::vec3 scale{1.0f};         // the collider's world scale, as the shape was made for
-    bool poseDirty = false;        // `pose` changed since the world last had it
-    ShapeKey shapeKey;             // the key of `shape`, when `keyed`
+    glm::vec3 scale{1.0f};   // the collider's world scale, as the shape was made for
+    bool poseDirty = false;  // `pose` changed since the world last had it
+    ShapeKey shapeKey;       // the key of `shape`, when `keyed`
     bool keyed = false;
 };
 
@@ -190,8 +190,7 @@ void PhysicsSystem::remove(RigidBody& rb) {
     rb.id_ = {};
     ++bodiesGeneration_;
     dropped_ = true;
-    for (auto at = bodyAt_.begin(); at != bodyAt_.end();)
-        at = at->second == &r ? bodyAt_.erase(at) : std::next(at);
+    for (auto at = bodyAt_.begin(); at != bodyAt_.end();) at = at->second == &r ? bodyAt_.erase(at) : std::next(at);
     bodyOf_.erase(it);
 }
 
@@ -426,9 +425,7 @@ void PhysicsSystem::deliver(const physics::StepReports& reports) {
 }
 
 void PhysicsSystem::deliver(Report kind, physics::ColliderPair pair) {
-    auto record = [this](ColliderId id) -> ColliderRec* {
-        return id.value < byId_.size() ? byId_[id.value] : nullptr;
-    };
+    auto record = [this](ColliderId id) -> ColliderRec* { return id.value < byId_.size() ? byId_[id.value] : nullptr; };
     ColliderRec* a = record(pair.a);
     ColliderRec* b = record(pair.b);
     if (!a || !b || a->dead || b->dead) return;  // destroyed: nothing left to name
@@ -452,10 +449,10 @@ void PhysicsSystem::tell(Report kind, ColliderRec& self, Collider& other) {
         Behaviour* h = hearers[i];
         if (!h->isActiveAndEnabled()) continue;  // switched off, or its object deactivated
         switch (kind) {
-        case Report::Exit: h->onTriggerExit(other); break;
-        case Report::Enter: h->onTriggerEnter(other); break;
-        case Report::Stay: h->onTriggerStay(other); break;
-        case Report::CollisionEnter: h->onCollisionEnter(other); break;
+            case Report::Exit: h->onTriggerExit(other); break;
+            case Report::Enter: h->onTriggerEnter(other); break;
+            case Report::Stay: h->onTriggerStay(other); break;
+            case Report::CollisionEnter: h->onCollisionEnter(other); break;
         }
     }
     hearers.resize(base);

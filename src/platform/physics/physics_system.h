@@ -82,19 +82,19 @@ private:
     std::vector<Behaviour*> hearers_;  // reused by tell()
 
     std::unique_ptr<physics::PhysicsWorld> world_;
-    std::vector<std::unique_ptr<BodyRec>> bodies_;          // in order of arrival
-    std::vector<std::unique_ptr<ColliderRec>> colliders_;   // in order of arrival
+    std::vector<std::unique_ptr<BodyRec>> bodies_;         // in order of arrival
+    std::vector<std::unique_ptr<ColliderRec>> colliders_;  // in order of arrival
     std::unordered_map<const RigidBody*, BodyRec*> bodyOf_;
     std::unordered_map<const Collider*, ColliderRec*> colliderOf_;
-    std::unordered_map<const Object*, BodyRec*> bodyAt_;    // objects with a live body, per sync
-    std::vector<ColliderRec*> byId_;                        // world collider id -> record
-    std::vector<BodyRec*> awake_;                           // written back this step
-    physics::Shape scratch_;                                // reused by every collider's sync
-    unsigned long bodiesGeneration_ = 0;  // bumped when a body enters or leaves the world
-    unsigned long ownersGeneration_ = 0;  // the generation colliders last looked their bodies up at
-    Scene* scene_ = nullptr;              // the scene of the last step; its epoch tells what changed
+    std::unordered_map<const Object*, BodyRec*> bodyAt_;  // objects with a live body, per sync
+    std::vector<ColliderRec*> byId_;                      // world collider id -> record
+    std::vector<BodyRec*> awake_;                         // written back this step
+    physics::Shape scratch_;                              // reused by every collider's sync
+    unsigned long bodiesGeneration_ = 0;                  // bumped when a body enters or leaves the world
+    unsigned long ownersGeneration_ = 0;                  // the generation colliders last looked their bodies up at
+    Scene* scene_ = nullptr;                              // the scene of the last step; its epoch tells what changed
     unsigned long syncedEpoch_ = 0;
-    bool dropped_ = false;                // a record was dropped since the last sweep
+    bool dropped_ = false;  // a record was dropped since the last sweep
     bool profiling_ = false;
     double bulletSeconds_ = 0.0;
     double querySeconds_ = 0.0;

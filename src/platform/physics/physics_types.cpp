@@ -39,9 +39,7 @@ Shape Shape::convexHull(std::vector<glm::vec3> points) {
     return s;
 }
 
-ColliderPair makePair(ColliderId x, ColliderId y) {
-    return x < y ? ColliderPair{x, y} : ColliderPair{y, x};
-}
+ColliderPair makePair(ColliderId x, ColliderId y) { return x < y ? ColliderPair{x, y} : ColliderPair{y, x}; }
 
 void StepReports::clear() {
     triggerEnter.clear();

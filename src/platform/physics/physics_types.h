@@ -56,11 +56,11 @@ enum class ShapeType { Box, Sphere, Capsule, ConvexHull };
 // raised to 1 mm so that Bullet never sees an empty or inside-out shape.
 struct Shape {
     ShapeType type = ShapeType::Box;
-    glm::vec3 halfExtents{0.5f};     // box, metres from centre to face
-    float radius = 0.5f;             // sphere and capsule, metres
-    float height = 2.0f;             // capsule, end to end including both caps, metres
-    int axis = 1;                    // capsule's long axis: 0 x, 1 y, 2 z
-    std::vector<glm::vec3> points;   // convex hull, in the collider's frame
+    glm::vec3 halfExtents{0.5f};    // box, metres from centre to face
+    float radius = 0.5f;            // sphere and capsule, metres
+    float height = 2.0f;            // capsule, end to end including both caps, metres
+    int axis = 1;                   // capsule's long axis: 0 x, 1 y, 2 z
+    std::vector<glm::vec3> points;  // convex hull, in the collider's frame
 
     static Shape box(const glm::vec3& halfExtents);
     static Shape sphere(float radius);
@@ -70,18 +70,18 @@ struct Shape {
 };
 
 struct BodySettings {
-    float mass = 1.0f;          // kg; values below 1 g are raised to 1 g
-    bool kinematic = false;     // moved only by setBodyPose, never by forces
+    float mass = 1.0f;       // kg; values below 1 g are raised to 1 g
+    bool kinematic = false;  // moved only by setBodyPose, never by forces
     bool useGravity = true;
-    Pose pose;                  // world pose
+    Pose pose;  // world pose
 };
 
 struct ColliderSettings {
     Shape shape;
-    BodyId body;                // empty: a static collider
-    Pose pose;                  // in the body's frame; the world pose when there is no body
-    bool isTrigger = false;     // reports overlaps, never pushes
-    bool enabled = true;        // a disabled collider neither collides nor reports
+    BodyId body;             // empty: a static collider
+    Pose pose;               // in the body's frame; the world pose when there is no body
+    bool isTrigger = false;  // reports overlaps, never pushes
+    bool enabled = true;     // a disabled collider neither collides nor reports
 };
 
 // Two colliders that touch; always a < b, so a pair has one spelling.
@@ -97,7 +97,7 @@ struct StepReports {
     std::vector<ColliderPair> triggerEnter;
     std::vector<ColliderPair> triggerStay;
     std::vector<ColliderPair> triggerExit;
-    std::vector<ColliderPair> collisionEnter;   // solid pairs that started touching
+    std::vector<ColliderPair> collisionEnter;  // solid pairs that started touching
 
     void clear();
     bool empty() const;

@@ -100,7 +100,7 @@ void PhysicsWorld::setMass(BodyId id, float kg) {
     b->mass = std::max(kg, kMinMass);
     if (b->kinematic) return;  // kept for when it becomes dynamic
     impl_->applyMass(*b);
-    impl_->applyGravity(*b);   // Bullet stores gravity as a force, so it scales with mass
+    impl_->applyGravity(*b);  // Bullet stores gravity as a force, so it scales with mass
 }
 
 float PhysicsWorld::mass(BodyId id) const {
@@ -308,15 +308,16 @@ namespace physics {
 // ---- terrain ----
 
 TerrainId PhysicsWorld::createTerrain(TerrainSettings settings) {
-    const size_t samples = static_cast<size_t>(std::max(settings.nx, 0)) * static_cast<size_t>(std::max(settings.nz, 0));
+    const size_t samples =
+        static_cast<size_t>(std::max(settings.nx, 0)) * static_cast<size_t>(std::max(settings.nz, 0));
     if (settings.nx < 2 || settings.nz < 2 || settings.heights.size() < samples || !(settings.cell > 0.0f)) return {};
     auto t = std::make_unique<Impl::Terrain>();
     t->heights = std::move(settings.heights);
     t->heights.resize(samples);
     const auto [lo, hi] = std::minmax_element(t->heights.begin(), t->heights.end());
     const float minH = *lo, maxH = *hi + 0.001f;  // a flat field still gets a box
-    t->shape = std::make_unique<btHeightfieldTerrainShape>(settings.nx, settings.nz, t->heights.data(), 1.0f, minH, maxH,
-                                                           1, PHY_FLOAT, false);
+    t->shape = std::make_unique<btHeightfieldTerrainShape>(settings.nx, settings.nz, t->heights.data(), 1.0f, minH,
+                                                           maxH, 1, PHY_FLOAT, false);
     t->shape->setLocalScaling(btVector3(settings.cell, 1.0f, settings.cell));
     // Bullet centres the field on its bounding box; our origin is sample (0, 0) at height 0.
     const float halfX = 0.5f * settings.cell * static_cast<float>(settings.nx - 1);

@@ -60,9 +60,9 @@ public:
     // False while Bullet has put the body to sleep: its pose does not change then.
     bool bodyAwake(BodyId id) const;
     void setBodyPose(BodyId id, const Pose& pose, bool teleport = false);
-    glm::vec3 linearVelocity(BodyId id) const;            // m/s
+    glm::vec3 linearVelocity(BodyId id) const;              // m/s
     void setLinearVelocity(BodyId id, const glm::vec3& v);  // ignored for kinematic bodies
-    glm::vec3 angularVelocity(BodyId id) const;           // rad/s
+    glm::vec3 angularVelocity(BodyId id) const;             // rad/s
     void setAngularVelocity(BodyId id, const glm::vec3& w);
 
     // Colliders.

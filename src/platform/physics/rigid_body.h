@@ -12,17 +12,17 @@ class PhysicsSystem;
 // The setters below apply at once, so a release followed by a push in one call works.
 class RigidBody final : public Behaviour {
 public:
-    float mass = 1.0f;            // kg
-    bool isKinematic = false;     // held still by physics and moved only by its Transform
+    float mass = 1.0f;         // kg
+    bool isKinematic = false;  // held still by physics and moved only by its Transform
     bool useGravity = true;
     bool freezeRotation = false;  // contacts never turn it
 
-    void setKinematic(bool on);   // a body released from kinematic starts at rest
+    void setKinematic(bool on);  // a body released from kinematic starts at rest
     void makeKinematic() { setKinematic(true); }
     void makeDynamic() { setKinematic(false); }
     void setUseGravity(bool on);
 
-    glm::vec3 velocity() const;   // m/s
+    glm::vec3 velocity() const;  // m/s
     void setVelocity(const glm::vec3& v);
     glm::vec3 angularVelocity() const;  // rad/s
     void setAngularVelocity(const glm::vec3& w);

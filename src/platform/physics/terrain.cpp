@@ -40,7 +40,8 @@ float noise(glm::vec2 p) {
 }
 
 // The heights of one land, made from its shapes (the same shapes always make the same heights).
-std::vector<float> shapeHeights(int nx, int nz, float cell, const glm::vec2& o, const std::vector<TerrainShape>& shapes) {
+std::vector<float> shapeHeights(int nx, int nz, float cell, const glm::vec2& o,
+                                const std::vector<TerrainShape>& shapes) {
     std::vector<float> heights(static_cast<size_t>(nx) * static_cast<size_t>(nz), 0.0f);
     const glm::vec2 half = 0.5f * glm::vec2(static_cast<float>(nx - 1), static_cast<float>(nz - 1)) * cell;
     // Each shape's kind told once, not by string for every sample.
@@ -163,7 +164,9 @@ float Terrain::heightAt(glm::vec2 xz) const {
     if (g.x < 0.0f || g.y < 0.0f || g.x > static_cast<float>(nx_ - 1) || g.y > static_cast<float>(nz_ - 1)) return 0.0f;
     const int x = std::min(static_cast<int>(g.x), nx_ - 2), z = std::min(static_cast<int>(g.y), nz_ - 2);
     const float fx = g.x - static_cast<float>(x), fz = g.y - static_cast<float>(z);
-    const auto at = [&](int i, int k) { return heights_[static_cast<size_t>(k) * static_cast<size_t>(nx_) + static_cast<size_t>(i)]; };
+    const auto at = [&](int i, int k) {
+        return heights_[static_cast<size_t>(k) * static_cast<size_t>(nx_) + static_cast<size_t>(i)];
+    };
     const float a = at(x, z) + (at(x + 1, z) - at(x, z)) * fx;
     const float b = at(x, z + 1) + (at(x + 1, z + 1) - at(x, z + 1)) * fx;
     return a + (b - a) * fz;

@@ -62,7 +62,9 @@ public:
     int samplesZ() const { return nz_; }
     const std::vector<float>& heights() const { return heights_; }
     // The corner sample's x and z in the object's frame.
-    glm::vec2 origin() const { return -0.5f * glm::vec2(static_cast<float>(nx_ - 1), static_cast<float>(nz_ - 1)) * cell; }
+    glm::vec2 origin() const {
+        return -0.5f * glm::vec2(static_cast<float>(nx_ - 1), static_cast<float>(nz_ - 1)) * cell;
+    }
     // Height at a point of the object's frame, bilinear between samples; 0 outside.
     float heightAt(glm::vec2 xz) const;
     // Changes whenever the heights are made again; never the same for two terrains.

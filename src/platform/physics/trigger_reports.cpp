@@ -20,19 +20,14 @@ PairTracker::Changes PairTracker::update(std::vector<ColliderPair> touching, std
 
     // Kept from last step: still near. Plus everything touching now.
     std::vector<ColliderPair> stillNear;
-    std::set_intersection(current_.begin(), current_.end(), near.begin(), near.end(),
-                          std::back_inserter(stillNear));
+    std::set_intersection(current_.begin(), current_.end(), near.begin(), near.end(), std::back_inserter(stillNear));
     std::vector<ColliderPair> next;
-    std::set_union(stillNear.begin(), stillNear.end(), touching.begin(), touching.end(),
-                   std::back_inserter(next));
+    std::set_union(stillNear.begin(), stillNear.end(), touching.begin(), touching.end(), std::back_inserter(next));
 
     Changes c;
-    std::set_difference(next.begin(), next.end(), current_.begin(), current_.end(),
-                        std::back_inserter(c.begun));
-    std::set_intersection(next.begin(), next.end(), current_.begin(), current_.end(),
-                          std::back_inserter(c.kept));
-    std::set_difference(current_.begin(), current_.end(), next.begin(), next.end(),
-                        std::back_inserter(c.ended));
+    std::set_difference(next.begin(), next.end(), current_.begin(), current_.end(), std::back_inserter(c.begun));
+    std::set_intersection(next.begin(), next.end(), current_.begin(), current_.end(), std::back_inserter(c.kept));
+    std::set_difference(current_.begin(), current_.end(), next.begin(), next.end(), std::back_inserter(c.ended));
     current_ = std::move(next);
     return c;
 }

@@ -9,7 +9,8 @@ namespace physics {
 void LevelWorld::updateAabbs() {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* o = m_collisionObjects[i];
-        const bool placedByUs = o->isStaticObject() && !o->isKinematicObject();  // mass 0 marks kinematic bodies static too
+        const bool placedByUs =
+            o->isStaticObject() && !o->isKinematicObject();  // mass 0 marks kinematic bodies static too
         if (!placedByUs && o->isActive()) updateSingleAabb(o);
     }
 }

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/physics_world.h"
 #include "platform/physics/trigger_reports.h"
@@ -22,24 +22,25 @@ enum Group : int {
     kFreeTriggerGroup = 1 << 4,  // triggers without a body
     kTerrainGroup = 1 << 5,      // heightfield ground: meets dynamic bodies only
 };
-inline constexpr int kAllGroups = kDynamicGroup | kKinematicGroup | kStaticGroup | kBodyTriggerGroup | kFreeTriggerGroup;
+inline constexpr int kAllGroups =
+    kDynamicGroup | kKinematicGroup | kStaticGroup | kBodyTriggerGroup | kFreeTriggerGroup;
 
 inline int maskFor(int group) {
     switch (group) {
-    case kDynamicGroup: return kAllGroups | kTerrainGroup;
-    case kKinematicGroup: return kDynamicGroup | kBodyTriggerGroup | kFreeTriggerGroup;
-    case kStaticGroup: return kDynamicGroup | kBodyTriggerGroup;
-    case kBodyTriggerGroup: return kAllGroups;
-    case kFreeTriggerGroup: return kDynamicGroup | kKinematicGroup | kBodyTriggerGroup;
-    case kTerrainGroup: return kDynamicGroup;
-    default: return 0;
+        case kDynamicGroup: return kAllGroups | kTerrainGroup;
+        case kKinematicGroup: return kDynamicGroup | kBodyTriggerGroup | kFreeTriggerGroup;
+        case kStaticGroup: return kDynamicGroup | kBodyTriggerGroup;
+        case kBodyTriggerGroup: return kAllGroups;
+        case kFreeTriggerGroup: return kDynamicGroup | kKinematicGroup | kBodyTriggerGroup;
+        case kTerrainGroup: return kDynamicGroup;
+        default: return 0;
     }
 }
 
-inline constexpr float kMinMass = 0.001f;         // kg
-inline constexpr float kAngularDamping = 0.05f;   // fraction of spin lost per second
-inline constexpr float kSleepLinear = 0.05f;      // m/s; Bullet's 0.8 would put a creeping machine to sleep
-inline constexpr float kSleepAngular = 0.05f;     // rad/s
+inline constexpr float kMinMass = 0.001f;        // kg
+inline constexpr float kAngularDamping = 0.05f;  // fraction of spin lost per second
+inline constexpr float kSleepLinear = 0.05f;     // m/s; Bullet's 0.8 would put a creeping machine to sleep
+inline constexpr float kSleepAngular = 0.05f;    // rad/s
 
 // Every Bullet object records its collider id (0 for a body's compound) and its body id.
 struct PairFilter : btOverlapFilterCallback {
@@ -63,9 +64,7 @@ public:
         if (items_.size() <= id) items_.resize(id + 1);
         items_[id] = std::move(item);
     }
-    std::unique_ptr<T> take(std::uint32_t id) {
-        return id < items_.size() ? std::move(items_[id]) : nullptr;
-    }
+    std::unique_ptr<T> take(std::uint32_t id) { return id < items_.size() ? std::move(items_[id]) : nullptr; }
     template <class F>
     void forEach(F&& f) {
         for (auto& item : items_)
@@ -91,7 +90,7 @@ struct PhysicsWorld::Impl {
     struct Collider {
         ColliderId id;
         Shape shape;
-        Pose pose;                                  // in the body's frame, or world if no body
+        Pose pose;  // in the body's frame, or world if no body
         BodyId body;
         bool trigger = false;
         bool enabled = true;
@@ -106,8 +105,8 @@ struct PhysicsWorld::Impl {
         bool frozen = false;
         std::unique_ptr<btCompoundShape> compound;  // the enabled solid colliders
         std::unique_ptr<btRigidBody> rb;
-        std::vector<ColliderId> colliders;          // attached, in attach order
-        std::vector<ColliderId> children;           // compound child index -> collider
+        std::vector<ColliderId> colliders;  // attached, in attach order
+        std::vector<ColliderId> children;   // compound child index -> collider
     };
 
     // Shared by every world of the run: its pools are set up once (a new one costs more than
@@ -131,8 +130,8 @@ struct PhysicsWorld::Impl {
     std::uint32_t nextTerrain = 1;
     std::uint32_t nextBody = 1;
     std::uint32_t nextCollider = 1;
-    PairTracker triggers;   // trigger pairs
-    PairTracker contacts;   // solid pairs
+    PairTracker triggers;  // trigger pairs
+    PairTracker contacts;  // solid pairs
     StepReports reports;
     std::uint64_t steps = 0;
 

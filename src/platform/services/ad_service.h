@@ -13,7 +13,10 @@ public:
     // The service starts once the player's consent allows ads (the start-up's consent step).
     // Requests made before that are ignored: nothing is shown, nothing is queued for later;
     // they are counted only under "ignored".
-    virtual void initialize() { record("initialize"); initialized_ = true; }
+    virtual void initialize() {
+        record("initialize");
+        initialized_ = true;
+    }
     // The player withdrew consent: the banners go and later requests are ignored until the
     // service is started again.
     virtual void stop() {
@@ -21,11 +24,21 @@ public:
         initialized_ = false;
         topLeft_ = topRight_ = false;
     }
-    virtual void showBannerTopLeft() { if (accept("banner-top-left-show")) topLeft_ = true; }
-    virtual void hideBannerTopLeft() { if (accept("banner-top-left-hide")) topLeft_ = false; }
-    virtual void showBannerTopRight() { if (accept("banner-top-right-show")) topRight_ = true; }
-    virtual void hideBannerTopRight() { if (accept("banner-top-right-hide")) topRight_ = false; }
-    virtual void showInterstitial() { if (accept("interstitial")) ++interstitialsAsked_; }
+    virtual void showBannerTopLeft() {
+        if (accept("banner-top-left-show")) topLeft_ = true;
+    }
+    virtual void hideBannerTopLeft() {
+        if (accept("banner-top-left-hide")) topLeft_ = false;
+    }
+    virtual void showBannerTopRight() {
+        if (accept("banner-top-right-show")) topRight_ = true;
+    }
+    virtual void hideBannerTopRight() {
+        if (accept("banner-top-right-hide")) topRight_ = false;
+    }
+    virtual void showInterstitial() {
+        if (accept("interstitial")) ++interstitialsAsked_;
+    }
 
     bool initialized() const { return initialized_; }
     bool topLeftShown() const { return topLeft_; }

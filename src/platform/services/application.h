@@ -8,9 +8,9 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    int targetFrameRate = -1;    // frames per second, -1 = the platform default
+    int targetFrameRate = -1;  // frames per second, -1 = the platform default
     bool screenNeverSleeps = false;
-    int qualityLevel = 2;        // index into the quality presets (0 low … 2 high)
+    int qualityLevel = 2;  // index into the quality presets (0 low … 2 high)
 
     // Physical memory of the device in megabytes: what the system reports, unless a device
     // profile (or a test) has set `reportedMemoryMB`.

@@ -156,7 +156,8 @@ int32_t Prefs::getInt(const std::string& key, int32_t fallback) const {
 
 void Prefs::setInt(const std::string& key, int32_t value) {
     if (!validKey(key)) {
-        log_.error("progress: refusing a key that is not UTF-8 text (" + json(key).dump(-1, ' ', true, json::error_handler_t::replace) + ")");
+        log_.error("progress: refusing a key that is not UTF-8 text (" +
+                   json(key).dump(-1, ' ', true, json::error_handler_t::replace) + ")");
         return;
     }
     auto it = values_.find(key);

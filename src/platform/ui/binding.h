@@ -12,8 +12,8 @@ struct Binding {
     std::string component;
     std::string operation;
     OpArg::Kind argument = OpArg::Kind::None;
-    std::string text;       // string argument
-    Ref<Object> object;     // object argument
+    std::string text;    // string argument
+    Ref<Object> object;  // object argument
 
     // Calls the operation; `value` is passed to an operation that takes a number.
     // Logs a line and does nothing when the target or operation is gone.

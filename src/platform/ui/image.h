@@ -7,6 +7,6 @@
 class Image : public Widget {
 public:
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
-    std::string sprite;   // named icon the front end may draw inside the rect
+    std::string sprite;  // named icon the front end may draw inside the rect
     float cornerRadius = 0.0f;
 };

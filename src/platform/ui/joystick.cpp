@@ -28,6 +28,4 @@ void Joystick::letGo() {
     axis_ = glm::vec2(0.0f);
 }
 
-REGISTER_COMPONENT(Joystick) {
-    FIELDS(rect, raycastTarget, interactable, radius, deadZone);
-}
+REGISTER_COMPONENT(Joystick) { FIELDS(rect, raycastTarget, interactable, radius, deadZone); }

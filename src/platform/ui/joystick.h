@@ -8,8 +8,8 @@
 // deflection. Axes: x right +1, y up +1 (screen y grows downward, so it is flipped).
 class Joystick : public Widget {
 public:
-    float radius = 120.0f;     // canvas pixels for full deflection
-    float deadZone = 0.08f;    // fraction of the radius that reads as centred
+    float radius = 120.0f;   // canvas pixels for full deflection
+    float deadZone = 0.08f;  // fraction of the radius that reads as centred
 
     glm::vec2 axis() const { return axis_; }
     // Where the knob is drawn, in canvas pixels.

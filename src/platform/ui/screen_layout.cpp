@@ -102,7 +102,8 @@ struct Free {
 float gapBetween(float a0, float a1, float b0, float b1) { return std::max(0.0f, std::max(a0, b0) - std::min(a1, b1)); }
 
 bool near(const glm::vec4& a, const glm::vec4& b) {
-    return gapBetween(a.x, a.x + a.z, b.x, b.x + b.z) <= kBlockGapX && gapBetween(a.y, a.y + a.w, b.y, b.y + b.w) <= kBlockGapY;
+    return gapBetween(a.x, a.x + a.z, b.x, b.x + b.z) <= kBlockGapX &&
+           gapBetween(a.y, a.y + a.w, b.y, b.y + b.w) <= kBlockGapY;
 }
 
 // Joins controls that stand near each other into blocks: the block of each item.
@@ -126,8 +127,9 @@ std::map<size_t, glm::vec4> boundsOf(const std::vector<Free>& items, const std::
     for (size_t i = 0; i < items.size(); ++i) {
         const glm::vec4& r = items[i].rect;
         auto [it, fresh] = bounds.try_emplace(block[i], glm::vec4(r.x, r.y, r.x + r.z, r.y + r.w));
-        if (!fresh) it->second = {std::min(it->second.x, r.x), std::min(it->second.y, r.y),
-                                  std::max(it->second.z, r.x + r.z), std::max(it->second.w, r.y + r.w)};
+        if (!fresh)
+            it->second = {std::min(it->second.x, r.x), std::min(it->second.y, r.y), std::max(it->second.z, r.x + r.z),
+                          std::max(it->second.w, r.y + r.w)};
     }
     return bounds;
 }
@@ -193,7 +195,8 @@ void adjustBlocks(std::vector<Free>& items, const ScreenShape& screen, std::map<
         a.anchor = {anchorOn(b.x, b.z, kDesignWidth), anchorOn(b.y, b.w, kDesignHeight)};
         a.scale = controls[block[i]] ? screen.controlScale : 1.0f;
         if (screen.mirrorControls) {
-            const float low = a.anchor.x + (b.x - a.anchor.x) * a.scale, high = a.anchor.x + (b.z - a.anchor.x) * a.scale;
+            const float low = a.anchor.x + (b.x - a.anchor.x) * a.scale,
+                        high = a.anchor.x + (b.z - a.anchor.x) * a.scale;
             a.shiftX = kDesignWidth - high - low;
         }
         adjusts[items[i].object] = a;
@@ -265,6 +268,7 @@ void layOutScene(Scene& scene, const ScreenShape& screen) {
             return;
         }
         for (auto& c : o.components())
-            if (auto* each = dynamic_cast<Widget*>(c.get())) each->place(placeRect(each->rect, screen, each->handlesPointer()));
+            if (auto* each = dynamic_cast<Widget*>(c.get()))
+                each->place(placeRect(each->rect, screen, each->handlesPointer()));
     });
 }

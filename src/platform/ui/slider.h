@@ -13,8 +13,8 @@ public:
     std::vector<Binding> onValueChanged;  // each gets the new value
 
     float value() const { return value_; }
-    void setValue(float v);              // clamps; notifies when the value changed
-    void setValueWithoutNotify(float v); // clamps only
+    void setValue(float v);               // clamps; notifies when the value changed
+    void setValueWithoutNotify(float v);  // clamps only
     float normalizedValue() const;
     // What a drag to canvas x would set (clamped as the handle stops at the ends).
     float valueAtCanvasX(float x) const;

@@ -15,7 +15,7 @@ public:
     static constexpr float kCanvasHeight = 1080.0f;
 
     glm::vec4 rect{0.0f, 0.0f, 200.0f, 100.0f};  // x, y (top-left), width, height; canvas pixels
-    bool raycastTarget = true;                    // takes pointer hits (and hides what is under it)
+    bool raycastTarget = true;                   // takes pointer hits (and hides what is under it)
     bool interactable = true;
     // Panels (pause, win, fail, ad waits) sit on layer 1: drawn over the control sets and
     // taking their touches whatever the hierarchy order. Everything under a widget shares

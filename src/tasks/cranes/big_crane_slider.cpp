@@ -16,9 +16,7 @@ void BigCraneSlider::onEnable() {
     if (!_ins) _ins.reset(this);
 }
 
-void BigCraneSlider::update() {
-    tasks::driveJoints(engine().time().frozen(), {&slew, &boom});
-}
+void BigCraneSlider::update() { tasks::driveJoints(engine().time().frozen(), {&slew, &boom}); }
 
 void BigCraneSlider::onTriggerEnter(Collider& other) {
     Object& o = other.object();
@@ -49,14 +47,22 @@ void BigCraneSlider::Pro() { tasks::setKinematic(object(), false); }
 
 REGISTER_COMPONENT(BigCraneSlider) {
     using tasks::declareJoint;
-    declareJoint(c, &Self::slew, {.slider = "MainSlider", .part = "MainBody", .applied = "temp_MainSlider",
-                                  .increaseFlag = "mainslider_bool", .increase = {"Pointer_Down", "Pointer_Up"},
-                                  .decreaseFlag = "mainslider_bool_reverse",
-                                  .decrease = {"Pointer_Down_Reverse", "Pointer_Up_Reverse"}});
-    declareJoint(c, &Self::boom, {.slider = "ArmSlider", .part = "WholeArm", .applied = "temp_ArmSlider",
-                                  .increaseFlag = "arm_bool", .increase = {"Pointer_Down_Arm", "Pointer_Up_Arm"},
-                                  .decreaseFlag = "arm_bool_reverse",
-                                  .decrease = {"Pointer_Down_Arm_Reverse", "Pointer_Up_Arm_Reverse"}});
+    declareJoint(c, &Self::slew,
+                 {.slider = "MainSlider",
+                  .part = "MainBody",
+                  .applied = "temp_MainSlider",
+                  .increaseFlag = "mainslider_bool",
+                  .increase = {"Pointer_Down", "Pointer_Up"},
+                  .decreaseFlag = "mainslider_bool_reverse",
+                  .decrease = {"Pointer_Down_Reverse", "Pointer_Up_Reverse"}});
+    declareJoint(c, &Self::boom,
+                 {.slider = "ArmSlider",
+                  .part = "WholeArm",
+                  .applied = "temp_ArmSlider",
+                  .increaseFlag = "arm_bool",
+                  .increase = {"Pointer_Down_Arm", "Pointer_Up_Arm"},
+                  .decreaseFlag = "arm_bool_reverse",
+                  .decrease = {"Pointer_Down_Arm_Reverse", "Pointer_Up_Arm_Reverse"}});
     FIELDS(Cam);
     OPS(Pro);
 }

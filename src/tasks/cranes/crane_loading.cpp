@@ -65,7 +65,8 @@ Sequence PileLoader::Loading(Ref<Object> grab) {
     show(msg, false);
     if (!loaded) {
         // Nothing was in reach: the grab carries nothing, and the pile may be tried again.
-        engine().log().errorOnce(className() + ": the pile has no stones tagged " + p.stoneTag + "; nothing was picked up");
+        engine().log().errorOnce(className() + ": the pile has no stones tagged " + p.stoneTag +
+                                 "; nothing was picked up");
         co_return;
     }
     *p.loaded = true;
@@ -147,18 +148,10 @@ void StoneCollectRoad::update() {
     if (temp >= 0 && static_cast<size_t>(temp) == target_) stoneCount = true;
 }
 
-REGISTER_COMPONENT(CraneLoading) {
-    FIELDS(StonesInHand, msg, Sand, Stones_Obj);
-}
+REGISTER_COMPONENT(CraneLoading) { FIELDS(StonesInHand, msg, Sand, Stones_Obj); }
 
-REGISTER_COMPONENT(Crane_Load) {
-    FIELDS(StonesInHand, msg, Sand2, Stones_obj2);
-}
+REGISTER_COMPONENT(Crane_Load) { FIELDS(StonesInHand, msg, Sand2, Stones_obj2); }
 
-REGISTER_COMPONENT(StonesByCraneInDumper) {
-    FIELDS(StonesInLoader, StonesInLoader2, msg, b1, b2);
-}
+REGISTER_COMPONENT(StonesByCraneInDumper) { FIELDS(StonesInLoader, StonesInLoader2, msg, b1, b2); }
 
-REGISTER_COMPONENT(StoneCollectRoad) {
-    FIELDS(temp);
-}
+REGISTER_COMPONENT(StoneCollectRoad) { FIELDS(temp); }

@@ -57,8 +57,8 @@ public:
     static Ref<Crane_Load> _ins;  // the registered second pile
     static bool isLoadInHand2;    // the second load is in the grab
 
-    Ref<Object> Sand2;                    // the second pile's trigger (box collider off until the first unload)
-    std::vector<Ref<Object>> Stones_obj2; // the pile's visible stones (tag "Sand_s"), found on enable
+    Ref<Object> Sand2;                     // the second pile's trigger (box collider off until the first unload)
+    std::vector<Ref<Object>> Stones_obj2;  // the pile's visible stones (tag "Sand_s"), found on enable
 
     void onEnable() override;
 
@@ -85,10 +85,10 @@ public:
 // the stones tagged "StoneCount"; nothing in the game reads it.
 class StoneCollectRoad : public Behaviour {
 public:
-    static bool stoneCount;         // the count matched
+    static bool stoneCount;  // the count matched
 
-    int temp = 0;                   // "StoneCount" objects that have entered so far, each once
-    std::vector<Ref<Object>> stone; // the active "StoneCount" objects, refreshed every frame
+    int temp = 0;                    // "StoneCount" objects that have entered so far, each once
+    std::vector<Ref<Object>> stone;  // the active "StoneCount" objects, refreshed every frame
 
     void onEnable() override;
     void onTriggerEnter(Collider& other) override;

@@ -9,9 +9,7 @@
 
 using tasks::reach;
 
-void CraneSliderLifter::update() {
-    tasks::driveJoints(engine().time().frozen(), {&lift});
-}
+void CraneSliderLifter::update() { tasks::driveJoints(engine().time().frozen(), {&lift}); }
 
 void CraneSliderLifter::onTriggerEnter(Collider& other) {
     Object& o = other.object();
@@ -50,8 +48,11 @@ Sequence CraneSliderLifter::Processing_Kinematic() {
 
 REGISTER_COMPONENT(CraneSliderLifter) {
     tasks::declareJoint(c, &Self::lift,
-                        {.slider = "BodySlider", .part = "MainBody", .applied = "temp_MainSlider",
-                         .increaseFlag = "mainslider_bool", .increase = {"Pointer_Down", "Pointer_Up"},
+                        {.slider = "BodySlider",
+                         .part = "MainBody",
+                         .applied = "temp_MainSlider",
+                         .increaseFlag = "mainslider_bool",
+                         .increase = {"Pointer_Down", "Pointer_Up"},
                          .decreaseFlag = "mainslider_bool_reverse",
                          .decrease = {"Pointer_Down_Reverse", "Pointer_Up_Reverse"}});
     OPS(Pro, Sprite_Off);

@@ -12,7 +12,7 @@ using tasks::reach;
 namespace {
 constexpr float kReleaseAfterHang = 1.0f;       // game seconds
 constexpr float kReleaseAfterDrillOpen = 0.5f;  // game seconds
-}
+}  // namespace
 
 void CraneSliders::showSliders(bool on) {
     for (const tasks::HeldJoint* j : {&slew, &arm, &elbow, &hand}) j->show(on);
@@ -95,24 +95,39 @@ Sequence CraneSliders::Processing_Kinematic() {
 
 REGISTER_COMPONENT(CraneSliders) {
     using tasks::declareJoint;
-    declareJoint(c, &Self::slew, {.slider = "MainSlider", .part = "MainBody", .applied = "temp_MainSlider",
-                                  .increaseFlag = "mainslider_bool", .increase = {"Pointer_Down", "Pointer_Up"},
-                                  .decreaseFlag = "mainslider_bool_reverse",
-                                  .decrease = {"Pointer_Down_Reverse", "Pointer_Up_Reverse"}});
-    declareJoint(c, &Self::arm, {.slider = "WholeArm", .part = "WholeArmBody", .applied = "temp_WholeArm",
-                                 .increaseFlag = "arm_bool", .increase = {"Pointer_Down_Arm", "Pointer_Up_Arm"},
-                                 .decreaseFlag = "arm_bool_reverse",
-                                 .decrease = {"Pointer_Down_Arm_Reverse", "Pointer_Up_Arm_Reverse"}});
+    declareJoint(c, &Self::slew,
+                 {.slider = "MainSlider",
+                  .part = "MainBody",
+                  .applied = "temp_MainSlider",
+                  .increaseFlag = "mainslider_bool",
+                  .increase = {"Pointer_Down", "Pointer_Up"},
+                  .decreaseFlag = "mainslider_bool_reverse",
+                  .decrease = {"Pointer_Down_Reverse", "Pointer_Up_Reverse"}});
+    declareJoint(c, &Self::arm,
+                 {.slider = "WholeArm",
+                  .part = "WholeArmBody",
+                  .applied = "temp_WholeArm",
+                  .increaseFlag = "arm_bool",
+                  .increase = {"Pointer_Down_Arm", "Pointer_Up_Arm"},
+                  .decreaseFlag = "arm_bool_reverse",
+                  .decrease = {"Pointer_Down_Arm_Reverse", "Pointer_Up_Arm_Reverse"}});
     // The elbow pair runs the other way: the plain pair lowers, the _Reverse pair raises.
-    declareJoint(c, &Self::elbow, {.slider = "Elbow", .part = "ElbowBody", .applied = "tempElbow",
-                                   .increaseFlag = "elbow_bool",
-                                   .increase = {"Pointer_Down_Elbow_Reverse", "Pointer_Up_Elbow_Reverse"},
-                                   .decreaseFlag = "elbow_bool_reverse",
-                                   .decrease = {"Pointer_Down_Elbow", "Pointer_Up_Elbow"}});
-    declareJoint(c, &Self::hand, {.slider = "Hand", .part = "handBody", .applied = "temp_Hand",
-                                  .increaseFlag = "hand_bool", .increase = {"Pointer_Down_Hand", "Pointer_Up_Hand"},
-                                  .decreaseFlag = "hand_bool_reverse",
-                                  .decrease = {"Pointer_Down_Hand_Reverse", "Pointer_Up_Hand_Reverse"}});
+    declareJoint(c, &Self::elbow,
+                 {.slider = "Elbow",
+                  .part = "ElbowBody",
+                  .applied = "tempElbow",
+                  .increaseFlag = "elbow_bool",
+                  .increase = {"Pointer_Down_Elbow_Reverse", "Pointer_Up_Elbow_Reverse"},
+                  .decreaseFlag = "elbow_bool_reverse",
+                  .decrease = {"Pointer_Down_Elbow", "Pointer_Up_Elbow"}});
+    declareJoint(c, &Self::hand,
+                 {.slider = "Hand",
+                  .part = "handBody",
+                  .applied = "temp_Hand",
+                  .increaseFlag = "hand_bool",
+                  .increase = {"Pointer_Down_Hand", "Pointer_Up_Hand"},
+                  .decreaseFlag = "hand_bool_reverse",
+                  .decrease = {"Pointer_Down_Hand_Reverse", "Pointer_Up_Hand_Reverse"}});
     FIELDS(Cam, MainCam, Btn, btn2, colls);
     OPS(ShowDumperButton, StartCrane, Pro, Sprite_Off);
 }

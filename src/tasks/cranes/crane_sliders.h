@@ -13,9 +13,9 @@ public:
     tasks::HeldJoint arm{.base = {0, 0, 0}, .axis = {1, 0, 0}, .step = 0.7f};
     tasks::HeldJoint elbow{.base = {0, 90, 0}, .axis = {0, 0, 1}, .step = 0.7f};
     tasks::HeldJoint hand{.base = {0, 0, 0}, .axis = {0, 0, 1}, .step = 0.7f};
-    Ref<Object> Cam, MainCam;   // the crane's working camera, the driving camera
-    Ref<Object> Btn, btn2;      // the button of the driving view, of the loading view
-    Ref<Object> colls;          // hidden when the loading view opens, never shown again here
+    Ref<Object> Cam, MainCam;  // the crane's working camera, the driving camera
+    Ref<Object> Btn, btn2;     // the button of the driving view, of the loading view
+    Ref<Object> colls;         // hidden when the loading view opens, never shown again here
 
     void onEnable() override;
     void update() override;

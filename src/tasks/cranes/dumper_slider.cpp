@@ -9,9 +9,7 @@
 
 using tasks::reach;
 
-void Dumper_Slider::update() {
-    tasks::driveJoints(engine().time().frozen(), {&tip});
-}
+void Dumper_Slider::update() { tasks::driveJoints(engine().time().frozen(), {&tip}); }
 
 void Dumper_Slider::onTriggerEnter(Collider& other) {
     Object& o = other.object();

@@ -162,13 +162,12 @@ void Hanging::Win() {
 }
 
 REGISTER_COMPONENT(Hook_Crane_Pipe) {
-    FIELDS(DummyShelf, Hook_Shelf, Org_Shelf, DummyShelf2, Hook_Shelf2, Org_Shelf2, Cam_pivot, Dummypipe, Hook_pipe, Org_Pipe);
+    FIELDS(DummyShelf, Hook_Shelf, Org_Shelf, DummyShelf2, Hook_Shelf2, Org_Shelf2, Cam_pivot, Dummypipe, Hook_pipe,
+           Org_Pipe);
     c.op("Hook", &Self::StartHook);
 }
 
-REGISTER_COMPONENT(Hook_WaterPipe) {
-    FIELDS(DummyP1, Tower_P1, Org_Pipe1, DummyP2, Tower_P2, Org_Pipe2, Tower_Cam);
-}
+REGISTER_COMPONENT(Hook_WaterPipe) { FIELDS(DummyP1, Tower_P1, Org_Pipe1, DummyP2, Tower_P2, Org_Pipe2, Tower_Cam); }
 
 REGISTER_COMPONENT(Hanging) {
     FIELDS(Rod1, Rod1_Place, Rod2, Rod2_Place);

@@ -77,8 +77,7 @@ void Truck_controll::onTriggerEnter(Collider& other) {
     if (o.compareTag("oi")) {
         ++stops_;
         setKinematic(object(), true);
-        if (auto* gc = controller(*this, "Truck_Player_Pipe"))
-            gc->Truck_Player_Pipe();
+        if (auto* gc = controller(*this, "Truck_Player_Pipe")) gc->Truck_Player_Pipe();
         advanceGuide(*this);
     }
 }
@@ -143,9 +142,7 @@ Sequence JCR_Col::Processing_Kinematic() {
     setKinematic(object(), false);
 }
 
-REGISTER_COMPONENT(Crane_Control) {
-    FIELDS(Pully, Dummy_Truck, Player_Truck, Crane);
-}
+REGISTER_COMPONENT(Crane_Control) { FIELDS(Pully, Dummy_Truck, Player_Truck, Crane); }
 
 REGISTER_COMPONENT(Truck_controll) {}
 
@@ -154,6 +151,4 @@ REGISTER_COMPONENT(Container_Cargo) {
     OPS(Winning, Winning_lev2);
 }
 
-REGISTER_COMPONENT(JCR_Col) {
-    FIELDS(Cam, MainCam);
-}
+REGISTER_COMPONENT(JCR_Col) { FIELDS(Cam, MainCam); }

@@ -43,6 +43,4 @@ Sequence Concret_spray::Finishing() {
     if (auto* gc = tasks::reach(Game_control::instance, *this, "Game_control.instance", "Win")) gc->Win();
 }
 
-REGISTER_COMPONENT(Concret_spray) {
-    FIELDS(Slider_Obj, Progress_Slider, MainCam, FinishCam);
-}
+REGISTER_COMPONENT(Concret_spray) { FIELDS(Slider_Obj, Progress_Slider, MainCam, FinishCam); }

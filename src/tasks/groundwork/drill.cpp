@@ -42,6 +42,4 @@ Sequence Drill::Finishing() {
     if (auto* gc = tasks::reach(Game_control::instance, *this, "Game_control.instance", "Win")) gc->Win();
 }
 
-REGISTER_COMPONENT(Drill) {
-    FIELDS(Slider_Checker, Checking_Slider, MainCam, FinishCam, collisionMetrialnew);
-}
+REGISTER_COMPONENT(Drill) { FIELDS(Slider_Checker, Checking_Slider, MainCam, FinishCam, collisionMetrialnew); }

@@ -10,9 +10,9 @@ class Slider;
 // check runs on the frame loop; Finishing waits in game time.
 class Drill : public Behaviour {
 public:
-    static constexpr float kStep = 1.75f;       // progress per entry into a "Drill" target
-    static constexpr float kFinishAt = 85.0f;   // progress that finishes the work
-    static constexpr float kWinDelay = 6.5f;    // game seconds from the finish to the win
+    static constexpr float kStep = 1.75f;      // progress per entry into a "Drill" target
+    static constexpr float kFinishAt = 85.0f;  // progress that finishes the work
+    static constexpr float kWinDelay = 6.5f;   // game seconds from the finish to the win
 
     Ref<Object> Slider_Checker;      // holder of the progress slider, hidden until the first target
     Ref<Slider> Checking_Slider;     // drilling progress; its range must reach kFinishAt

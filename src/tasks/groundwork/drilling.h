@@ -17,9 +17,9 @@ public:
     // The pieces of groups 1..4 (tags "Stones", "Stones2", "Stones3", "Stones4"): every
     // active object of the tag when the component starts.
     std::vector<Ref<Object>> Stones_Obj1, Stones_Obj2, Stones_Obj3, Stones_Obj4;
-    int32_t count = 0;                        // groups counted as drilled
+    int32_t count = 0;                                    // groups counted as drilled
     bool S1 = false, S2 = false, S3 = false, S4 = false;  // group N has been counted
-    Ref<Object> Sound1, Sound2;               // drilling sounds of groups 1 and 2 (play while active)
+    Ref<Object> Sound1, Sound2;                           // drilling sounds of groups 1 and 2 (play while active)
 
     void start() override;
     void update() override;

@@ -26,6 +26,4 @@ void FacingHint::onDisable() {
     show(Hint, false);
 }
 
-REGISTER_COMPONENT(FacingHint) {
-    FIELDS(Hint);
-}
+REGISTER_COMPONENT(FacingHint) { FIELDS(Hint); }

@@ -107,7 +107,7 @@ Sequence Player_8::Finishing() {
 }
 
 REGISTER_COMPONENT(Player_8) {
-    FIELDS(bajri, Look, Road, water_particle, iswater, Slider_Obj, Progress_Slider, Player_Obj, MainCam,
-           FinishCam, Cam);
+    FIELDS(bajri, Look, Road, water_particle, iswater, Slider_Obj, Progress_Slider, Player_Obj, MainCam, FinishCam,
+           Cam);
     OPS(Water_Par);
 }

@@ -13,9 +13,9 @@ class Player_8 : public Behaviour {
 public:
     static constexpr float kWinDelay = 6.5f;  // game seconds from a finish threshold to the mode Two win
 
-    Material bajri;  // gravel surface ("wood", "stonefall")
-    Material Look;   // surface of "Stone" pieces
-    Material Road;   // road surface ("pile")
+    Material bajri;               // gravel surface ("wood", "stonefall")
+    Material Look;                // surface of "Stone" pieces
+    Material Road;                // road surface ("pile")
     Ref<Object> water_particle;   // the water-spray effect
     bool iswater = false;         // spraying is allowed inside water paths; the water button sets it
     Ref<Object> Slider_Obj;       // holder of the progress slider, hidden until the first piece

@@ -13,7 +13,7 @@
 namespace {
 // Float rounding puts an exact 60 degrees a hair above 60; that still counts as facing.
 constexpr float kAngleSlack = 1e-3f;
-}
+}  // namespace
 
 bool Player_Explosion::faces(const Transform& character, const Transform& chargePoint) {
     return angleBetween(character.forward(), chargePoint.forward()) <= kMaxFacingAngle + kAngleSlack;

@@ -11,12 +11,12 @@ class Player_Explosion : public Behaviour {
 public:
     static constexpr float kMaxFacingAngle = 60.0f;  // degrees between the character and a charge point
 
-    Ref<Object> Player;            // the character's model; its Animator has the bool "Sit"
-    Ref<Object> Exp1, Exp2;        // explosion effects, inactive at first
-    Ref<Object> Ex_Cam;            // camera watching the blast
-    Ref<Object> Exp_Btn;           // blast button, inactive at first; its press calls Exp
-    Ref<Object> Bomb1, Bomb2;      // bombs as planted at charge points 1 and 2, inactive at first
-    Ref<Object> Bomb_InHand;       // the bomb in the character's hand
+    Ref<Object> Player;                     // the character's model; its Animator has the bool "Sit"
+    Ref<Object> Exp1, Exp2;                 // explosion effects, inactive at first
+    Ref<Object> Ex_Cam;                     // camera watching the blast
+    Ref<Object> Exp_Btn;                    // blast button, inactive at first; its press calls Exp
+    Ref<Object> Bomb1, Bomb2;               // bombs as planted at charge points 1 and 2, inactive at first
+    Ref<Object> Bomb_InHand;                // the bomb in the character's hand
     std::vector<Ref<Object>> Stones_Parts;  // rock pieces the blast breaks loose
     Ref<Object> Position, Position2;        // where (and facing where) the character plants bombs 1 and 2
 

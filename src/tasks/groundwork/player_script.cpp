@@ -114,6 +114,4 @@ REGISTER_COMPONENT(PlayerScript) {
     FIELDS(tempTire, roller, Slider_Obj, Progress_Slider, FinishPoint, beep, MainCam, FinishCam);
 }
 
-REGISTER_COMPONENT(PlayerScript_2) {
-    FIELDS(MainCam, Cam, beep);
-}
+REGISTER_COMPONENT(PlayerScript_2) { FIELDS(MainCam, Cam, beep); }

@@ -16,12 +16,12 @@ public:
     static constexpr float kWinDelay = 6.5f;     // game seconds from the finish to the mode Two win
     static constexpr float kFinishDelay = 1.0f;  // game seconds from the "Finish" volume to the mode One win
 
-    Ref<Object> tempTire;          // wheel model that copies roller's world rotation every frame
-    Ref<Object> roller;            // the active object named "BBC", found when the component starts
-    Ref<Object> Slider_Obj;        // holder of the progress slider, hidden until the first pile
-    Ref<Slider> Progress_Slider;   // rolling progress; its range must reach kFinishAt
-    Ref<Object> FinishPoint;       // the finish volume (tag "Finish"), shown by the "prefinish" marker
-    Ref<AudioSource> beep;         // played when an obstacle is hit
+    Ref<Object> tempTire;         // wheel model that copies roller's world rotation every frame
+    Ref<Object> roller;           // the active object named "BBC", found when the component starts
+    Ref<Object> Slider_Obj;       // holder of the progress slider, hidden until the first pile
+    Ref<Slider> Progress_Slider;  // rolling progress; its range must reach kFinishAt
+    Ref<Object> FinishPoint;      // the finish volume (tag "Finish"), shown by the "prefinish" marker
+    Ref<AudioSource> beep;        // played when an obstacle is hit
     Ref<Object> MainCam, FinishCam;
 
     void start() override;
@@ -39,9 +39,9 @@ class PlayerScript_2 : public Behaviour {
 public:
     static constexpr float kFlashStep = 0.3f;  // game seconds between the red and white flashes
 
-    Ref<Object> MainCam;     // the gameplay camera
-    Ref<Object> Cam;         // side camera along marked stretches
-    Ref<AudioSource> beep;   // played when an obstacle is hit
+    Ref<Object> MainCam;    // the gameplay camera
+    Ref<Object> Cam;        // side camera along marked stretches
+    Ref<AudioSource> beep;  // played when an obstacle is hit
 
     void onTriggerEnter(Collider& other) override;
     void onCollisionEnter(Collider& other) override;

@@ -156,11 +156,9 @@ Sequence SandPlane::blackImgoff1() { return sand::hideAfter(blackImg, sand::kBla
 Sequence SandPlane::moveForwadTextOFf() { return sand::hideAfter(moveForwadText, sand::kHintSeconds); }
 
 REGISTER_COMPONENT(SandLaying) {
-    FIELDS(dumperupBtn, sandPartical, moveForwadText, dumperUp, dumberBack, sand11, sand22, sand33, sand44,
-           dumper, blackImg, jumpPoint);
+    FIELDS(dumperupBtn, sandPartical, moveForwadText, dumperUp, dumberBack, sand11, sand22, sand33, sand44, dumper,
+           blackImg, jumpPoint);
     OPS(dumperUpFuntion);
 }
 
-REGISTER_COMPONENT(SandPlane) {
-    FIELDS(roller, moveForwadText, blackImg, jumpPoint);
-}
+REGISTER_COMPONENT(SandPlane) { FIELDS(roller, moveForwadText, blackImg, jumpPoint); }

@@ -33,27 +33,27 @@ Sequence hideAfter(Ref<Object> o, float seconds);
 // truck stopped at is still undumped, and each dump keeps the spot it was pressed at.
 class SandLaying : public Behaviour {
 public:
-    static constexpr float kButtonDelay = 0.1f;   // spot entry → the dump button shows
-    static constexpr float kButtonHides = 0.5f;   // from the press
-    static constexpr float kPileShows = 2.5f;     // from the press
-    static constexpr float kReleased = 5.5f;      // from the press: bed down, truck free
-    static constexpr int32_t kJumpAfter = 4;      // dumps before the second half
-    static constexpr int32_t kDumps = 8;          // dumps in a run
+    static constexpr float kButtonDelay = 0.1f;  // spot entry → the dump button shows
+    static constexpr float kButtonHides = 0.5f;  // from the press
+    static constexpr float kPileShows = 2.5f;    // from the press
+    static constexpr float kReleased = 5.5f;     // from the press: bed down, truck free
+    static constexpr int32_t kJumpAfter = 4;     // dumps before the second half
+    static constexpr int32_t kDumps = 8;         // dumps in a run
 
     // Presses counted since the component started (one per dumped spot).
     static int32_t dumperChecker;
 
-    Ref<Object> dumperupBtn;     // the dump button (press: dumperUpFuntion)
-    Ref<Object> sandPartical;    // the pouring sand
-    Ref<Object> moveForwadText;  // the drive-on hint
-    Ref<Object> dumperUp;        // the bed; its animator has the bool "dumperup"
-    Ref<Object> dumberBack;      // hidden while the bed is raised
+    Ref<Object> dumperupBtn;                     // the dump button (press: dumperUpFuntion)
+    Ref<Object> sandPartical;                    // the pouring sand
+    Ref<Object> moveForwadText;                  // the drive-on hint
+    Ref<Object> dumperUp;                        // the bed; its animator has the bool "dumperup"
+    Ref<Object> dumberBack;                      // hidden while the bed is raised
     Ref<Object> sand11, sand22, sand33, sand44;  // the loads in the bed, gone at 2, 4, 6, 8
-    Ref<MeshRenderer> sand1;     // the pile of the last spot entered (shown after its dump)
-    Ref<BoxCollider> col;        // that spot's collider
-    Ref<Object> dumper;          // the truck's root, placed at the second half
-    Ref<Object> blackImg;        // the full-screen black image
-    Ref<Object> jumpPoint;       // where the second half starts; empty: the fixed point
+    Ref<MeshRenderer> sand1;                     // the pile of the last spot entered (shown after its dump)
+    Ref<BoxCollider> col;                        // that spot's collider
+    Ref<Object> dumper;                          // the truck's root, placed at the second half
+    Ref<Object> blackImg;                        // the full-screen black image
+    Ref<Object> jumpPoint;                       // where the second half starts; empty: the fixed point
 
     void start() override;
     void update() override;
@@ -86,10 +86,10 @@ public:
     Ref<BoxCollider> col;
     Ref<MeshRenderer> sand2;  // the last flat layer entered
     Ref<BoxCollider> col1;
-    Ref<Object> roller;          // the roller's root, placed at the second half
+    Ref<Object> roller;  // the roller's root, placed at the second half
     Ref<Object> moveForwadText;
     Ref<Object> blackImg;
-    Ref<Object> jumpPoint;       // where the second half starts; empty: the fixed point
+    Ref<Object> jumpPoint;  // where the second half starts; empty: the fixed point
 
     void start() override;
     void onTriggerEnter(Collider& other) override;

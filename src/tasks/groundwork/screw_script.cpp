@@ -93,7 +93,7 @@ Sequence Screw_Script::Processing() {
 }
 
 REGISTER_COMPONENT(Screw_Script) {
-    FIELDS(Player, screw_btn, Screw_Obj1, Screw_Obj2, Screw_Obj3, Camera_on, count, s1, s2, s3, Position1,
-           Position2, Position3);
+    FIELDS(Player, screw_btn, Screw_Obj1, Screw_Obj2, Screw_Obj3, Camera_on, count, s1, s2, s3, Position1, Position2,
+           Position3);
     OPS(Processing_screw);
 }

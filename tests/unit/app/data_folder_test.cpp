@@ -36,7 +36,9 @@ TEST(DataFolder, ThatCannotBeMadeLeavesProgressInMemoryAndWritesNothing) {
         for (int i = 0; i < 30; ++i) ASSERT_TRUE(engine.frame(1.0f / 60.0f));
         int said = 0;
         for (const std::string& line : engine.log().recent())
-            said += line.rfind("progress is kept in memory only this run: cannot make the data folder " + dataDir.string(), 0) == 0;
+            said +=
+                line.rfind("progress is kept in memory only this run: cannot make the data folder " + dataDir.string(),
+                           0) == 0;
         EXPECT_EQ(said, 1);
         EXPECT_EQ(everything(dir.path), before);
     }

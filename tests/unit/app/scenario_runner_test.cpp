@@ -12,7 +12,8 @@ namespace {
 std::string runScript(const std::string& script) {
     GameFixture game;
     if (!game.boot(1)) return "the menu did not load";
-    ScenarioRunner runner(game.engine, scenarioHooks(game.engine, [&game]() { return game.engine.frame(1.0f / 60.0f); }));
+    ScenarioRunner runner(game.engine,
+                          scenarioHooks(game.engine, [&game]() { return game.engine.frame(1.0f / 60.0f); }));
     std::istringstream in(script);
     std::string failure;
     return runner.run(in, failure) ? "" : failure;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "controls/mixers.h"
-#include "world/props.h"
 #include "tasks/task_scene.h"
+#include "world/props.h"
 
 using namespace tasktest;
 
@@ -19,9 +19,12 @@ struct Yard {
         scene = &s;
         gc = &modeTwo(s, 17);
         markers = guide(s, 17, 4);
-        for (auto [field, name] : {std::pair{&gc->Mixer_Btn, "Mixer_Btn"}, {&gc->Mixer_Btn_Icon, "Mixer_Btn_Icon"},
-                                   {&gc->Look_spray_btn, "Look_spray_btn"}, {&gc->Look_spray_btn_icon, "Look_spray_btn_icon"},
-                                   {&gc->Road_spray_btn, "Road_spray_btn"}, {&gc->Road_spray_btn_icon, "Road_spray_btn_icon"}})
+        for (auto [field, name] : {std::pair{&gc->Mixer_Btn, "Mixer_Btn"},
+                                   {&gc->Mixer_Btn_Icon, "Mixer_Btn_Icon"},
+                                   {&gc->Look_spray_btn, "Look_spray_btn"},
+                                   {&gc->Look_spray_btn_icon, "Look_spray_btn_icon"},
+                                   {&gc->Road_spray_btn, "Road_spray_btn"},
+                                   {&gc->Road_spray_btn_icon, "Road_spray_btn_icon"}})
             *field = &object(s, name, "", nullptr, false);
     }};
     template <class T>
@@ -49,8 +52,10 @@ TEST(Mixers, EachZoneStopsTheTruckShowsItsButtonAndHidesTheHintOnTime) {
     };
     const Case table[] = {
         {"Eng", [](Yard& y) -> MixerWork& { return y.mixer<Mixer_Scp>(); }, "Mixer_Btn", "Mixer_Btn_Icon", 60},
-        {"Public", [](Yard& y) -> MixerWork& { return y.mixer<Mixer_Scp1>(); }, "Look_spray_btn", "Look_spray_btn_icon", 60},
-        {"buildTrack2", [](Yard& y) -> MixerWork& { return y.mixer<Mixer_Scp2>(); }, "Road_spray_btn", "Road_spray_btn_icon", 120},
+        {"Public", [](Yard& y) -> MixerWork& { return y.mixer<Mixer_Scp1>(); }, "Look_spray_btn", "Look_spray_btn_icon",
+         60},
+        {"buildTrack2", [](Yard& y) -> MixerWork& { return y.mixer<Mixer_Scp2>(); }, "Road_spray_btn",
+         "Road_spray_btn_icon", 120},
     };
     for (const Case& c : table) {
         Yard y;

@@ -78,13 +78,20 @@ struct Rig {
 TEST(PointersController, EachControlWritesItsCodeAndStopClearsIt) {
     Rig r;
     const std::pair<void (PointersController::*)(), int> table[] = {
-        {&PointersController::frontBucketUpContinue, 1}, {&PointersController::frontBucketDownContinue, 2},
-        {&PointersController::frontBucketUpTiltContinue, 3}, {&PointersController::frontBucketDownTiltContinue, 4},
-        {&PointersController::frontBucketOpen, 5}, {&PointersController::frontBucketClose, 6},
-        {&PointersController::ExcivatorOpen, 7}, {&PointersController::ExcivatorClose, 8},
-        {&PointersController::ExcivatorOpen1, 9}, {&PointersController::ExcivatorClose1, 10},
-        {&PointersController::ExcivatorOpen2, 11}, {&PointersController::ExcivatorClose2, 12},
-        {&PointersController::ExcivatorOpen3, 13}, {&PointersController::ExcivatorClose3, 14},
+        {&PointersController::frontBucketUpContinue, 1},
+        {&PointersController::frontBucketDownContinue, 2},
+        {&PointersController::frontBucketUpTiltContinue, 3},
+        {&PointersController::frontBucketDownTiltContinue, 4},
+        {&PointersController::frontBucketOpen, 5},
+        {&PointersController::frontBucketClose, 6},
+        {&PointersController::ExcivatorOpen, 7},
+        {&PointersController::ExcivatorClose, 8},
+        {&PointersController::ExcivatorOpen1, 9},
+        {&PointersController::ExcivatorClose1, 10},
+        {&PointersController::ExcivatorOpen2, 11},
+        {&PointersController::ExcivatorClose2, 12},
+        {&PointersController::ExcivatorOpen3, 13},
+        {&PointersController::ExcivatorClose3, 14},
     };
     for (auto [op, code] : table) {
         (r.pc->*op)();
@@ -155,7 +162,7 @@ TEST(PointerAngles, APartReadAt350IsAtMinus10ForLimitsOfMinus30To30) {
         float a, lo, hi, want;
     };
     const Case table[] = {
-        {350, -30, 30, -10}, {10, -30, 30, 10}, {0, 0, 360, 0}, {280, 0, 360, 280},
+        {350, -30, 30, -10},  {10, -30, 30, 10},   {0, 0, 360, 0},       {280, 0, 360, 280},
         {200, -30, 30, -160}, {100, -30, 30, 100}, {-20, 300, 350, 340},
     };
     for (const Case& c : table) EXPECT_NEAR(pointer_angles::intoRange(c.a, c.lo, c.hi), c.want, 1e-3f) << c.a;
@@ -164,7 +171,7 @@ TEST(PointerAngles, APartReadAt350IsAtMinus10ForLimitsOfMinus30To30) {
 TEST(RotatePos1A, APartStartingAt350MovesSmoothlyWithinMinus30To30) {
     Rig r;
     r.axisPart[0]->transform().setLocalEulerAngles({350, 0, 0});
-    r.axis[0]->awake();  // read the start pose again (as a freshly activated follower does)
+    r.axis[0]->awake();                              // read the start pose again (as a freshly activated follower does)
     r.press(&PointersController::ExcivatorOpen, 6);  // +6°
     EXPECT_NEAR(pointer_angles::intoRange(r.angle(r.axisPart[0], 0), -30, 30), -4.0f, 1e-2f);
 }

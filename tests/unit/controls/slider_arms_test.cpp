@@ -74,11 +74,15 @@ TEST(SliderArms, EachHeldButtonStepsItsSliderPerFrameAndPosesItsParameter) {
     const Case table[] = {
         {"hand up", [](Arms& a) { a.hand->PointUp_elbowanim(); }, "HandSlider", &Arms::handAnim, "Hand", 1.0f},
         {"hand down", [](Arms& a) { a.hand->PointDown_elbowanim(); }, "HandSlider", &Arms::handAnim, "Hand", 0.0f},
-        {"rotate left", [](Arms& a) { a.hand->PointUp_elbowanim_Rotate(); }, "HandRotate", &Arms::rotAnim, "Rotate", 1.0f},
-        {"rotate right", [](Arms& a) { a.hand->PointDown_elbowanim_Rotate(); }, "HandRotate", &Arms::rotAnim, "Rotate", 0.0f},
-        {"tower hook up", [](Arms& a) { a.tower->PointUp_elbowanim(); }, "TowerSlider", &Arms::towerAnim, "TowerHook", 1.0f},
+        {"rotate left", [](Arms& a) { a.hand->PointUp_elbowanim_Rotate(); }, "HandRotate", &Arms::rotAnim, "Rotate",
+         1.0f},
+        {"rotate right", [](Arms& a) { a.hand->PointDown_elbowanim_Rotate(); }, "HandRotate", &Arms::rotAnim, "Rotate",
+         0.0f},
+        {"tower hook up", [](Arms& a) { a.tower->PointUp_elbowanim(); }, "TowerSlider", &Arms::towerAnim, "TowerHook",
+         1.0f},
         {"elbow down", [](Arms& a) { a.elbow->PointDown_elbowanim(); }, "ElbowSlider", &Arms::elbowAnim, "Elbow", 0.0f},
-        {"tower mover up", [](Arms& a) { a.mover->PointUp_elbowanim(); }, "MoverSlider", &Arms::moverAnim, "TowerMover", 1.0f},
+        {"tower mover up", [](Arms& a) { a.mover->PointUp_elbowanim(); }, "MoverSlider", &Arms::moverAnim, "TowerMover",
+         1.0f},
     };
     for (const Case& c : table) {
         Arms a;

@@ -26,38 +26,47 @@ TEST(AutopilotPlan, FaultsNameTheFileTheLineAndWhatIsWrong) {
     const Case cases[] = {
         {"a good plan", R"({"level": 3, "steps": [
             {"do": "click", "name": "Got_It"},
-            {"do": "wait", "seconds": 2, "about": "let the dust settle"}]})", "", ""},
-        {"not JSON", "{\"steps\": [\n{\"do\": \"click\",\n\"name\" \"Got_It\"}]}", "plan.json:3: ",
-         "not valid JSON"},
+            {"do": "wait", "seconds": 2, "about": "let the dust settle"}]})",
+         "", ""},
+        {"not JSON", "{\"steps\": [\n{\"do\": \"click\",\n\"name\" \"Got_It\"}]}", "plan.json:3: ", "not valid JSON"},
         {"no steps", R"({"steps": {}})", "plan.json:1: ", "expected {\"level\", \"steps\": [...]}"},
         {"a key no plan has", R"({"steps": [],
-            "winTimout": 10})", "plan.json:2: ", "a plan has no key \"winTimout\""},
+            "winTimout": 10})",
+         "plan.json:2: ", "a plan has no key \"winTimout\""},
         {"an unknown action", R"({"steps": [
             {"do": "wait", "seconds": 1},
-            {"do": "fly"}]})", "plan.json:3: ", "step 2: unknown action \"fly\" (one of click, hold,"},
+            {"do": "fly"}]})",
+         "plan.json:3: ", "step 2: unknown action \"fly\" (one of click, hold,"},
         {"a misspelt key", R"({"steps": [
             {"do": "click",
-             "nmae": "Got_It"}]})", "plan.json:3: ", "step 1: click has no key \"nmae\""},
+             "nmae": "Got_It"}]})",
+         "plan.json:3: ", "step 1: click has no key \"nmae\""},
         {"a key of another action", R"({"steps": [
-            {"do": "click", "name": "Got_It", "seconds": 2}]})", "plan.json:2: ", "click has no key \"seconds\""},
+            {"do": "click", "name": "Got_It", "seconds": 2}]})",
+         "plan.json:2: ", "click has no key \"seconds\""},
         {"a missing key", R"({"steps": [
             {"do": "wait", "seconds": 1},
 
-            {"do": "hold"}]})", "plan.json:4: ", "step 2: hold needs \"name\""},
+            {"do": "hold"}]})",
+         "plan.json:4: ", "step 2: hold needs \"name\""},
         {"no until", R"({"steps": [{"do": "drive", "to": "marker"}]})", "plan.json:1: ", "drive needs \"until\""},
         {"a key of the wrong type", R"({"steps": [
             {"do": "wait",
-             "seconds": "two"}]})", "plan.json:3: ", "\"seconds\" expected a number"},
+             "seconds": "two"}]})",
+         "plan.json:3: ", "\"seconds\" expected a number"},
         {"an unknown condition in a list", R"({"steps": [
             {"do": "waitFor", "until": [
               {"active": "A"},
-              {"colour": "red"}]}]})", "plan.json:4: ", "step 1: unknown condition {\"colour\":\"red\"}"},
+              {"colour": "red"}]}]})",
+         "plan.json:4: ", "step 1: unknown condition {\"colour\":\"red\"}"},
         {"a condition with a key too many", R"({"steps": [
             {"do": "waitFor",
-             "until": {"slider": "S", "atLeast": 1, "atMost": 2}}]})", "plan.json:3: ", "unknown condition"},
+             "until": {"slider": "S", "atLeast": 1, "atMost": 2}}]})",
+         "plan.json:3: ", "unknown condition"},
         {"an empty until", R"({"steps": [{"do": "waitFor", "until": []}]})", "plan.json:1: ", "at least one condition"},
-        {"a fault past deep nesting", "{\"steps\": [\n{\"do\": \"wait\", \"seconds\": 1, \"about\": " +
-                                          std::string(100000, '[') + std::string(100000, ']') + "},\n{\"do\": \"fly\"}]}",
+        {"a fault past deep nesting",
+         "{\"steps\": [\n{\"do\": \"wait\", \"seconds\": 1, \"about\": " + std::string(100000, '[') +
+             std::string(100000, ']') + "},\n{\"do\": \"fly\"}]}",
          "plan.json:3: ", "step 2: unknown action"},
         {"a sweep with nowhere to go", R"({"steps": [
             {"do": "sweep", "plus": "A", "minus": "B", "slider": "S", "low": 5, "high": 5, "until": {"near": 1}}]})",

@@ -52,7 +52,8 @@ TEST(ChaseCamera, FollowsTheHeadingSmoothly) {
     s.world.seconds(3.0f);
     EXPECT_NEAR(s.heading(), 15.0f, 0.2f);
     EXPECT_NEAR(glm::length(s.camera->transform().position() - glm::vec3(0, 1.5f, 0)),
-                glm::length(glm::vec3(0, 4.5f, -11)), 0.01f) << "it swings at its distance";
+                glm::length(glm::vec3(0, 4.5f, -11)), 0.01f)
+        << "it swings at its distance";
 }
 
 TEST(ChaseCamera, ComesInFrontOfRockBehindTheMachine) {
@@ -106,7 +107,8 @@ TEST(ChaseCamera, TheRightStickTiltsTheViewAndItEasesBack) {
     world.seconds(1.0f);
     EXPECT_GT(pitch(), rest - 26.0f) << "no further than the tilt's limit";
     EXPECT_NEAR(std::fabs(glm::degrees(std::atan2(camera->transform().forward().x, camera->transform().forward().z))),
-                0.0f, 0.5f) << "up and down only: the heading is the walker's";
+                0.0f, 0.5f)
+        << "up and down only: the heading is the walker's";
     ui.pointerUp(1, stick->centre() + glm::vec2(0, -stick->radius));
     world.seconds(4.0f);
     EXPECT_NEAR(pitch(), rest, 0.5f);

@@ -1,9 +1,9 @@
 // The drive input: hold buttons and keys reach the machine in use, and only that one.
 #include "drive/character_controller.h"
+#include "drive_scene.h"
 #include "platform/ui/hold_button.h"
 #include "platform/ui/joystick.h"
 #include "tasks/bodies.h"
-#include "drive_scene.h"
 
 using namespace drive::test;
 
@@ -108,8 +108,8 @@ TEST(DriveInput, GoAndBrakeAreGreyedWhileTheMachineInUseIsHeldForItsTask) {
     TwoMachines t;
     HoldButton* go = nullptr;
     HoldButton* brake = nullptr;
-    for (auto [name, button, down, up] :
-         {std::tuple{"Accelerate", &go, "Accelerate_Down", "Accelerate_Up"}, {"Brake", &brake, "Brake_Down", "Brake_Up"}}) {
+    for (auto [name, button, down, up] : {std::tuple{"Accelerate", &go, "Accelerate_Down", "Accelerate_Up"},
+                                          {"Brake", &brake, "Brake_Down", "Brake_Up"}}) {
         Object& o = t.world.scene().createObject(name, t.controls);
         *button = &o.addComponent<HoldButton>();
         (*button)->onDown = driveOp(*t.controls, down);

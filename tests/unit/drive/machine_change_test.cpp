@@ -11,7 +11,8 @@ using namespace drive::test;
 namespace {
 
 struct Yard {
-    Object *mixer = nullptr, *crane = nullptr, *zone = nullptr, *button = nullptr, *mixerCam = nullptr, *craneCam = nullptr;
+    Object *mixer = nullptr, *crane = nullptr, *zone = nullptr, *button = nullptr, *mixerCam = nullptr,
+           *craneCam = nullptr;
     ChangeMachine* change = nullptr;
     TestWorld world{[this](Scene& s) {
         addGround(s);

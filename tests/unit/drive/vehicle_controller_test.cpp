@@ -10,8 +10,8 @@ TEST(VehicleController, ThrottleDrivesForwardUpToTopSpeedAndCoastsToAStop) {
     m.drive(1, 0, 0, 4.0f);
     EXPECT_NEAR(m.vehicle().speed(), m.vehicle().maxSpeed, 1e-3f);
     const glm::vec3 moved = m.position() - start;
-    EXPECT_GT(moved.z, 15.0f);                // it rolled along its heading (+z) ...
-    EXPECT_NEAR(moved.x, 0.0f, 0.05f);        // ... in a straight line
+    EXPECT_GT(moved.z, 15.0f);          // it rolled along its heading (+z) ...
+    EXPECT_NEAR(moved.x, 0.0f, 0.05f);  // ... in a straight line
     EXPECT_NEAR(m.heading(), 0.0f, 0.1f);
     EXPECT_NEAR(m.body().velocity().z, m.vehicle().maxSpeed, 0.3f);  // physics carries it
     m.drive(0, 0, 0, 5.0f);
@@ -29,12 +29,12 @@ TEST(VehicleController, BrakeStopsAMovingMachineThenReversesIt) {
     ASSERT_GT(before, 4.0f);
     m.drive(0, 1, 0, 0.2f);
     EXPECT_LT(m.vehicle().speed(), before);
-    EXPECT_GE(m.vehicle().speed(), 0.0f);     // braking never jumps straight into reverse
+    EXPECT_GE(m.vehicle().speed(), 0.0f);  // braking never jumps straight into reverse
     m.drive(0, 1, 0, 4.0f);
     EXPECT_NEAR(m.vehicle().speed(), -m.vehicle().maxReverse, 1e-3f);
     const float z = m.position().z;
     m.drive(0, 1, 0, 1.0f);
-    EXPECT_LT(m.position().z, z - 2.0f);      // rolling backward
+    EXPECT_LT(m.position().z, z - 2.0f);  // rolling backward
 }
 
 TEST(VehicleController, SteeringTurnsOnlyWhileRollingAndFlipsInReverse) {

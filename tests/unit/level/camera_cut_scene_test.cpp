@@ -102,11 +102,11 @@ TEST(Camera_cutScene, PlaysTheJourneyToTheBrokenBridgeThenHandsOverToLevelOnesMe
         bool trainMoving, c1Moving, c2Moving;
     };
     const Step steps[] = {
-        {2.49f, "S", "call", false, false, true, false},  {2.5f, "1", "run", true, false, true, false},
-        {3.49f, "1", "run", true, false, true, false},    {3.5f, "1", "run", true, true, true, false},
-        {6.0f, "2", "run", true, true, true, false},      {12.99f, "2", "run", true, true, true, false},
-        {13.0f, "1", "run", true, true, false, false},    {19.0f, "3", "run", true, true, false, false},
-        {25.0f, "4", "horn", false, true, false, false},  {28.5f, "3", "brakes", false, true, false, false},
+        {2.49f, "S", "call", false, false, true, false},   {2.5f, "1", "run", true, false, true, false},
+        {3.49f, "1", "run", true, false, true, false},     {3.5f, "1", "run", true, true, true, false},
+        {6.0f, "2", "run", true, true, true, false},       {12.99f, "2", "run", true, true, true, false},
+        {13.0f, "1", "run", true, true, false, false},     {19.0f, "3", "run", true, true, false, false},
+        {25.0f, "4", "horn", false, true, false, false},   {28.5f, "3", "brakes", false, true, false, false},
         {33.5f, "2", "brakes", false, true, false, false}, {37.49f, "2", "brakes", false, true, false, false},
         {37.5f, "2", "brakes", false, true, false, true},
     };

@@ -33,8 +33,9 @@ void findOverlaps(Scene& scene, int level, std::set<std::string>& out) {
     std::vector<Live> live;
     for (Object* o : widgetObjectsInDrawOrder(scene))
         for (const auto& c : o->components())
-            if (const auto* w = dynamic_cast<const Widget*>(c.get());
-                w && w->handlesPointer() && w->isActiveAndEnabled() && w->interactable && w->rect.z > 0 && w->rect.w > 0)
+            if (const auto* w = dynamic_cast<const Widget*>(c.get()); w && w->handlesPointer() &&
+                                                                      w->isActiveAndEnabled() && w->interactable &&
+                                                                      w->rect.z > 0 && w->rect.w > 0)
                 live.push_back({w, w->effectiveLayer()});
     // The task counters beside the controls: a label that covered a control would hide it.
     for (Object* o : widgetObjectsInDrawOrder(scene)) {
@@ -43,7 +44,8 @@ void findOverlaps(Scene& scene, int level, std::set<std::string>& out) {
         if (!label || !label->isActiveAndEnabled()) continue;
         for (const Live& c : live)
             if (overlap(label->rect, c.widget->rect))
-                out.insert("level " + std::to_string(level) + ": " + o->path() + " covers " + c.widget->object().path());
+                out.insert("level " + std::to_string(level) + ": " + o->path() + " covers " +
+                           c.widget->object().path());
     }
     for (size_t i = 0; i < live.size(); ++i)
         for (size_t j = i + 1; j < live.size(); ++j)

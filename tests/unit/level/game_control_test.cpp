@@ -83,12 +83,10 @@ TEST(ModeTwoLevels, LevelThirteenGivesControlAfterItsCutscene) {
         bool overlay, cutscene, controls, camera, crane;
     };
     const Step steps[] = {
-        {749, false, true, false, false, false},  // 12.48 s
-        {750, true, false, true, true, false},    // 12.5 s
-        {755, true, false, true, true, false},
-        {756, true, false, true, true, true},     // 12.6 s
-        {779, true, false, true, true, true},
-        {780, false, false, true, true, true},    // 13.0 s
+        {749, false, true, false, false, false},                                         // 12.48 s
+        {750, true, false, true, true, false},                                           // 12.5 s
+        {755, true, false, true, true, false},   {756, true, false, true, true, true},   // 12.6 s
+        {779, true, false, true, true, true},    {780, false, false, true, true, true},  // 13.0 s
     };
     int at = 0;
     for (const Step& s : steps) {
@@ -118,8 +116,8 @@ TEST(ModeTwoLevels, WinFailAndPauseShowTheirPanelAfterTheAdWaitThenFreeze) {
         {"Fail once", "Failed_Panel", true, [](Game_control& g) { g.Fail(); }, 0, 0},
         {"Fail every frame", "Failed_Panel", true, [](Game_control& g) { g.Fail(); }, 1, 240},
         {"Pause", "Pause_Panel", false, [](Game_control& g) { g.GM_Function("Pause"); }, 0, 0},
-        {"Pause pressed again in the wait", "Pause_Panel", false, [](Game_control& g) { g.GM_Function("Pause"); },
-         30, 180},
+        {"Pause pressed again in the wait", "Pause_Panel", false, [](Game_control& g) { g.GM_Function("Pause"); }, 30,
+         180},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,7 +127,8 @@ TEST(ModeTwoLevels, WinFailAndPauseShowTheirPanelAfterTheAdWaitThenFreeze) {
         auto again = [&](int f) {
             if (c.againEvery && f < c.againBefore && f % c.againEvery == 0) c.request(g);
         };
-        const AdWaitTimes t = watch(m, c.panel, [&] { c.request(g); }, again, 240);
+        const AdWaitTimes t = watch(
+            m, c.panel, [&] { c.request(g); }, again, 240);
         EXPECT_EQ(t.panelFrame, 180);   // 3 s after the first request
         EXPECT_EQ(t.freezeFrame, 198);  // 0.3 s after the panel
         EXPECT_EQ(t.waitShows, 1);
@@ -168,8 +167,10 @@ TEST(ModeTwoLevels, WinUnlocksTheLevelAfterTheOneChosenInTheMenu) {
         int stored, menu;  // "Level_No" and Menu.levelnum
         const char* key;   // the key the win sets to 1
     };
-    const Case cases[] = {{13, 13, "LevelUnlocked14"}, {17, 17, "LevelUnlocked18"},
-                          {18, 18, "LevelUnlocked19"}, {15, 14, "LevelUnlocked15"}};
+    const Case cases[] = {{13, 13, "LevelUnlocked14"},
+                          {17, 17, "LevelUnlocked18"},
+                          {18, 18, "LevelUnlocked19"},
+                          {15, 14, "LevelUnlocked15"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         ModeTwo m(c.stored, c.menu);
@@ -239,12 +240,15 @@ TEST(ModeTwoLevels, TheBlackOverlayGoesPointEightSecondsAfterBlackPanelFun) {
 TEST(ModeTwoLevels, TheTaskButtonsStartHiddenAndAreTheControllersFields) {
     ModeTwo m(15);
     Game_control& g = m.gc();
-    const std::pair<const char*, Ref<Object>*> buttons[] = {
-        {"Drill_Control_Btn", &g.Drill_Control_Btn}, {"Crane_Control_Btn", &g.Crane_Control_Btn},
-        {"Dump_Btn", &g.Dump_Btn},                   {"Controll_btn", &g.Controll_btn},
-        {"Hook_Crane_Controll", &g.Hook_Crane_Controll}, {"JCR_Btn_control", &g.JCR_Btn_control},
-        {"Water_Btn", &g.Water_Btn},                 {"Mixer_Btn", &g.Mixer_Btn},
-        {"Road_spray_btn_icon", &g.Road_spray_btn_icon}};
+    const std::pair<const char*, Ref<Object>*> buttons[] = {{"Drill_Control_Btn", &g.Drill_Control_Btn},
+                                                            {"Crane_Control_Btn", &g.Crane_Control_Btn},
+                                                            {"Dump_Btn", &g.Dump_Btn},
+                                                            {"Controll_btn", &g.Controll_btn},
+                                                            {"Hook_Crane_Controll", &g.Hook_Crane_Controll},
+                                                            {"JCR_Btn_control", &g.JCR_Btn_control},
+                                                            {"Water_Btn", &g.Water_Btn},
+                                                            {"Mixer_Btn", &g.Mixer_Btn},
+                                                            {"Road_spray_btn_icon", &g.Road_spray_btn_icon}};
     for (const auto& [name, field] : buttons) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(*field);
@@ -266,10 +270,8 @@ TEST(LevelControllers, AloneEachReturnsToTheMenuFromALevelThatDoesNotExist) {
         w.engine.scenes().setBuildList({{"MainMenu", ""}, {"GamePlay", ""}});
         w.builders[1] = [&](Scene& s) {
             Object& o = s.createObject("Controller");
-            if (c.modeTwo)
-                o.addComponent<Game_control>();
-            else
-                o.addComponent<GameManager>();
+            if (c.modeTwo) o.addComponent<Game_control>();
+            else o.addComponent<GameManager>();
         };
         w.engine.prefs().setInt("Level_No", c.stored);
         w.engine.scenes().loadScene("GamePlay");

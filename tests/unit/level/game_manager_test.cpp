@@ -28,7 +28,8 @@ TEST(Countdown, PrintsTwoSpacedDigitsEach) {
         int m, s;
         const char* text;
     };
-    const Case cases[] = {{3, 15, "0 3 : 1 5"}, {0, 0, "0 0 : 0 0"}, {4, 0, "0 4 : 0 0"}, {12, 5, "1 2 : 0 5"}, {0, 59, "0 0 : 5 9"}};
+    const Case cases[] = {
+        {3, 15, "0 3 : 1 5"}, {0, 0, "0 0 : 0 0"}, {4, 0, "0 4 : 0 0"}, {12, 5, "1 2 : 0 5"}, {0, 59, "0 0 : 5 9"}};
     for (const Case& c : cases) EXPECT_EQ(GameManager::formatCountdown(c.m, c.s), c.text);
 }
 
@@ -39,8 +40,8 @@ TEST(ModeOneLevels, StartAndGotItFollowTheLevelTable) {
         bool onFoot;      // on "Got_It": charCanvas and joysticks, or the machine controls
         float countdown;  // seconds
     };
-    const Case cases[] = {{1, false, true, 195}, {2, true, false, 185}, {3, true, false, 210}, {4, true, false, 182},
-                          {5, true, false, 175}, {6, true, false, 255}, {7, true, false, 210}, {8, true, false, 234},
+    const Case cases[] = {{1, false, true, 195}, {2, true, false, 185},  {3, true, false, 210}, {4, true, false, 182},
+                          {5, true, false, 175}, {6, true, false, 255},  {7, true, false, 210}, {8, true, false, 234},
                           {9, true, true, 195},  {10, true, false, 231}, {12, true, false, 240}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -51,7 +52,8 @@ TEST(ModeOneLevels, StartAndGotItFollowTheLevelTable) {
         EXPECT_EQ(l.active("CutScene"), !c.message);
         EXPECT_EQ(l.active("CutScene_Skip_Btn"), !c.message);
         if (c.message) {
-            EXPECT_EQ(l.object("ModeOne/Canvas/Message/Box/mes").getComponent<Text>()->text, l.gm().message[static_cast<size_t>(c.level - 1)]);
+            EXPECT_EQ(l.object("ModeOne/Canvas/Message/Box/mes").getComponent<Text>()->text,
+                      l.gm().message[static_cast<size_t>(c.level - 1)]);
         }
         EXPECT_FALSE(l.active("Level_" + std::to_string(c.level)));
         // No countdown on screen behind the opening journey or the message: the scene's
@@ -59,7 +61,8 @@ TEST(ModeOneLevels, StartAndGotItFollowTheLevelTable) {
         EXPECT_FALSE(l.active("m_timerLabel"));
         l.command("Got_It");
         EXPECT_TRUE(l.active("m_timerLabel"));
-        EXPECT_EQ(l.timer(), GameManager::formatCountdown(static_cast<int>(c.countdown) / 60, static_cast<int>(c.countdown) % 60));
+        EXPECT_EQ(l.timer(),
+                  GameManager::formatCountdown(static_cast<int>(c.countdown) / 60, static_cast<int>(c.countdown) % 60));
         EXPECT_FLOAT_EQ(l.gm().m_leftTime, c.countdown);
         EXPECT_TRUE(l.gm().m_startTimer);
         EXPECT_TRUE(l.active("Pause_btn"));
@@ -177,10 +180,8 @@ TEST(ModeOneLevels, SkipAndCutsceneEndShowLevelOnesMessage) {
         Level l(1);
         l.frames(1);  // the cutscene starts
         l.object("ModeOne/Canvas/CutScene_Instruction_Panel").setActive(true);
-        if (std::string(how) == "Cutscene_Off")
-            l.gm().Cutscene_Off();
-        else
-            l.command(how);
+        if (std::string(how) == "Cutscene_Off") l.gm().Cutscene_Off();
+        else l.command(how);
         EXPECT_FALSE(l.active("CutScene"));
         EXPECT_FALSE(l.active("CutScene_Skip_Btn"));
         EXPECT_TRUE(l.active("Message"));

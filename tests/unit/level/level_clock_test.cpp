@@ -39,7 +39,7 @@ TEST(LevelClockLine, ReadsTheTimeAgainstTheCountdownAndTheBest) {
         {42, 195, 42, true, "TIME 0:42 OF 3:15   NEW BEST"},
         {50, 195, 42, false, "TIME 0:50 OF 3:15   BEST 0:42"},
         {220, 195, 42, false, "TIME 3:40, OVER 3:15   BEST 0:42"},
-        {125, 0, 125, true, "TIME 2:05   NEW BEST"},        // mode Two runs no countdown
+        {125, 0, 125, true, "TIME 2:05   NEW BEST"},  // mode Two runs no countdown
         {125, 0, 0, false, "TIME 2:05"},
     };
     for (const Case& c : cases) {
@@ -57,8 +57,11 @@ TEST(BestTimes, KeepsTheFastestWinAndReadsBadValuesAsNone) {
         int after;
     };
     const Case cases[] = {
-        {"first win", 0, 80, true, 80},      {"slower win", 60, 80, false, 60}, {"same time", 60, 60, false, 60},
-        {"faster win", 60, 45, true, 45},    {"a negative stored value", -5, 70, true, 70},
+        {"first win", 0, 80, true, 80},
+        {"slower win", 60, 80, false, 60},
+        {"same time", 60, 60, false, 60},
+        {"faster win", 60, 45, true, 45},
+        {"a negative stored value", -5, 70, true, 70},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,7 +125,7 @@ TEST_F(LevelClockTest, ModeTwoShowsItsJobUntilATap) {
     struct Case {
         int level;
         bool tap;
-        float wait;       // seconds after the start
+        float wait;  // seconds after the start
         bool showingThen;
     };
     const Case cases[] = {

@@ -11,7 +11,6 @@
 #include "platform/core/scene.h"
 #include "shell/menu.h"
 
-
 // A level may name a few of the gameplay scene's shared controls ("Controls/Screw_btn"); on
 // its own it gets an empty stand-in for each such object outside itself, and must load.
 TEST(LevelFiles, EachLevelLoadsOnItsOwnAndAllLoadTogether) {

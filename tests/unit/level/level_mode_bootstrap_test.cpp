@@ -10,8 +10,8 @@ TEST(LevelModeBootstrap, WakesOnlyTheRigOfTheStoredLevelsMode) {
         int stored;
         bool modeOne, modeTwo;
     };
-    const Case cases[] = {{1, true, false},  {9, true, false},   {12, true, false}, {13, false, true},
-                          {18, false, true}, {0, false, false},  {19, false, false}, {-4, false, false}};
+    const Case cases[] = {{1, true, false},  {9, true, false},  {12, true, false},  {13, false, true},
+                          {18, false, true}, {0, false, false}, {19, false, false}, {-4, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         GameFixture g;

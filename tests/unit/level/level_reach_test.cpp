@@ -114,8 +114,8 @@ TEST(LevelReach, TheDrillCraneReachesEveryTargetFromWhereverItDocks) {
         for (int t = 1; t <= 7; ++t) {
             const std::string target = "Levels/Level_15/Footing_Targets/Target_" + std::to_string(t);
             EXPECT_TRUE(p.object(target + "/Drilled").activeSelf())
-                << "docked at " << at.x << ", " << at.z << " (start x " << s.x << ", yaw " << s.yaw
-                << "): Target_" << t << " out of reach";
+                << "docked at " << at.x << ", " << at.z << " (start x " << s.x << ", yaw " << s.yaw << "): Target_" << t
+                << " out of reach";
         }
     }
 }

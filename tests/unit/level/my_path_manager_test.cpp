@@ -39,7 +39,9 @@ struct Route {
             if (list[i]->activeSelf()) out.push_back(static_cast<int>(i));
         return out;
     }
-    Object* marker(int level, int index) const { return markers[static_cast<size_t>(level - 1)][static_cast<size_t>(index)]; }
+    Object* marker(int level, int index) const {
+        return markers[static_cast<size_t>(level - 1)][static_cast<size_t>(index)];
+    }
     int logged(const std::string& line) { return world.engine.log().count(line); }
 
     MyPathManager* guide = nullptr;

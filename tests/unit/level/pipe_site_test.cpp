@@ -26,7 +26,8 @@ TEST(PipeSite, TheJibParksTheCraneAndTheTippedBedLaysEveryStoneInTheTrench) {
             if (Object* o = scene->findAny("Trench_Bed")) trench = o->getComponent<StoneCollectRoad>();
         if (!swapped && g.active("Player_Truck")) {
             swapped = true;
-            if (auto* s = scene->findNamed<Slider>("Jib_Slew", [](const Slider&) { return true; })) jibAtSwap = s->value();
+            if (auto* s = scene->findNamed<Slider>("Jib_Slew", [](const Slider&) { return true; }))
+                jibAtSwap = s->value();
         }
         if (!tipShown && g.active("Dump_Btn") && trench) {
             tipShown = true;

@@ -27,7 +27,8 @@ struct Rigs {
         gc->DummyWater_Truck = &object(s, "DummyWater_Truck", "", nullptr, false);
         gc->Water_Level = &object(s, "Water_Level");
         water = &gc->Water_Level->addComponent<Animation>();
-        water->tracks = {{".", {{0.0f, {}, {}, {1, 0.1f, 1}, false, false, true}, {4.0f, {}, {}, {1, 1, 1}, false, false, true}}}};
+        water->tracks = {
+            {".", {{0.0f, {}, {}, {1, 0.1f, 1}, false, false, true}, {4.0f, {}, {}, {1, 1, 1}, false, false, true}}}};
         water->setEnabled(false);
         gc->Player_Truck = &object(s, "Player_Truck");
         gc->Player_Truck->addComponent<RigidBody>();
@@ -47,15 +48,18 @@ TEST(TruckSequences, TheWaterTruckFinaleRunsOnItsTimetableToTheWinOnce) {
     r.world.seconds(13.0f);  // past the level's opening cutscene
     r.gc->Water_Truck_Fun();
     EXPECT_TRUE(tasktest::kinematic(*r.gc->WaterTruck_Lev13)) << "the truck holds still under the overlay";
-    struct Step { int frame; bool overlay, truck, dummy, waterPlays, won, panel; };
+    struct Step {
+        int frame;
+        bool overlay, truck, dummy, waterPlays, won, panel;
+    };
     // Frames at 60 fps after the call.
     const Step table[] = {
         {17, false, true, false, false, false, false},  {18, true, true, false, false, false, false},
-        {23, true, true, false, false, false, false},   {24, true, false, false, false, false, false},  {53, true, false, false, false, false, false},
-        {54, false, false, true, false, false, false},  {563, false, false, true, false, false, false},
-        {564, false, false, true, true, false, false},  {803, false, false, true, true, false, false},
-        {804, false, false, true, true, true, false},   {983, false, false, true, true, true, false},
-        {984, false, false, true, true, true, true},
+        {23, true, true, false, false, false, false},   {24, true, false, false, false, false, false},
+        {53, true, false, false, false, false, false},  {54, false, false, true, false, false, false},
+        {563, false, false, true, false, false, false}, {564, false, false, true, true, false, false},
+        {803, false, false, true, true, false, false},  {804, false, false, true, true, true, false},
+        {983, false, false, true, true, true, false},   {984, false, false, true, true, true, true},
     };
     int done = 0;
     for (const Step& s : table) {
@@ -102,8 +106,7 @@ TEST(TruckSequences, ThePipeTruckHandsOverToTheTowerCraneAndBackOnceEach) {
     EXPECT_FALSE(r.on(r.gc->Player_Truck_Pipes_Org));
     r.world.frames(1);
     EXPECT_FALSE(tasktest::kinematic(*r.gc->Player_Truck));
-    for (const Ref<Object>* o : {&r.gc->Player_Truck_Pipes_Org, &r.gc->Rc_Canvas})
-        EXPECT_TRUE(r.on(*o)) << (*o)->name;
+    for (const Ref<Object>* o : {&r.gc->Player_Truck_Pipes_Org, &r.gc->Rc_Canvas}) EXPECT_TRUE(r.on(*o)) << (*o)->name;
     for (const Ref<Object>* o : {&r.gc->Tower_Camera, &r.gc->Tower_Crane_Controll, &r.gc->Black_Screen})
         EXPECT_FALSE(r.on(*o)) << (*o)->name;
 

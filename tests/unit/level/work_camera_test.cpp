@@ -57,7 +57,8 @@ std::string blocked(Engine& engine, const Camera& camera, glm::vec3 point, float
     if (std::abs(local.x / local.z) > tanV * (16.0f / 9.0f) * 0.95f) return "beside the picture";
     const float length = glm::distance(eye, point);
     const float clear = PhysicsSystem::of(engine).world().sphereCast(eye, point, 0.05f) * length;
-    if (clear < length - ownSize) return "hidden " + std::to_string(clear) + " m from the camera of " + std::to_string(length);
+    if (clear < length - ownSize)
+        return "hidden " + std::to_string(clear) + " m from the camera of " + std::to_string(length);
     return "";
 }
 
@@ -72,7 +73,8 @@ TEST(WorkCameras, FrameTheToolAndItsWorkInSight) {
         float ownSize;
     };
     const Case cases[] = {
-        {2, "Levels/Level_2/Drill_Rig/Work_Cam",
+        {2,
+         "Levels/Level_2/Drill_Rig/Work_Cam",
          [](Level& l) {
              ASSERT_TRUE(l.click("Got_It"));
              l.frames(2);
@@ -84,7 +86,8 @@ TEST(WorkCameras, FrameTheToolAndItsWorkInSight) {
          {"Levels/Level_2/Drill_Rig/SwingMount/Swing/Upper/BoomPivot/Bit", "Levels/Level_2/Rock_Group_1/Piece_1",
           "Levels/Level_2/Rock_Group_1/Piece_4"},
          1.2f},
-        {15, "Levels/Level_15/Drill_Crane/Work_Cam",
+        {15,
+         "Levels/Level_15/Drill_Crane/Work_Cam",
          [](Level& l) {
              l.frames(2);
              // Past the dumper's three fill spots, the change zone hands over the crane.
@@ -102,15 +105,18 @@ TEST(WorkCameras, FrameTheToolAndItsWorkInSight) {
          {"Levels/Level_15/Drill_Crane/MainBody/WholeArmBody/Bit", "Levels/Level_15/Footing_Targets/Target_1",
           "Levels/Level_15/Footing_Targets/Target_4", "Levels/Level_15/Footing_Targets/Target_7"},
          1.0f},
-        {9, "Levels/Level_9/Blast_Site/Ex_Cam",
+        {9,
+         "Levels/Level_9/Blast_Site/Ex_Cam",
          [](Level& l) {
              ASSERT_TRUE(l.click("Got_It"));
              l.frames(2);
              l.object("Levels/Level_9/Blast_Site/Ex_Cam").setActive(true);  // as the blast button does
              l.frames(1);
          },
-         {"Levels/Level_9/Blast_Site/Bomb1", "Levels/Level_9/Blast_Site/Bomb2"}, 0.3f},
-        {1, "Levels/Level_1/Blast_Site/Ex_Cam",
+         {"Levels/Level_9/Blast_Site/Bomb1", "Levels/Level_9/Blast_Site/Bomb2"},
+         0.3f},
+        {1,
+         "Levels/Level_1/Blast_Site/Ex_Cam",
          [](Level& l) {
              ASSERT_TRUE(l.click("CutScene_Skip_Btn"));
              ASSERT_TRUE(l.click("Got_It"));
@@ -118,7 +124,8 @@ TEST(WorkCameras, FrameTheToolAndItsWorkInSight) {
              l.object("Levels/Level_1/Blast_Site/Ex_Cam").setActive(true);
              l.frames(1);
          },
-         {"Levels/Level_1/Blast_Site/Bomb1", "Levels/Level_1/Blast_Site/Bomb2"}, 0.3f},
+         {"Levels/Level_1/Blast_Site/Bomb1", "Levels/Level_1/Blast_Site/Bomb2"},
+         0.3f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));

@@ -47,7 +47,13 @@ TEST(Animation, EnablingPlaysTheClipFromItsFirstPoseToItsEndAndHoldsTheLastPose)
     EXPECT_FLOAT_EQ(t.z(), 0.0f) << "the first pose comes at once";
     EXPECT_TRUE(t.clip->isPlaying());
     EXPECT_FLOAT_EQ(t.clip->length(), 3.0f);
-    struct Step { int frame; float z; float yaw; float tank; bool playing; };
+    struct Step {
+        int frame;
+        float z;
+        float yaw;
+        float tank;
+        bool playing;
+    };
     // Cumulative frames at 60 fps after the enable.
     const Step table[] = {{60, 6.0f, 0.0f, 1.0f / 3.0f, true},
                           {120, 12.0f, 0.0f, 2.0f / 3.0f, true},
@@ -99,7 +105,11 @@ TEST(Animation, ALoopingClipStartsOverAtItsEnd) {
 }
 
 TEST(Animation, SceneFilesGiveTheTracksAndRejectKeysOutOfOrderOrMissingParts) {
-    struct Case { const char* tracks; bool loads; const char* error; };
+    struct Case {
+        const char* tracks;
+        bool loads;
+        const char* error;
+    };
     const Case table[] = {
         {R"([{"path": "Tank", "keys": [{"time": 0, "scale": [1, 0, 1]}, {"time": 4, "scale": [1, 1, 1]}]}])", true, ""},
         {R"([{"path": "Tank", "keys": [{"time": 4, "scale": [1, 1, 1]}, {"time": 1}]}])", false, "time order"},
@@ -112,7 +122,8 @@ TEST(Animation, SceneFilesGiveTheTracksAndRejectKeysOutOfOrderOrMissingParts) {
         engine.log().setEcho(false);
         engine.scenes().setBuildList({{"Test", ""}});
         const std::string doc = std::string(R"({"objects": [{"name": "Water", "children": [{"name": "Tank"}],
-            "components": [{"type": "Animation", "enabled": false, "tracks": )") + c.tracks + "}]}]}";
+            "components": [{"type": "Animation", "enabled": false, "tracks": )") +
+                                c.tracks + "}]}]}";
         engine.scenes().setBuilder([&](Engine& e, const SceneEntry&, int index, std::string& err) {
             return SceneLoader(".").loadJson(e, "Test", index, nlohmann::json::parse(doc), "test.json", err);
         });

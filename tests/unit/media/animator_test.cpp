@@ -33,7 +33,11 @@ struct Character {
 TEST(Animator, ABoolStateMovesItsPartsTowardThePoseAtTheRateAndBack) {
     Character c;
     c.anim->setBool("Sit", true);
-    struct Step { int frames; float y; float kneeDeg; };
+    struct Step {
+        int frames;
+        float y;
+        float kneeDeg;
+    };
     // Cumulative frames at 60 fps: 2 m/s and 90 deg/s, then held at the pose.
     const Step table[] = {{30, -1.0f, 45.0f}, {60, -2.0f, 90.0f}, {90, -3.0f, 90.0f}, {150, -3.0f, 90.0f}};
     int done = 0;
@@ -73,7 +77,10 @@ TEST(Animator, AFloatParameterBlendsFromRestToThePose) {
         anim = &arm.addComponent<Animator>();
         anim->states = {{"Hand", 0.0f, 2.0f, {{"Hand", {}, {0, 0, 80}, false, true}}}};
     });
-    struct Case { float value; float expectedZ; };
+    struct Case {
+        float value;
+        float expectedZ;
+    };
     const Case table[] = {{0.0f, 0.0f}, {0.5f, 20.0f}, {1.0f, 40.0f}, {2.0f, 80.0f}, {5.0f, 80.0f}, {-1.0f, 0.0f}};
     for (const Case& c : table) {
         anim->setFloat("Hand", c.value);
@@ -93,7 +100,7 @@ TEST(Animator, SceneFilesDescribeStatesAndAMissingPartIsNamedOnce) {
                     {"path": "Bed", "rotation": [-40, 0, 0]},
                     {"path": "Gone", "position": [0, 1, 0]}]}]}],
              "children": [{"name": "Bed", "position": [0, 1, -2]}]}]})"),
-                                          "test.json", err);
+                                         "test.json", err);
     });
     ASSERT_TRUE(engine.boot(0)) << engine.fatalError();
     Object* bed = engine.activeScene()->find("Dumper/Bed");

@@ -71,5 +71,6 @@ TEST(ClipEvents, ASceneEventNeedsACallAndATimeNotBelowZero) {
         }
     } none;
     EXPECT_NE(FieldCodec<ClipEvent>::read(nlohmann::json{{"time", 1.0}}, e, none), "");
-    EXPECT_NE(FieldCodec<ClipEvent>::read(nlohmann::json{{"time", -1.0}, {"call", nlohmann::json::object()}}, e, none), "");
+    EXPECT_NE(FieldCodec<ClipEvent>::read(nlohmann::json{{"time", -1.0}, {"call", nlohmann::json::object()}}, e, none),
+              "");
 }

@@ -27,7 +27,8 @@ TEST(WorkerModel, CrouchingLowersTheBodyAndKeepsTheHatOnTheHead) {
     animator->snap();
     const glm::vec3 hatAt = hat->transform().position(), headAt = head->transform().position();
     EXPECT_LT(headAt.y, standingHead.y - 0.35f) << "he crouches";
-    EXPECT_NEAR(glm::distance(hatAt, headAt), glm::distance(standingHat, standingHead), 1e-3f) << "the hat rides on the head";
+    EXPECT_NEAR(glm::distance(hatAt, headAt), glm::distance(standingHat, standingHead), 1e-3f)
+        << "the hat rides on the head";
     EXPECT_GT(hatAt.y, headAt.y) << "and sits on top of it";
     EXPECT_NEAR(boot->transform().position().y, 0.05f, 0.12f) << "the feet stay on the ground";
 }

@@ -119,14 +119,14 @@ TEST(PhysicsComponents, SizesFollowTheObjectsScale) {
     const Case cases[] = {
         {"box", [](Object& o) { addCollider(o, false); }, {4, 1, 1}, 1.9f},
         {"sphere", [](Object& o) { addCollider<SphereCollider>(o, false); }, {1, 4, 1}, 1.9f},
-        {"capsule along x",
-         [](Object& o) { o.addComponent<CapsuleCollider>().direction = 0; }, {2, 1, 1}, 1.9f},
+        {"capsule along x", [](Object& o) { o.addComponent<CapsuleCollider>().direction = 0; }, {2, 1, 1}, 1.9f},
         {"mesh of the renderer's box",
          [](Object& o) {
              o.addComponent<MeshRenderer>().size = {2, 1, 1};
              o.addComponent<MeshCollider>();
          },
-         {2, 1, 1}, 1.9f},
+         {2, 1, 1},
+         1.9f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,12 +196,14 @@ TEST(PhysicsComponents, TwoRunsOfOneSceneEndExactlyAlike) {
 TEST(PhysicsComponents, AShapeChangedInPlayReachesTheWorldAtTheNextStep) {
     struct Case {
         const char* name;
-        void (*add)(Object&);      // a zone at the origin, too small to reach the probe at x 1.5
-        void (*grow)(Object&);     // the change that makes it reach
+        void (*add)(Object&);   // a zone at the origin, too small to reach the probe at x 1.5
+        void (*grow)(Object&);  // the change that makes it reach
     };
     const Case cases[] = {
         {"box size", [](Object& o) { addCollider(o, true); },
-         [](Object& o) { o.getComponent<BoxCollider>()->size = {4, 1, 1}; }},
+         [](Object& o) {
+             o.getComponent<BoxCollider>()->size = {4, 1, 1};
+         }},
         {"sphere radius", [](Object& o) { addCollider<SphereCollider>(o, true); },
          [](Object& o) { o.getComponent<SphereCollider>()->radius = 2; }},
         {"capsule turned along x",
@@ -212,13 +214,17 @@ TEST(PhysicsComponents, AShapeChangedInPlayReachesTheWorldAtTheNextStep) {
          },
          [](Object& o) { o.getComponent<CapsuleCollider>()->direction = 0; }},
         {"mesh size", [](Object& o) { o.addComponent<MeshCollider>().isTrigger = true; },
-         [](Object& o) { o.getComponent<MeshCollider>()->size = {4, 1, 1}; }},
+         [](Object& o) {
+             o.getComponent<MeshCollider>()->size = {4, 1, 1};
+         }},
         {"the renderer's size",
          [](Object& o) {
              o.addComponent<MeshRenderer>();
              o.addComponent<MeshCollider>().isTrigger = true;
          },
-         [](Object& o) { o.getComponent<MeshRenderer>()->size = {4, 1, 1}; }},
+         [](Object& o) {
+             o.getComponent<MeshRenderer>()->size = {4, 1, 1};
+         }},
         {"mesh points",
          [](Object& o) {
              auto& c = o.addComponent<MeshCollider>();
@@ -229,9 +235,10 @@ TEST(PhysicsComponents, AShapeChangedInPlayReachesTheWorldAtTheNextStep) {
          [](Object& o) {
              for (glm::vec3& p : o.getComponent<MeshCollider>()->points) p.x *= 8;  // in place
          }},
-        {"the parent's scale",
-         [](Object& o) { addCollider(o, true); },
-         [](Object& o) { o.transform().parent()->localScale = {4, 1, 1}; }},
+        {"the parent's scale", [](Object& o) { addCollider(o, true); },
+         [](Object& o) {
+             o.transform().parent()->localScale = {4, 1, 1};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

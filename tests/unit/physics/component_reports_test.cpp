@@ -29,7 +29,7 @@ struct MachineAndZone {
     }};
     void driveIntoZone() {
         machine->transform().localPosition = {10, 0, -1};  // the sensor reaches the zone centre
-        world.frames(2);                                  // at least one step
+        world.frames(2);                                   // at least one step
     }
 };
 
@@ -43,7 +43,7 @@ TEST(PhysicsReports, BothSidesAndTheirBodiesHearEachToldTheOtherCollider) {
     m.driveIntoZone();
     // The machine's hull and its sensor both overlap the zone: two pairs, in creation order.
     const std::vector<std::string> entered = {
-        "Machine enter Zone", "Zone enter Machine",                        // hull and zone
+        "Machine enter Zone", "Zone enter Machine",                       // hull and zone
         "Sensor enter Zone",  "Machine enter Zone", "Zone enter Sensor",  // sensor and zone
     };
     ASSERT_GE(m.log.size(), entered.size());

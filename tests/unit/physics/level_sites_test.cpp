@@ -49,12 +49,15 @@ TEST(LevelSites, ZonesMachinesAndTheWorkerStandOnFlatGround) {
         game.scene().forEachObject([&](Object& o) {
             if (!under(o, *level) || under(o, *site)) return;
             glm::vec2 half{0.0f};
-            if (auto* box = o.getComponent<BoxCollider>()) half = 0.5f * glm::vec2(box->size.x, box->size.z) * glm::vec2(o.transform().localScale.x, o.transform().localScale.z);
+            if (auto* box = o.getComponent<BoxCollider>())
+                half = 0.5f * glm::vec2(box->size.x, box->size.z) *
+                       glm::vec2(o.transform().localScale.x, o.transform().localScale.z);
             else if (!o.getComponent<RigidBody>() && !o.getComponent<Collider>()) return;
             if (o.getComponent<RigidBody>()) half = glm::max(half, glm::vec2{2.5f});  // a machine's footprint
-            if (half.x > 60.0f || half.y > 60.0f) return;  // the level's own ground
+            if (half.x > 60.0f || half.y > 60.0f) return;                             // the level's own ground
             const glm::vec3 p = o.transform().position();
-            for (glm::vec2 corner : {glm::vec2{0, 0}, glm::vec2{-1, -1}, glm::vec2{1, -1}, glm::vec2{-1, 1}, glm::vec2{1, 1}}) {
+            for (glm::vec2 corner :
+                 {glm::vec2{0, 0}, glm::vec2{-1, -1}, glm::vec2{1, -1}, glm::vec2{-1, 1}, glm::vec2{1, 1}}) {
                 const glm::vec2 at = glm::vec2{p.x, p.z} + corner * half - glm::vec2{origin.x, origin.z};
                 EXPECT_LE(t->heightAt(at), 0.02f) << level->name << ": " << o.path() << " stands on raised ground";
             }
@@ -91,9 +94,11 @@ TEST(LevelSites, WhatMovesStaysOnFlatGroundThroughEveryLevel) {
                     if (!o.activeInHierarchy() || !under(o, *level) || under(o, *site)) continue;
                     // Its middle and the corners of a small footprint: the land rises under a
                     // wheel before it rises under the middle.
-                    const glm::vec2 at = glm::vec2{o.transform().position().x - origin.x, o.transform().position().z - origin.z};
+                    const glm::vec2 at =
+                        glm::vec2{o.transform().position().x - origin.x, o.transform().position().z - origin.z};
                     bool over = false;
-                    for (glm::vec2 corner : {glm::vec2{0, 0}, glm::vec2{-1, -1}, glm::vec2{1, -1}, glm::vec2{-1, 1}, glm::vec2{1, 1}})
+                    for (glm::vec2 corner :
+                         {glm::vec2{0, 0}, glm::vec2{-1, -1}, glm::vec2{1, -1}, glm::vec2{-1, 1}, glm::vec2{1, 1}})
                         over = over || t->heightAt(at + 1.2f * corner) > 0.02f;
                     if (over) ++raised[o.path()];
                 }
@@ -104,7 +109,8 @@ TEST(LevelSites, WhatMovesStaysOnFlatGroundThroughEveryLevel) {
         ++played;
     }
     EXPECT_GT(played, 0);
-    for (const auto& [path, frames] : raised) ADD_FAILURE() << path << " was over raised land in " << frames << " checks";
+    for (const auto& [path, frames] : raised)
+        ADD_FAILURE() << path << " was over raised land in " << frames << " checks";
 }
 
 // Every level has its land: a site line lost from a level file leaves the level on the bare

@@ -25,14 +25,10 @@ struct Case {
 TEST(PairTracker, FollowsPairsAcrossSteps) {
     const Case cases[] = {
         {"touch begins, stays, ends",
-         {{{P(1, 2)}, {}, {P(1, 2)}, {}, {}},
-          {{P(1, 2)}, {}, {}, {P(1, 2)}, {}},
-          {{}, {}, {}, {}, {P(1, 2)}}}},
+         {{{P(1, 2)}, {}, {P(1, 2)}, {}, {}}, {{P(1, 2)}, {}, {}, {P(1, 2)}, {}}, {{}, {}, {}, {}, {P(1, 2)}}}},
         {"near alone never begins a pair", {{{}, {P(1, 2)}, {}, {}, {}}, {{}, {P(1, 2)}, {}, {}, {}}}},
         {"a begun pair is kept while near, ends when gone",
-         {{{P(1, 2)}, {}, {P(1, 2)}, {}, {}},
-          {{}, {P(1, 2)}, {}, {P(1, 2)}, {}},
-          {{}, {}, {}, {}, {P(1, 2)}}}},
+         {{{P(1, 2)}, {}, {P(1, 2)}, {}, {}}, {{}, {P(1, 2)}, {}, {P(1, 2)}, {}}, {{}, {}, {}, {}, {P(1, 2)}}}},
         {"duplicates and both spellings fold into one pair",
          {{{P(1, 2), P(2, 1), P(1, 2)}, {P(1, 2)}, {P(1, 2)}, {}, {}}}},
         {"lists come out sorted",

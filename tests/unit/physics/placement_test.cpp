@@ -51,8 +51,8 @@ TEST(PhysicsPlacement, PutsTheObjectsColliderOnTheZoneAndTheNextStepReportsIt) {
 
 TEST(PhysicsPlacement, RefusesWhatCannotOverlap) {
     Site site;
-    EXPECT_FALSE(placeOverlapping(*site.bare, *site.zone));     // no collider to place
-    EXPECT_FALSE(placeOverlapping(*site.machine, *site.bare));  // no zone collider
+    EXPECT_FALSE(placeOverlapping(*site.bare, *site.zone));       // no collider to place
+    EXPECT_FALSE(placeOverlapping(*site.machine, *site.bare));    // no zone collider
     EXPECT_FALSE(placeOverlapping(*site.sensor, *site.machine));  // one root: the zone would move too
     site.zone->getComponent<BoxCollider>()->setEnabled(false);
     EXPECT_FALSE(placeOverlapping(*site.machine, *site.zone));

@@ -17,7 +17,9 @@ struct ReportRecorder : Behaviour {
     void onTriggerStay(Collider& other) override { note("stay", other); }
     void onTriggerExit(Collider& other) override { note("exit", other); }
     void onCollisionEnter(Collider& other) override { note("hit", other); }
-    void note(const char* what, Collider& other) { log_.push_back(object().name + " " + what + " " + other.object().name); }
+    void note(const char* what, Collider& other) {
+        log_.push_back(object().name + " " + what + " " + other.object().name);
+    }
     std::vector<std::string>& log_;
 };
 

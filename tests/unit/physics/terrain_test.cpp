@@ -26,8 +26,9 @@ TEST(Terrain, FlatsHoldTheWorkingLevelAndTheLandRisesAroundThem) {
     Terrain t;
     t.size = {200, 200};
     t.cell = 2;
-    t.shapes = {shape("noise", {}, {}, 20, 3), shape("rim", {}, {}, 40, 20), shape("ridge", {-40, -80}, {-40, 80}, 15, 10),
-                shape("flat", {0, -60}, {0, 60}, 10, 0), shape("flat", {60, 60}, {60, 60}, 8, -3, 4)};
+    t.shapes = {shape("noise", {}, {}, 20, 3), shape("rim", {}, {}, 40, 20),
+                shape("ridge", {-40, -80}, {-40, 80}, 15, 10), shape("flat", {0, -60}, {0, 60}, 10, 0),
+                shape("flat", {60, 60}, {60, 60}, 8, -3, 4)};
     t.build();
     ASSERT_EQ(t.samplesX(), 101);
     ASSERT_EQ(t.heights().size(), 101u * 101u);
@@ -36,11 +37,13 @@ TEST(Terrain, FlatsHoldTheWorkingLevelAndTheLandRisesAroundThem) {
         float low, high;
     };
     const Probe probes[] = {
-        {{0, 0}, 0, 0},          {{9.5f, 30}, 0, 0},   {{-9, -59}, 0, 0},  // on the route
-        {{-40, 0}, 8, 16},                                                   // on the ridge
-        {{95, 0}, 12, 26},                                                   // up at the rim
-        {{60, 60}, -3.01f, -2.99f},                                          // the sunken bed
-        {{30, -30}, 0, 6},                                                   // never below the working level
+        {{0, 0}, 0, 0},
+        {{9.5f, 30}, 0, 0},
+        {{-9, -59}, 0, 0},           // on the route
+        {{-40, 0}, 8, 16},           // on the ridge
+        {{95, 0}, 12, 26},           // up at the rim
+        {{60, 60}, -3.01f, -2.99f},  // the sunken bed
+        {{30, -30}, 0, 6},           // never below the working level
     };
     for (const Probe& p : probes) {
         SCOPED_TRACE(testing::Message() << p.at.x << ", " << p.at.y);
@@ -131,7 +134,10 @@ TEST(Terrain, AKeptLandIsOnlyReusedForTheSameShapes) {
         {"higher", {shape("hill", {0, 0}, {0, 0}, 20, 6)}, {60, 60}, 2},
         {"moved", {shape("hill", {4, 0}, {0, 0}, 20, 5)}, {60, 60}, 2},
         {"another kind", {shape("ridge", {0, 0}, {20, 0}, 20, 5)}, {60, 60}, 2},
-        {"one more shape", {shape("hill", {0, 0}, {0, 0}, 20, 5), shape("hill", {20, 20}, {20, 20}, 5, 2)}, {60, 60}, 2},
+        {"one more shape",
+         {shape("hill", {0, 0}, {0, 0}, 20, 5), shape("hill", {20, 20}, {20, 20}, 5, 2)},
+         {60, 60},
+         2},
         {"finer", hill, {60, 60}, 1},
     };
     for (const Case& c : changed) {

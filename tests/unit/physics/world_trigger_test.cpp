@@ -193,7 +193,8 @@ TEST_F(PhysicsTriggers, EveryShapeKindIsSeenByAZone) {
         {"box", Shape::box({0.3f, 0.3f, 0.3f})},
         {"sphere", Shape::sphere(0.3f)},
         {"capsule along x", Shape::capsule(0.2f, 2.0f, 0)},
-        {"convex hull", Shape::convexHull({{-0.3f, -0.3f, -0.3f}, {0.6f, -0.3f, -0.3f}, {-0.3f, 0.6f, -0.3f}, {-0.3f, -0.3f, 0.6f}})},
+        {"convex hull",
+         Shape::convexHull({{-0.3f, -0.3f, -0.3f}, {0.6f, -0.3f, -0.3f}, {-0.3f, 0.6f, -0.3f}, {-0.3f, -0.3f, 0.6f}})},
         {"flat hull", Shape::convexHull({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}})},
     };
     for (const auto& [name, shape] : shapes) {

@@ -24,7 +24,8 @@ struct Recorder : Behaviour {
 std::vector<std::string> without(const std::vector<std::string>& log, const std::string& suffix) {
     std::vector<std::string> out;
     for (auto& l : log)
-        if (l.size() < suffix.size() || l.compare(l.size() - suffix.size(), suffix.size(), suffix) != 0) out.push_back(l);
+        if (l.size() < suffix.size() || l.compare(l.size() - suffix.size(), suffix.size(), suffix) != 0)
+            out.push_back(l);
     return out;
 }
 

@@ -22,8 +22,8 @@ struct ContentReadOnce : ::testing::Test {
         // A later write within the clock's tick must still be seen: the size differs in these
         // cases, and the time is moved on to be sure.
         static int tick = 0;
-        std::filesystem::last_write_time(content.path / rel, std::filesystem::file_time_type::clock::now() +
-                                                                 std::chrono::seconds(++tick));
+        std::filesystem::last_write_time(content.path / rel,
+                                         std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++tick));
     }
     std::string loadedName(std::string& error) {
         SceneLoader loader(content.path);

@@ -173,10 +173,12 @@ std::pair<std::string, std::string> saveIntoReadOnlyFolder(const std::filesystem
         prefs.open(path);
         prefs.setInt("Level_No", 2);
         const bool saved = prefs.save();
-        return std::make_pair(saved ? std::string("saved") : prefs.notice().text, log.recent().empty() ? "" : log.recent().back());
+        return std::make_pair(saved ? std::string("saved") : prefs.notice().text,
+                              log.recent().empty() ? "" : log.recent().back());
     };
-    std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                                         std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(path.parent_path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
     std::pair<std::string, std::string> got;
     if (::geteuid() != 0) {
         got = attempt();
@@ -199,7 +201,8 @@ std::pair<std::string, std::string> saveIntoReadOnlyFolder(const std::filesystem
         ::close(fds[0]);
         ::waitpid(child, nullptr, 0);
         const size_t cut = out.find('\n');
-        got = cut == std::string::npos ? std::make_pair(out, std::string()) : std::make_pair(out.substr(0, cut), out.substr(cut + 1));
+        got = cut == std::string::npos ? std::make_pair(out, std::string())
+                                       : std::make_pair(out.substr(0, cut), out.substr(cut + 1));
     }
     std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all);
     return got;
@@ -227,7 +230,8 @@ TEST_F(PrefsFile, SaveFailuresSayWhatIsKeptAndTellThePlayer) {
                             " is read-only: open: Permission denied)"),
                   std::string::npos)
             << line;
-        EXPECT_TRUE(line.size() > c.ending.size() && line.compare(line.size() - c.ending.size(), c.ending.size(), c.ending) == 0)
+        EXPECT_TRUE(line.size() > c.ending.size() &&
+                    line.compare(line.size() - c.ending.size(), c.ending.size(), c.ending) == 0)
             << line;
         if (c.earlierFile) {
             Prefs again(log);

@@ -54,7 +54,8 @@ TEST_F(Loader, BuildsObjectsComponentsAndReferences) {
         ], "components": [{"type": "Gauge", "count": 3, "level": 0.5, "on": true, "label": "hi",
                            "offset": [1, 0, 0], "target": "Root/Hidden", "list": ["Root", "Root/Bar"],
                            "slider": "Root/Bar"}]}
-    ]})", error);
+    ]})",
+                      error);
     ASSERT_TRUE(scene) << error;
     Object* root = scene->findAny("Root");
     ASSERT_TRUE(root);
@@ -90,7 +91,8 @@ TEST_F(Loader, ReportsBadInputAsOneLineAndBuildsNothing) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "slider": "A"}]}]})",
          "test.json: A: Gauge.slider: object A has no component of the referenced type"},
         {R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", "test.json: A: positon: unknown key of an object"},
-        {R"({"objects": [{"name": "A", "position": [0, 0]}]})", "test.json: A: position: expected an array of 3 numbers"},
+        {R"({"objects": [{"name": "A", "position": [0, 0]}]})",
+         "test.json: A: position: expected an array of 3 numbers"},
         {R"({"objects": [{"name": "A", "prefab": "missing"}]})", "test.json: A: prefab: no prefab \"missing\""},
         {R"({"objects": [{"name": "A", "prefab": "../../etc/passwd"}]})",
          "test.json: A: prefab: \"../../etc/passwd\" is not a name inside the prefab folder"},
@@ -116,7 +118,8 @@ TEST_F(Loader, PrefabsAreOverriddenAndKeepTheirOwnPaths) {
              "override": {"Cab": {"tag": "Cabin"}}},
             {"name": "TruckB", "prefab": "machines/truck"}
         ]}
-    ]})", error);
+    ]})",
+                      error);
     ASSERT_TRUE(scene) << error;
     Object* a = scene->findAny("Level/TruckA");
     ASSERT_TRUE(a);
@@ -126,8 +129,10 @@ TEST_F(Loader, PrefabsAreOverriddenAndKeepTheirOwnPaths) {
     EXPECT_EQ(scene->findAny("Level/TruckA/Cab")->tag, "Cabin");
     EXPECT_EQ(scene->findAny("Level/TruckB/Cab")->tag, "");
     // Each copy's "~/Bed" is its own bed.
-    EXPECT_EQ(scene->findAny("Level/TruckA/Cab")->getComponent<Gauge>()->target.get(), scene->findAny("Level/TruckA/Bed"));
-    EXPECT_EQ(scene->findAny("Level/TruckB/Cab")->getComponent<Gauge>()->target.get(), scene->findAny("Level/TruckB/Bed"));
+    EXPECT_EQ(scene->findAny("Level/TruckA/Cab")->getComponent<Gauge>()->target.get(),
+              scene->findAny("Level/TruckA/Bed"));
+    EXPECT_EQ(scene->findAny("Level/TruckB/Cab")->getComponent<Gauge>()->target.get(),
+              scene->findAny("Level/TruckB/Bed"));
 }
 
 TEST_F(Loader, ButtonBindingsCallOperationsWithTheirArgument) {
@@ -136,7 +141,8 @@ TEST_F(Loader, ButtonBindingsCallOperationsWithTheirArgument) {
         {"name": "Ears", "components": [{"type": "Gauge"}]},
         {"name": "Play", "components": [{"type": "Button",
             "onClick": {"target": "Ears", "component": "Gauge", "operation": "Hear", "string": "Play"}}]}
-    ]})", error);
+    ]})",
+                      error);
     ASSERT_TRUE(scene) << error;
     SceneDriver::setUp(*scene);
     scene->findAny("Play")->getComponent<Button>()->click();
@@ -144,7 +150,8 @@ TEST_F(Loader, ButtonBindingsCallOperationsWithTheirArgument) {
 
     EXPECT_FALSE(load(R"({"objects": [{"name": "Ears", "components": [{"type": "Gauge"}]},
         {"name": "B", "components": [{"type": "Button",
-         "onClick": {"target": "Ears", "component": "Gauge", "operation": "Shout"}}]}]})", error));
+         "onClick": {"target": "Ears", "component": "Gauge", "operation": "Shout"}}]}]})",
+                      error));
     EXPECT_EQ(error, "test.json: B: Button.onClick: Gauge has no operation Shout");
 }
 
@@ -164,7 +171,8 @@ TEST_F(Loader, CaretStartsAtTheLevelRootFromInsideNestedPrefabs) {
     auto scene = load(R"({"objects": [{"name": "Levels", "children": [
         {"name": "Level_3", "prefab": "levels/level_3"},
         {"name": "Level_4", "prefab": "levels/level_3"}
-    ]}]})", error);
+    ]}]})",
+                      error);
     ASSERT_TRUE(scene) << error;
     for (const char* level : {"Levels/Level_3", "Levels/Level_4"}) {
         const std::string root = level;
@@ -276,13 +284,15 @@ TEST_F(Loader, WrongTypesAndBadValuesFailTheLoadNamingTheirFile) {
     const Case cases[] = {
         // Wrong types in the scene's own entries.
         {R"({"objects": [3]})", "test.json: ?: (object): expected an object entry, not number"},
-        {R"({"objects": [{"name": "A", "children": ["B"]}]})", "test.json: A/?: (object): expected an object entry, not string"},
+        {R"({"objects": [{"name": "A", "children": ["B"]}]})",
+         "test.json: A/?: (object): expected an object entry, not string"},
         {R"({"objects": [{"name": 5}]})", "test.json: ?: name: expected a string"},
         {R"({"objects": [{"name": "A", "children": {"name": "B"}}]})", "test.json: A: children: expected an array"},
         {R"({"objects": [{"name": "A", "components": [1]}]})",
          "test.json: A: components: element 0: each component is an object with a \"type\""},
         {R"({"objects": [{"name": "A", "tag": 1}]})", "test.json: A: tag: expected a string"},
-        {R"({"objects": [{"name": "A", "__level_root": "x"}]})", "test.json: A: __level_root: unknown key of an object"},
+        {R"({"objects": [{"name": "A", "__level_root": "x"}]})",
+         "test.json: A: __level_root: unknown key of an object"},
         {R"({"objects": [{"name": "A", "prefab": "bad/numbered_child", "override": {"Arm": 4}}]})",
          "test.json: A/override/Arm/?: (object): expected an object entry, not number"},
         {R"({"objects": [{"name": "A", "prefab": "bad/numbered_child", "override": {"Arm": {"name": 9}}}]})",
@@ -290,12 +300,17 @@ TEST_F(Loader, WrongTypesAndBadValuesFailTheLoadNamingTheirFile) {
         // A fault inside a prefab names the prefab's file and the path inside it.
         {R"({"objects": [{"name": "A", "prefab": "bad/child_not_object"}]})",
          "prefabs/bad/child_not_object.json: Rig/?: (object): expected an object entry, not number"},
-        {R"({"objects": [{"name": "A", "prefab": "bad/name_number"}]})", "prefabs/bad/name_number.json: Rig/?: name: expected a string"},
+        {R"({"objects": [{"name": "A", "prefab": "bad/name_number"}]})",
+         "prefabs/bad/name_number.json: Rig/?: name: expected a string"},
         {R"({"objects": [{"name": "A", "prefab": "bad/component_not_object"}]})",
-         "prefabs/bad/component_not_object.json: Rig: components: element 0: each component is an object with a \"type\""},
-        {R"({"objects": [{"name": "A", "prefab": "bad/mark"}]})", "prefabs/bad/mark.json: Rig: __prefab_root: unknown key of an object"},
-        {R"({"objects": [{"name": "A", "prefab": "bad/not_json"}]})", "prefabs/bad/not_json.json: (file): (parse): not valid JSON"},
-        {R"({"objects": [{"name": "A", "prefab": "bad/body"}]})", "prefabs/bad/body.json: A: RigidBody.mass: must not be negative"},
+         "prefabs/bad/component_not_object.json: Rig: components: element 0: each component is an object with a "
+         "\"type\""},
+        {R"({"objects": [{"name": "A", "prefab": "bad/mark"}]})",
+         "prefabs/bad/mark.json: Rig: __prefab_root: unknown key of an object"},
+        {R"({"objects": [{"name": "A", "prefab": "bad/not_json"}]})",
+         "prefabs/bad/not_json.json: (file): (parse): not valid JSON"},
+        {R"({"objects": [{"name": "A", "prefab": "bad/body"}]})",
+         "prefabs/bad/body.json: A: RigidBody.mass: must not be negative"},
         // Values that would break the physics or the transforms.
         {R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "size": [1, -1, 1]}]}]})",
          "test.json: A: BoxCollider.size: must not be negative"},
@@ -303,8 +318,10 @@ TEST_F(Loader, WrongTypesAndBadValuesFailTheLoadNamingTheirFile) {
          "test.json: A: SphereCollider.radius: must not be negative"},
         {R"({"objects": [{"name": "A", "components": [{"type": "CapsuleCollider", "height": -2}]}]})",
          "test.json: A: CapsuleCollider.height: must not be negative"},
-        {R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})", "test.json: A: position: expected an array of 3 finite numbers"},
-        {R"({"objects": [{"name": "A", "scale": [1, 1, -1e300]}]})", "test.json: A: scale: expected an array of 3 finite numbers"},
+        {R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+         "test.json: A: position: expected an array of 3 finite numbers"},
+        {R"({"objects": [{"name": "A", "scale": [1, 1, -1e300]}]})",
+         "test.json: A: scale: expected an array of 3 finite numbers"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "level": 1e39}]}]})",
          "test.json: A: Gauge.level: expected a finite number"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "offset": [0, 1e40, 0]}]}]})",
@@ -338,14 +355,15 @@ TEST_F(Loader, ObjectsNestedTenThousandDeepAreANamedError) {
         {R"({"objects": [)" + chain + "]}", "test.json: N/N/N/N/...: (nesting): ", "nests deeper than 256 levels"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "list": )" + arrays + "}]}]}",
          "test.json: A: (nesting): ", "nests deeper than 256 levels"},
-        {R"({"objects": [{"name": "A", "prefab": "deep"}]})", "prefabs/deep.json: N/N/N/N/...: (nesting): ",
-         "nests deeper than 256 levels"},
+        {R"({"objects": [{"name": "A", "prefab": "deep"}]})",
+         "prefabs/deep.json: N/N/N/N/...: (nesting): ", "nests deeper than 256 levels"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(load(c.scene, error));
         EXPECT_EQ(error.rfind(c.start, 0), 0u) << error.substr(0, 200);
-        EXPECT_TRUE(error.size() >= c.end.size() && error.compare(error.size() - c.end.size(), c.end.size(), c.end) == 0)
+        EXPECT_TRUE(error.size() >= c.end.size() &&
+                    error.compare(error.size() - c.end.size(), c.end.size(), c.end) == 0)
             << error.substr(0, 200);
     }
     // The same from a scene file on disk (parsed once and kept, then checked before any copy).
@@ -374,9 +392,7 @@ struct Rope : Behaviour {
 };
 }  // namespace
 
-REGISTER_COMPONENT(Rope) {
-    FIELDS(rope);
-}
+REGISTER_COMPONENT(Rope) { FIELDS(rope); }
 
 // "~" is the root of the prefab whose file declared the component: a site that places a worker
 // prefab and gives it a component means the site's own objects, while the worker's own

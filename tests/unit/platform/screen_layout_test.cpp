@@ -19,12 +19,28 @@ TEST(ScreenLayout, EachControlKeepsToTheEdgesItSitsNearest) {
     const Case cases[] = {
         {"16:9 changes nothing", {1280, 720}, {}, {40, 860, 200, 200}, {40, 860, 200, 200}},
         {"bottom-left stays under the left thumb", {2400, 1080}, {}, {40, 860, 200, 200}, {40, 860, 200, 200}},
-        {"bottom-right keeps its distance to the right edge", {2400, 1080}, {}, {1680, 860, 200, 200}, {2160, 860, 200, 200}},
+        {"bottom-right keeps its distance to the right edge",
+         {2400, 1080},
+         {},
+         {1680, 860, 200, 200},
+         {2160, 860, 200, 200}},
         {"the middle stays in the middle", {2400, 1080}, {}, {860, 400, 200, 100}, {1100, 400, 200, 100}},
         {"a full-width panel stretches", {2400, 1080}, {}, {0, 0, 1920, 1080}, {0, 0, 2400, 1080}},
-        {"portrait: the bottom row goes to the bottom", {1080, 2400}, {}, {40, 860, 200, 200}, {40, 860 + 3186.67f, 200, 200}},
-        {"a notch on the left pushes the control in", {2400, 1080}, {90, 0, 0, 0}, {40, 860, 200, 200}, {90, 860, 200, 200}},
-        {"rounded corners on the right pull it in", {2400, 1080}, {0, 0, 60, 0}, {1700, 860, 200, 200}, {2140, 860, 200, 200}},
+        {"portrait: the bottom row goes to the bottom",
+         {1080, 2400},
+         {},
+         {40, 860, 200, 200},
+         {40, 860 + 3186.67f, 200, 200}},
+        {"a notch on the left pushes the control in",
+         {2400, 1080},
+         {90, 0, 0, 0},
+         {40, 860, 200, 200},
+         {90, 860, 200, 200}},
+        {"rounded corners on the right pull it in",
+         {2400, 1080},
+         {0, 0, 60, 0},
+         {1700, 860, 200, 200},
+         {2140, 860, 200, 200}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,12 +123,30 @@ TEST(ScreenLayout, ControlSettingsScaleAndMirrorTheControlSetsOnly) {
         glm::vec4 gas, brake, gasLabel, hud;
     };
     const Case cases[] = {
-        {"nothing asked: as designed", 1.0f, false, {1700, 860, 180, 180}, {1480, 860, 180, 180}, {1720, 880, 140, 140}, {20, 20, 200, 40}},
+        {"nothing asked: as designed",
+         1.0f,
+         false,
+         {1700, 860, 180, 180},
+         {1480, 860, 180, 180},
+         {1720, 880, 140, 140},
+         {20, 20, 200, 40}},
         // Anchored at the block's bottom-right corner (1880, 1040).
         {"larger", 1.2f, false, {1664, 824, 216, 216}, {1400, 824, 216, 216}, {1688, 848, 168, 168}, {20, 20, 200, 40}},
-        {"smaller", 0.8f, false, {1736, 896, 144, 144}, {1560, 896, 144, 144}, {1752, 912, 112, 112}, {20, 20, 200, 40}},
+        {"smaller",
+         0.8f,
+         false,
+         {1736, 896, 144, 144},
+         {1560, 896, 144, 144},
+         {1752, 912, 112, 112},
+         {20, 20, 200, 40}},
         // Left-handed: each block moves across whole, so the brake stays left of the gas.
-        {"left-handed", 1.0f, true, {260, 860, 180, 180}, {40, 860, 180, 180}, {280, 880, 140, 140}, {1700, 20, 200, 40}},
+        {"left-handed",
+         1.0f,
+         true,
+         {260, 860, 180, 180},
+         {40, 860, 180, 180},
+         {280, 880, 140, 140},
+         {1700, 20, 200, 40}},
         {"both", 1.2f, true, {304, 824, 216, 216}, {40, 824, 216, 216}, {328, 848, 168, 168}, {1700, 20, 200, 40}},
     };
     for (const Case& c : cases) {
@@ -121,8 +155,10 @@ TEST(ScreenLayout, ControlSettingsScaleAndMirrorTheControlSetsOnly) {
         screen.controlScale = c.scale;
         screen.mirrorControls = c.mirror;
         layOutScene(*world.engine.activeScene(), screen);
-        for (auto [got, want] : {std::pair{gas->placed(), c.gas}, {brake->placed(), c.brake},
-                                 {gasLabel->placed(), c.gasLabel}, {hud->placed(), c.hud}}) {
+        for (auto [got, want] : {std::pair{gas->placed(), c.gas},
+                                 {brake->placed(), c.brake},
+                                 {gasLabel->placed(), c.gasLabel},
+                                 {hud->placed(), c.hud}}) {
             EXPECT_NEAR(got.x, want.x, 0.1f);
             EXPECT_NEAR(got.y, want.y, 0.1f);
             EXPECT_NEAR(got.z, want.z, 0.1f);

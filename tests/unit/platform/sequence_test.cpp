@@ -27,9 +27,7 @@ struct Timed : Behaviour {
 
 }  // namespace
 
-REGISTER_COMPONENT(Timed) {
-    OPS(Ring);
-}
+REGISTER_COMPONENT(Timed) { OPS(Ring); }
 
 struct Sequences : ::testing::Test {
     Timed* timed = nullptr;
@@ -65,7 +63,7 @@ TEST(SequenceChains, ChainedWaitsKeepToTheirScheduleWhateverTheFrameTime) {
     t->startSequence(t->tenTenths());
     world.frames(33, 0.03f);  // 0.99 s
     EXPECT_EQ(t->ticks, 9);
-    world.frames(1, 0.03f);   // 1.02 s: the tenth wait was due at 1.0
+    world.frames(1, 0.03f);  // 1.02 s: the tenth wait was due at 1.0
     EXPECT_EQ(t->ticks, 10);
 }
 
@@ -127,18 +125,18 @@ TEST_F(Sequences, AnUnknownDelayedOperationIsLoggedNotCrashed) {
 
 namespace {
 struct Holder : Behaviour {
-        static Ref<Holder> instance;  // class-wide: outlives the scene, reads empty after it
-        static int survived;
-        int ticks = 0;
-        Sequence forever() {
-            for (;;) {
-                co_await wait(0.1f);
-                ++ticks;
-            }
+    static Ref<Holder> instance;  // class-wide: outlives the scene, reads empty after it
+    static int survived;
+    int ticks = 0;
+    Sequence forever() {
+        for (;;) {
+            co_await wait(0.1f);
+            ++ticks;
         }
-        void update() override {
-            if (ticks == 3) scene().engine().scenes().loadScene("Scene1");
-        }
+    }
+    void update() override {
+        if (ticks == 3) scene().engine().scenes().loadScene("Scene1");
+    }
 };
 Ref<Holder> Holder::instance;
 int Holder::survived = 0;

@@ -29,9 +29,7 @@ Binding bindTo(Object& target, const std::string& op, OpArg::Kind kind, const st
 
 }  // namespace
 
-REGISTER_COMPONENT(Controls) {
-    OPS(Down, Up, Changed);
-}
+REGISTER_COMPONENT(Controls) { OPS(Down, Up, Changed); }
 
 struct Widgets : ::testing::Test {
     Controls* controls = nullptr;
@@ -93,7 +91,8 @@ TEST_F(Widgets, SliderDragsClampAndNotifyOnlyOnChange) {
         bool whole;
         float write, expect;
     };
-    const Case cases[] = {{0, 20, false, -5, 0}, {0, 20, false, 7.25f, 7.25f}, {0, 20, true, 7.6f, 8}, {-1, 1, false, 3, 1}};
+    const Case cases[] = {
+        {0, 20, false, -5, 0}, {0, 20, false, 7.25f, 7.25f}, {0, 20, true, 7.6f, 8}, {-1, 1, false, 3, 1}};
     for (const Case& c : cases) {
         slider->minValue = c.min;
         slider->maxValue = c.max;

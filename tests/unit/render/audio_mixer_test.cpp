@@ -97,15 +97,16 @@ TEST(Mixer, TooManyVoicesDropTheOldestOneShotNotALoop) {
 }
 
 TEST(ClipLibrary, LoadsWavFilesByNameAndReportsBrokenOnes) {
-    auto dir = std::filesystem::temp_directory_path() / ("tw_clips_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("tw_clips_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     {
         // 8-bit stereo at 8 kHz: converted to 16-bit mono on load.
         std::ofstream f(dir / "clack.wav", std::ios::binary);
-        const unsigned char header[] = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                        16, 0, 0, 0, 1, 0, 2, 0, 0x40, 0x1f, 0, 0, 0x80, 0x3e, 0, 0, 2, 0, 8, 0,
-                                        'd', 'a', 't', 'a', 8, 0, 0, 0};
+        const unsigned char header[] = {'R', 'I', 'F', 'F', 44, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+                                        ' ', 16,  0,   0,   0,  1, 0,   2,   0,   0x40, 0x1f, 0,   0,   0x80, 0x3e,
+                                        0,   0,   2,   0,   8,  0, 'd', 'a', 't', 'a',  8,    0,   0,   0};
         f.write(reinterpret_cast<const char*>(header), sizeof header);
         const unsigned char data[] = {255, 255, 128, 128, 0, 0, 128, 128};
         f.write(reinterpret_cast<const char*>(data), sizeof data);
@@ -162,10 +163,12 @@ TEST(AudioBridge, MusicAndSoundFollowTheirOwnVolumes) {
         float sound, music;
         int heard;
     };
-    const Case cases[] = {{1.0f, 1.0f, 2000}, {0.5f, 1.0f, 1500}, {1.0f, 0.0f, 1000}, {0.0f, 0.5f, 500}, {0.0f, 0.0f, 0}};
+    const Case cases[] = {
+        {1.0f, 1.0f, 2000}, {0.5f, 1.0f, 1500}, {1.0f, 0.0f, 1000}, {0.0f, 0.5f, 500}, {0.0f, 0.0f, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "sound " << c.sound << " music " << c.music);
-        bridge.sync(world.engine.activeScene(), AudioSettings{.paused = false, .soundVolume = c.sound, .musicVolume = c.music});
+        bridge.sync(world.engine.activeScene(),
+                    AudioSettings{.paused = false, .soundVolume = c.sound, .musicVolume = c.music});
         EXPECT_EQ(pull(mixer, 4)[2], c.heard);
     }
 }

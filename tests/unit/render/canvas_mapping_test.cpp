@@ -13,8 +13,8 @@ TEST(CanvasMapping, FitsTheDesignCanvasAndMakesTheRestCanvasToo) {
     const Case cases[] = {
         {1920, 1080, 1.0f, {0, 0}},
         {1280, 720, 2.0f / 3.0f, {0, 0}},
-        {2560, 1080, 1.0f, {0, 0}},      // wider: the canvas is 2560 wide
-        {1080, 1080, 0.5625f, {0, 0}},   // squarer: the canvas is 1920 by 1920
+        {2560, 1080, 1.0f, {0, 0}},     // wider: the canvas is 2560 wide
+        {1080, 1080, 0.5625f, {0, 0}},  // squarer: the canvas is 1920 by 1920
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);

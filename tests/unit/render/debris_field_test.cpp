@@ -29,17 +29,20 @@ void run(DebrisField& f, float seconds, float groundHeight) {
 // 0.5 m up), never sinks into it while it settles, and lies still.
 TEST(DebrisField, PiecesFlyAwayFromTheBlastThenSettleOnTheLand) {
     DebrisField f;
-    const DrawItem pile[] = {rockAt({-1.5f, 0.6f, 14.0f}, 1.2f), rockAt({0, 0.8f, 15.3f}, 1.4f), rockAt({1.5f, 0.6f, 16.6f}, 1.6f)};
+    const DrawItem pile[] = {rockAt({-1.5f, 0.6f, 14.0f}, 1.2f), rockAt({0, 0.8f, 15.3f}, 1.4f),
+                             rockAt({1.5f, 0.6f, 16.6f}, 1.6f)};
     DebrisBlast blast;
     blast.centre = {0, 0.3f, 11.2f};
     blast.pieces = 4;
     f.breakUp(pile, blast);
     ASSERT_EQ(f.size(), 12u);
-    for (const auto& p : f.pieces()) EXPECT_GT(glm::dot(p.velocity, glm::vec3{0, 0, 1}), 0.0f) << "thrown back towards the charge";
+    for (const auto& p : f.pieces())
+        EXPECT_GT(glm::dot(p.velocity, glm::vec3{0, 0, 1}), 0.0f) << "thrown back towards the charge";
     float lowest = 1e9f;
     for (float t = 0; t < 4.0f; t += 1.0f / 60.0f) {
         f.step(1.0f / 60.0f, [](glm::vec2) { return 0.5f; });
-        for (const auto& p : f.pieces()) lowest = std::min(lowest, p.position.y - std::min({p.size.x, p.size.y, p.size.z}) * 0.45f);
+        for (const auto& p : f.pieces())
+            lowest = std::min(lowest, p.position.y - std::min({p.size.x, p.size.y, p.size.z}) * 0.45f);
     }
     EXPECT_GE(lowest, 0.5f - 1e-4f);
     for (const auto& p : f.pieces()) {

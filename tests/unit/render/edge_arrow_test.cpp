@@ -21,8 +21,8 @@ TEST(EdgeArrow, PointsFromTheInsetEdgeTowardAMarkerOutOfView) {
         const char* where;
         glm::vec3 point;
         bool shown;
-        float x, y;     // the tip; negative: any
-        float angle;    // radians, window axes (y down)
+        float x, y;   // the tip; negative: any
+        float angle;  // radians, window axes (y down)
         float angleTol;
     };
     const Case cases[] = {

@@ -5,10 +5,10 @@
 
 #include "drive/character_controller.h"
 #include "drive/drive_input.h"
-#include "platform/ui/joystick.h"
 #include "drive/vehicle_controller.h"
 #include "key_controls.h"
 #include "platform/ui/hold_button.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
 #include "tasks/cranes/big_crane_slider.h"
 #include "test_world.h"

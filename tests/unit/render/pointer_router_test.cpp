@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "key_controls.h"
+#include "platform/services/ad_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hold_button.h"
 #include "platform/ui/slider.h"
-#include "platform/services/ad_service.h"
 #include "pointer_router.h"
 #include "service_overlay.h"
 #include "test_world.h"
@@ -50,9 +50,7 @@ struct Counter : Behaviour {
 
 }  // namespace
 
-REGISTER_COMPONENT(Counter) {
-    OPS(Click);
-}
+REGISTER_COMPONENT(Counter) { OPS(Click); }
 
 struct PointerRouting : ::testing::Test {
     HoldButton *drive = nullptr, *crane = nullptr;

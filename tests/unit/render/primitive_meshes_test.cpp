@@ -15,9 +15,9 @@ namespace {
 struct Shape {
     const char* name;
     PrimitiveKind kind;
-    glm::vec3 size;  // bounding box extent
-    float volume;    // for closed shapes; 0 for the open plane
-    float tolerance; // share of the volume the facets may lose
+    glm::vec3 size;   // bounding box extent
+    float volume;     // for closed shapes; 0 for the open plane
+    float tolerance;  // share of the volume the facets may lose
 };
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -34,7 +34,11 @@ const Shape kShapes[] = {
     {"rock", PrimitiveKind::Rock, {1, 1, 1}, 0.42f, 0.25f},
     // The box less its twelve edge prisms (each 0.12²/2 × (1 - 0.24)) and, at each of the
     // eight corners, the 0.12³ cube less the tetrahedron the bevel keeps.
-    {"bevel", PrimitiveKind::Bevel, {1, 1, 1}, 1.0f - 12 * 0.0072f * 0.76f - 8 * 0.12f * 0.12f * 0.12f * 5.0f / 6.0f, 1e-3f},
+    {"bevel",
+     PrimitiveKind::Bevel,
+     {1, 1, 1},
+     1.0f - 12 * 0.0072f * 0.76f - 8 * 0.12f * 0.12f * 0.12f * 5.0f / 6.0f,
+     1e-3f},
 };
 
 }  // namespace
@@ -87,12 +91,11 @@ TEST(PrimitiveMeshes, NamesFromSceneFilesMapToShapes) {
         PrimitiveKind kind;
     };
     const Case cases[] = {
-        {"Cube", true, PrimitiveKind::Box},         {"box", true, PrimitiveKind::Box},
+        {"Cube", true, PrimitiveKind::Box},          {"box", true, PrimitiveKind::Box},
         {"CYLINDER", true, PrimitiveKind::Cylinder}, {"Quad", true, PrimitiveKind::Plane},
-        {"wedge", true, PrimitiveKind::Wedge},      {"teapot", false, PrimitiveKind::Box},
-        {"Rock", true, PrimitiveKind::Rock},        {"cone", true, PrimitiveKind::Cone},
-        {"bevel", true, PrimitiveKind::Bevel},
-        {"", false, PrimitiveKind::Box},
+        {"wedge", true, PrimitiveKind::Wedge},       {"teapot", false, PrimitiveKind::Box},
+        {"Rock", true, PrimitiveKind::Rock},         {"cone", true, PrimitiveKind::Cone},
+        {"bevel", true, PrimitiveKind::Bevel},       {"", false, PrimitiveKind::Box},
     };
     for (const Case& c : cases) {
         PrimitiveKind kind = PrimitiveKind::Box;

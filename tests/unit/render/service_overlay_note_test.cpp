@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "service_overlay.h"
 #include "platform/services/ad_service.h"
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"
+#include "service_overlay.h"
 #include "test_world.h"
 
 using tw::render::ServiceOverlay;

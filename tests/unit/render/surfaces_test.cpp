@@ -16,8 +16,8 @@ TEST(Surfaces, NamesFromSceneFilesPickTheirSurfaceAndUnknownOnesArePlain) {
         const char* name;
         Surface surface;
     };
-    const Case cases[] = {{"grass", Surface::Grass}, {"ROCK", Surface::Rock}, {"Glass", Surface::Glass},
-                          {"ballast", Surface::Ballast}, {"", Surface::Plain}, {"velvet", Surface::Plain}};
+    const Case cases[] = {{"grass", Surface::Grass},     {"ROCK", Surface::Rock}, {"Glass", Surface::Glass},
+                          {"ballast", Surface::Ballast}, {"", Surface::Plain},    {"velvet", Surface::Plain}};
     for (const Case& c : cases) EXPECT_EQ(surfaceFromName(c.name), c.surface) << c.name;
 }
 

@@ -33,11 +33,18 @@ TEST_F(UiPainterTest, WidgetsLandAtTheirScaledRectsInAWideWindow) {
         void (*draw)(UiPainter&, const Rect&);
     };
     const Case cases[] = {
-        {"panel", [](UiPainter& u, const Rect& r) { u.drawPanelRect(r, {0.1f, 0.2f, 0.3f, 1}); }},
+        {"panel",
+         [](UiPainter& u, const Rect& r) {
+             u.drawPanelRect(r, {0.1f, 0.2f, 0.3f, 1});
+         }},
         {"button", [](UiPainter& u, const Rect& r) { u.drawButton(r, "PLAY", true, false); }},
         {"slider", [](UiPainter& u, const Rect& r) { u.drawSlider(r, 0.7f, true, true); }},
-        {"stick", [](UiPainter& u, const Rect& r) { u.drawStick(r, {r.x + r.w / 2, r.y + r.h / 2}, true, true); }},
-        {"text", [](UiPainter& u, const Rect& r) {
+        {"stick",
+         [](UiPainter& u, const Rect& r) {
+             u.drawStick(r, {r.x + r.w / 2, r.y + r.h / 2}, true, true);
+         }},
+        {"text",
+         [](UiPainter& u, const Rect& r) {
              u.drawText(r, "A long instruction that has to wrap onto several lines to fit in here", {60});
          }},
     };
@@ -75,10 +82,8 @@ TEST_F(UiPainterTest, ALockedButtonCarriesAPadlockInsideItsFace) {
     const Rect canvas{300, 300, 220, 170};
     auto draw = [&](bool locked) {
         ui.beginFrame(1920, 1080, 1.0f / 60.0f);
-        if (locked)
-            ui.drawLockedButton(canvas, "7");
-        else
-            ui.drawButton(canvas, "7", false, false);
+        if (locked) ui.drawLockedButton(canvas, "7");
+        else ui.drawButton(canvas, "7", false, false);
         std::vector<ImDrawVert> verts(ui.drawList()->VtxBuffer.begin(), ui.drawList()->VtxBuffer.end());
         Rect bounds = drawnBounds(ui);
         ui.endFrame();

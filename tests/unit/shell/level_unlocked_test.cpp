@@ -40,9 +40,8 @@ TEST(LevelUnlocked, TheStoredValueDecidesAndAnyOtherValueKeepsTheScenesState) {
         bool pressable;
     };
     const Case cases[] = {
-        {"5", 1, false, true},              {"5", 0, true, false},  {"5", std::nullopt, true, false},
-        {"5", 2, false, false},             {"5", 2, true, true},   {"5", -1, false, false},
-        {"18", 1, false, true},
+        {"5", 1, false, true}, {"5", 0, true, false},   {"5", std::nullopt, true, false}, {"5", 2, false, false},
+        {"5", 2, true, true},  {"5", -1, false, false}, {"18", 1, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " stored " + (c.stored ? std::to_string(*c.stored) : "none"));
@@ -81,9 +80,7 @@ TEST(LevelUnlocked, ReadsTheStoreWhenItsPanelIsFirstShownAndNotAgain) {
 }
 
 struct MenuButtons : ::testing::Test, GameFixture {
-    bool pressable(int level) {
-        return object(std::to_string(level)).getComponent<Button>()->interactable;
-    }
+    bool pressable(int level) { return object(std::to_string(level)).getComponent<Button>()->interactable; }
     // Shows both level panels, as "One" and "Two" would, so every button has started.
     void showLevelPanels() {
         object("Canvas/Level_Selection").setActive(true);
@@ -99,7 +96,8 @@ TEST_F(MenuButtons, AFreshStoreOpensOnlyTheFirstLevelOfEachMode) {
         SCOPED_TRACE(level);
         ASSERT_TRUE(object(std::to_string(level)).getComponent<LevelUnlocked>());
         EXPECT_EQ(pressable(level), level == 1 || level == 13);
-        EXPECT_TRUE(object(std::to_string(level)).getComponent<Button>()->showsLock) << "a locked one draws its padlock";
+        EXPECT_TRUE(object(std::to_string(level)).getComponent<Button>()->showsLock)
+            << "a locked one draws its padlock";
     }
 }
 

@@ -44,10 +44,17 @@ TEST_F(MenuTest, NextLevelHandOff) {
         int after;
         bool loads;  // else mode selection is shown
     };
-    const Case cases[] = {{7, 8, true}, {12, 13, true}, {0, 1, true}, {17, 18, true},
-                          {18, 19, false}, {-1, 0, false}, {-7, -6, false}, {40, 41, false},
+    const Case cases[] = {{7, 8, true},
+                          {12, 13, true},
+                          {0, 1, true},
+                          {17, 18, true},
+                          {18, 19, false},
+                          {-1, 0, false},
+                          {-7, -6, false},
+                          {40, 41, false},
                           // The ends of the stored range go to mode selection without overflowing.
-                          {INT32_MAX, INT32_MAX, false}, {INT32_MIN, INT32_MIN + 1, false}};
+                          {INT32_MAX, INT32_MAX, false},
+                          {INT32_MIN, INT32_MIN + 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         GameFixture game;
@@ -140,8 +147,8 @@ TEST_F(MenuTest, SoundTogglesTheGlobalPauseAndTheLinksOpenTheirPages) {
     EXPECT_FALSE(engine.services().audio.paused);
     EXPECT_EQ(menu->count, 0);
     for (const char* cmd : {"More", "Privacy", "RateUs", "Link"}) menu->Menu_Function(cmd);
-    EXPECT_EQ(engine.services().urls->opened(),
-              (std::vector<std::string>{TRACKWORKS_URL_MORE, TRACKWORKS_URL_PRIVACY, TRACKWORKS_URL_RATE, TRACKWORKS_URL_LINK}));
+    EXPECT_EQ(engine.services().urls->opened(), (std::vector<std::string>{TRACKWORKS_URL_MORE, TRACKWORKS_URL_PRIVACY,
+                                                                          TRACKWORKS_URL_RATE, TRACKWORKS_URL_LINK}));
     menu->Menu_Function("Yes");
     EXPECT_TRUE(engine.services().app.quitRequested());
 }

@@ -28,8 +28,10 @@ TEST_F(SettingsTest, EachChoiceIsStoredShownAndAppliedAndOutlivesARestart) {
         const char* button;
         const char* label;
     };
-    const Press presses[] = {{"Control_Size", "CONTROLS: LARGE"}, {"Control_Size", "CONTROLS: SMALL"},
-                             {"Left_Handed", "LEFT-HANDED: ON"},  {"Show_FPS", "SHOW FPS: ON"}};
+    const Press presses[] = {{"Control_Size", "CONTROLS: LARGE"},
+                             {"Control_Size", "CONTROLS: SMALL"},
+                             {"Left_Handed", "LEFT-HANDED: ON"},
+                             {"Show_FPS", "SHOW FPS: ON"}};
     for (const Press& p : presses) {
         SCOPED_TRACE(p.button);
         ASSERT_TRUE(click(p.button));

@@ -24,10 +24,8 @@ struct ScriptedConsent : ConsentTool {
         done(updateError);
     }
     void loadAndShowFormIfRequired(Done done) override {
-        if (formStaysOpen)
-            openForm = std::move(done);
-        else
-            done(formError);
+        if (formStaysOpen) openForm = std::move(done);
+        else done(formError);
     }
     bool canRequestAds() const override { return allowAds; }
 };

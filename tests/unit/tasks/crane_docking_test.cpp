@@ -53,8 +53,8 @@ TEST(CraneDocking, CraneSlidersZonesFreezeShowTheirPanelAndReleaseOnTime) {
     struct Case {
         const char* tag;
         Ref<Object> Game_control::*panel;
-        int releaseFrame;   // frames after entry when the body is free again; 0: never
-        bool workingCamera; // Cam replaces MainCam
+        int releaseFrame;    // frames after entry when the body is free again; 0: never
+        bool workingCamera;  // Cam replaces MainCam
     };
     const Case table[] = {
         {"Hang", &Game_control::Light_Crane_Controll, 60, false},
@@ -140,7 +140,11 @@ TEST(CraneDocking, TheLoadingViewSwapsSlidersCamerasButtonsAndLeavesCollsHidden)
 }
 
 TEST(CraneDocking, TheLifterDocksWithoutCamerasOrTheHangPanel) {
-    struct Case { const char* tag; Ref<Object> Game_control::*panel; int releaseFrame; };
+    struct Case {
+        const char* tag;
+        Ref<Object> Game_control::*panel;
+        int releaseFrame;
+    };
     const Case table[] = {
         {"Hang", nullptr, 60},
         {"Drill_Open", &Game_control::Drill_Control_Btn, 30},
@@ -196,10 +200,12 @@ TEST(CraneDocking, TheBigCraneRegistersOncePerSceneAndAFreshSceneRegistersAgain)
     BigCraneSlider* first = nullptr;
     BigCraneSlider* second = nullptr;
     BigCraneSlider* next = nullptr;
-    TestWorld world([&](Scene& s) {
-        first = &object(s, "Big1").addComponent<BigCraneSlider>();
-        second = &object(s, "Big2").addComponent<BigCraneSlider>();
-    }, 2);
+    TestWorld world(
+        [&](Scene& s) {
+            first = &object(s, "Big1").addComponent<BigCraneSlider>();
+            second = &object(s, "Big2").addComponent<BigCraneSlider>();
+        },
+        2);
     EXPECT_EQ(BigCraneSlider::_ins.get(), first);
     (void)second;
     world.builders[1] = [&](Scene& s) { next = &object(s, "Big3").addComponent<BigCraneSlider>(); };

@@ -69,8 +69,8 @@ struct Yard {
     const float d = std::abs(glm::dot(part.transform().localRotation, quatFromEuler(e)));
     if (d > 0.99999f) return ::testing::AssertionSuccess();
     const glm::vec3 got = part.transform().localEulerAngles();
-    return ::testing::AssertionFailure() << "posed (" << got.x << ", " << got.y << ", " << got.z << "), wanted ("
-                                         << e.x << ", " << e.y << ", " << e.z << ")";
+    return ::testing::AssertionFailure() << "posed (" << got.x << ", " << got.y << ", " << got.z << "), wanted (" << e.x
+                                         << ", " << e.y << ", " << e.z << ")";
 }
 
 }  // namespace
@@ -83,17 +83,17 @@ TEST(CraneJoints, HoldingAButtonMovesItsJointAStepPerRunningFrameAndNotWhileFroz
         const char* release;
         std::function<Slider&(Yard&)> slider;
         std::function<Object&(Yard&)> part;
-        float perFrame;                              // signed step
-        std::function<glm::vec3(float)> euler;       // pose for slider value v
+        float perFrame;                         // signed step
+        std::function<glm::vec3(float)> euler;  // pose for slider value v
     };
     auto xAxis = [](float v) { return glm::vec3(v, 0, 0); };
     const Case table[] = {
         {"crane slew up", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down", "Pointer_Up",
-         [](Yard& y) -> Slider& { return *y.crane->slew.slider; }, [](Yard& y) -> Object& { return *y.crane->slew.part; },
-         0.6f, [](float v) { return glm::vec3(-90, v, 0); }},
-        {"crane slew down", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Reverse", "Pointer_Up_Reverse",
-         [](Yard& y) -> Slider& { return *y.crane->slew.slider; }, [](Yard& y) -> Object& { return *y.crane->slew.part; },
-         -0.6f, [](float v) { return glm::vec3(-90, v, 0); }},
+         [](Yard& y) -> Slider& { return *y.crane->slew.slider; },
+         [](Yard& y) -> Object& { return *y.crane->slew.part; }, 0.6f, [](float v) { return glm::vec3(-90, v, 0); }},
+        {"crane slew down", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Reverse",
+         "Pointer_Up_Reverse", [](Yard& y) -> Slider& { return *y.crane->slew.slider; },
+         [](Yard& y) -> Object& { return *y.crane->slew.part; }, -0.6f, [](float v) { return glm::vec3(-90, v, 0); }},
         {"crane arm up", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Arm", "Pointer_Up_Arm",
          [](Yard& y) -> Slider& { return *y.crane->arm.slider; }, [](Yard& y) -> Object& { return *y.crane->arm.part; },
          0.7f, xAxis},
@@ -105,32 +105,33 @@ TEST(CraneJoints, HoldingAButtonMovesItsJointAStepPerRunningFrameAndNotWhileFroz
          "Pointer_Up_Elbow", [](Yard& y) -> Slider& { return *y.crane->elbow.slider; },
          [](Yard& y) -> Object& { return *y.crane->elbow.part; }, -0.7f, [](float v) { return glm::vec3(0, 90, v); }},
         {"crane elbow, reverse button raises", [](Yard& y) -> Behaviour& { return *y.crane; },
-         "Pointer_Down_Elbow_Reverse", "Pointer_Up_Elbow_Reverse", [](Yard& y) -> Slider& { return *y.crane->elbow.slider; },
+         "Pointer_Down_Elbow_Reverse", "Pointer_Up_Elbow_Reverse",
+         [](Yard& y) -> Slider& { return *y.crane->elbow.slider; },
          [](Yard& y) -> Object& { return *y.crane->elbow.part; }, 0.7f, [](float v) { return glm::vec3(0, 90, v); }},
         {"crane hand up", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Hand", "Pointer_Up_Hand",
-         [](Yard& y) -> Slider& { return *y.crane->hand.slider; }, [](Yard& y) -> Object& { return *y.crane->hand.part; }, 0.7f,
-         [](float v) { return glm::vec3(0, 0, v); }},
+         [](Yard& y) -> Slider& { return *y.crane->hand.slider; },
+         [](Yard& y) -> Object& { return *y.crane->hand.part; }, 0.7f, [](float v) { return glm::vec3(0, 0, v); }},
         {"crane hand down", [](Yard& y) -> Behaviour& { return *y.crane; }, "Pointer_Down_Hand_Reverse",
          "Pointer_Up_Hand_Reverse", [](Yard& y) -> Slider& { return *y.crane->hand.slider; },
          [](Yard& y) -> Object& { return *y.crane->hand.part; }, -0.7f, [](float v) { return glm::vec3(0, 0, v); }},
         {"lifter up", [](Yard& y) -> Behaviour& { return *y.lifter; }, "Pointer_Down", "Pointer_Up",
-         [](Yard& y) -> Slider& { return *y.lifter->lift.slider; }, [](Yard& y) -> Object& { return *y.lifter->lift.part; },
-         0.6f, [](float v) { return glm::vec3(-90, v, 0); }},
+         [](Yard& y) -> Slider& { return *y.lifter->lift.slider; },
+         [](Yard& y) -> Object& { return *y.lifter->lift.part; }, 0.6f, [](float v) { return glm::vec3(-90, v, 0); }},
         {"lifter down", [](Yard& y) -> Behaviour& { return *y.lifter; }, "Pointer_Down_Reverse", "Pointer_Up_Reverse",
-         [](Yard& y) -> Slider& { return *y.lifter->lift.slider; }, [](Yard& y) -> Object& { return *y.lifter->lift.part; },
-         -0.6f, [](float v) { return glm::vec3(-90, v, 0); }},
+         [](Yard& y) -> Slider& { return *y.lifter->lift.slider; },
+         [](Yard& y) -> Object& { return *y.lifter->lift.part; }, -0.6f, [](float v) { return glm::vec3(-90, v, 0); }},
         {"big crane slew", [](Yard& y) -> Behaviour& { return *y.big; }, "Pointer_Down_Reverse", "Pointer_Up_Reverse",
          [](Yard& y) -> Slider& { return *y.big->slew.slider; }, [](Yard& y) -> Object& { return *y.big->slew.part; },
          -0.6f, [](float v) { return glm::vec3(0, v, 0); }},
         {"big crane boom", [](Yard& y) -> Behaviour& { return *y.big; }, "Pointer_Down_Arm", "Pointer_Up_Arm",
-         [](Yard& y) -> Slider& { return *y.big->boom.slider; }, [](Yard& y) -> Object& { return *y.big->boom.part; }, 0.6f,
-         xAxis},
+         [](Yard& y) -> Slider& { return *y.big->boom.slider; }, [](Yard& y) -> Object& { return *y.big->boom.part; },
+         0.6f, xAxis},
         {"big crane boom down", [](Yard& y) -> Behaviour& { return *y.big; }, "Pointer_Down_Arm_Reverse",
          "Pointer_Up_Arm_Reverse", [](Yard& y) -> Slider& { return *y.big->boom.slider; },
          [](Yard& y) -> Object& { return *y.big->boom.part; }, -0.6f, xAxis},
         {"JCR up", [](Yard& y) -> Behaviour& { return *y.jcr; }, "Pointer_Down", "Pointer_Up",
-         [](Yard& y) -> Slider& { return *y.jcr->hand.slider; }, [](Yard& y) -> Object& { return *y.jcr->hand.part; }, 0.3f,
-         xAxis},
+         [](Yard& y) -> Slider& { return *y.jcr->hand.slider; }, [](Yard& y) -> Object& { return *y.jcr->hand.part; },
+         0.3f, xAxis},
         {"JCR down", [](Yard& y) -> Behaviour& { return *y.jcr; }, "Pointer_Down_Reverse", "Pointer_Up_Reverse",
          [](Yard& y) -> Slider& { return *y.jcr->hand.slider; }, [](Yard& y) -> Object& { return *y.jcr->hand.part; },
          -0.3f, xAxis},
@@ -165,7 +166,10 @@ TEST(CraneJoints, TheStepIsPerFrameWhateverTheFrameRate) {
 }
 
 TEST(CraneJoints, BothButtonsOfAPairIncreaseFirstThenDecreaseEachClampedByTheSlider) {
-    struct Case { float start; float after; };
+    struct Case {
+        float start;
+        float after;
+    };
     // Away from the limits the joint stands still; at the lower limit it stays; at the
     // upper limit it settles one step below it.
     const Case table[] = {{0.0f, 0.0f}, {-10.0f, -10.0f}, {10.0f, 9.4f}};
@@ -197,7 +201,7 @@ TEST(CraneJoints, LimitsClampAHeldJointAndAHiddenSliderStillDrivesThePart) {
 
 TEST(CraneJoints, ADraggedSliderMovesItsJointOnTheNextFrame) {
     Yard y;
-    y.dumper->tip.slider->setValue(35.0f);   // the dumper has no buttons at all
+    y.dumper->tip.slider->setValue(35.0f);  // the dumper has no buttons at all
     y.jcr->hand.slider->setValue(-12.5f);
     y.world.frames(1);
     EXPECT_TRUE(posedAs(*y.dumper->tip.part, {35, 0, 0}));
@@ -235,11 +239,15 @@ TEST(CraneJoints, SceneFilesSetEveryJointFieldAndAFlagSetThereDrivesItsJoint) {
                 "mainHand_bool": true, "mainHand_bool_Reverse": false}]},
             {"name": "D1", "components": [{"type": "Slider", "minValue": -90, "maxValue": 90, "value": 12}]},
             {"name": "Dumper", "components": [{"type": "Dumper_Slider", "MainSlider": "D1", "temp_MainSlider": 0}]}
-        ]})"), "test.json", err);
+        ]})"),
+                                         "test.json", err);
     });
     ASSERT_TRUE(engine.boot(0)) << engine.fatalError();
     for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60.0f);
-    struct Case { const char* slider; float after; };
+    struct Case {
+        const char* slider;
+        float after;
+    };
     const Case table[] = {{"S1", 6.0f}, {"S2", 7.0f}, {"S3", 7.0f}, {"S4", 7.0f}, {"L1", 6.0f},
                           {"B1", 6.0f}, {"B2", 6.0f}, {"J1", 3.0f}, {"D1", 12.0f}};
     for (const Case& c : table) {

@@ -110,7 +110,8 @@ TEST(CraneLoading, AnEmptyPileLoadsNothingAndTheGrabMayTryAgain) {
     EXPECT_FALSE(CraneLoading::isLoadInHand) << "nothing in reach, nothing carried";
     EXPECT_FALSE(q.on("InGrab1"));
     EXPECT_TRUE(q.boxOn("Pile1"));
-    EXPECT_EQ(q.scene->engine().log().count("CraneLoading: the pile has no stones tagged Sand; nothing was picked up"), 1);
+    EXPECT_EQ(q.scene->engine().log().count("CraneLoading: the pile has no stones tagged Sand; nothing was picked up"),
+              1);
     q.dumper->onTriggerEnter(*q.chapu);
     q.world.seconds(3.5f);
     EXPECT_FALSE(q.dumper->b1);
@@ -125,7 +126,9 @@ TEST(CraneLoading, AMissingSecondPileIsSkippedWithALineNotACrash) {
     q.dumper->onTriggerEnter(*q.chapu);
     q.world.seconds(3.1f);
     EXPECT_TRUE(q.dumper->b1);
-    EXPECT_EQ(q.scene->engine().log().count("StonesByCraneInDumper: no Crane_Load._ins here; opening the second pile skipped"), 1);
+    EXPECT_EQ(q.scene->engine().log().count(
+                  "StonesByCraneInDumper: no Crane_Load._ins here; opening the second pile skipped"),
+              1);
 }
 
 TEST(CraneLoading, ANewAttemptStartsWithEmptyHands) {
@@ -161,11 +164,13 @@ TEST(StoneCollectRoad, CountsEachStoneOnceAgainstTheStonesLaidOutAndTheTargetNev
         std::vector<Object*> stones;
         TestWorld world([&](Scene& s) {
             road = &object(s, "Road").addComponent<StoneCollectRoad>();
-            for (int i = 0; i < c.stones; ++i) stones.push_back(&touch(s, "S" + std::to_string(i), "StoneCount").object());
+            for (int i = 0; i < c.stones; ++i)
+                stones.push_back(&touch(s, "S" + std::to_string(i), "StoneCount").object());
         });
         EXPECT_FALSE(StoneCollectRoad::stoneCount) << c.what << ": cleared on enable";
         world.frames(1);
-        for (int i = 0; i < c.entries; ++i) road->onTriggerEnter(*stones[static_cast<size_t>(i)]->getComponent<Collider>());
+        for (int i = 0; i < c.entries; ++i)
+            road->onTriggerEnter(*stones[static_cast<size_t>(i)]->getComponent<Collider>());
         if (c.stones == 1 && c.entries == 0) road->onTriggerEnter(touch(world.scene(), "Other", "Sand"));
         if (c.stones == 2) road->onTriggerEnter(*stones[0]->getComponent<Collider>());  // the same stone again
         for (int i = 0; i < c.deactivated; ++i) stones[static_cast<size_t>(i)]->setActive(false);

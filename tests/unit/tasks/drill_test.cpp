@@ -1,4 +1,5 @@
-// Drill (mode Two): each entry into a "Drill" target adds 1.75; at 85 the finishing camera shows and 6.5 s later the win.
+// Drill (mode Two): each entry into a "Drill" target adds 1.75; at 85 the finishing camera shows and 6.5 s later the
+// win.
 #include <gtest/gtest.h>
 
 #include "platform/content/scene_loader.h"
@@ -48,8 +49,13 @@ struct Rig {
 }  // namespace
 
 TEST(Drill, EachEntryDrillsTheTargetAndTheFortyNinthReachesTheFinish) {
-    struct Case { int entries; float value; bool finishing; };
-    const Case table[] = {{1, 1.75f, false}, {48, 84.0f, false}, {49, 85.75f, true}, {57, 99.75f, true}, {60, 100.0f, true}};
+    struct Case {
+        int entries;
+        float value;
+        bool finishing;
+    };
+    const Case table[] = {
+        {1, 1.75f, false}, {48, 84.0f, false}, {49, 85.75f, true}, {57, 99.75f, true}, {60, 100.0f, true}};
     for (const Case& c : table) {
         Rig r;
         r.enter(c.entries);
@@ -124,7 +130,7 @@ TEST(Drill, SceneFilesSetTheSliderAndTheDrilledLook) {
             {"name": "Progress", "components": [{"type": "Slider", "maxValue": 100}]},
             {"name": "Bit", "components": [{"type": "Drill", "Checking_Slider": "Progress",
                 "collisionMetrialnew": {"name": "drilled_rock", "color": [0.3, 0.25, 0.2]}}]}]})"),
-                                          "test.json", err);
+                                         "test.json", err);
     });
     ASSERT_TRUE(engine.boot(0)) << engine.fatalError();
     auto* drill = engine.activeScene()->find("Bit")->getComponent<Drill>();

@@ -94,7 +94,9 @@ TEST(HookCranePipe, TheCraneCameraSequenceSkipsAMissingCrane) {
     auto& hook = shelves(site);
     hook.StartHook();
     site.world.seconds(1.0f);
-    EXPECT_EQ(site.scene->engine().log().count("Hook_Crane_Pipe: no BigCraneSlider._ins here; showing the crane camera skipped"), 1);
+    EXPECT_EQ(site.scene->engine().log().count(
+                  "Hook_Crane_Pipe: no BigCraneSlider._ins here; showing the crane camera skipped"),
+              1);
     auto& crane = object(*site.scene, "BigCrane").addComponent<BigCraneSlider>();
     crane.Cam = &site.copy("CraneCam", false);
     hook.StartHook();
@@ -151,8 +153,10 @@ TEST(Hanging, EachRodZoneActsOnceAndTheSecondRodWinsOneSecondLater) {
         const char* tag;
         const char* shown;
         const char* hidden;
-    } steps[] = {{"Line1", "Rod1", nullptr}, {"Line1_P", "Rod1_Place", "Rod1"},
-                 {"Line2", "Rod2", nullptr}, {"Line2_P", "Rod2_Place", "Rod2"}};
+    } steps[] = {{"Line1", "Rod1", nullptr},
+                 {"Line1_P", "Rod1_Place", "Rod1"},
+                 {"Line2", "Rod2", nullptr},
+                 {"Line2_P", "Rod2_Place", "Rod2"}};
     int n = 0;
     for (const auto& st : steps) {
         Collider& z = site.zone(st.tag);

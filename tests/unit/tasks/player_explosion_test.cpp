@@ -37,8 +37,12 @@ struct BlastSite {
         Object& model = object(s, "Model", "", character);
         anim = &model.addComponent<Animator>();
         pe->Player = &model;
-        for (auto [field, name] : {std::pair{&pe->Exp1, "Exp1"}, {&pe->Exp2, "Exp2"}, {&pe->Exp_Btn, "Exp_Btn"},
-                                    {&pe->Bomb1, "Bomb1"}, {&pe->Bomb2, "Bomb2"}, {&pe->Ex_Cam, "Ex_Cam"}})
+        for (auto [field, name] : {std::pair{&pe->Exp1, "Exp1"},
+                                   {&pe->Exp2, "Exp2"},
+                                   {&pe->Exp_Btn, "Exp_Btn"},
+                                   {&pe->Bomb1, "Bomb1"},
+                                   {&pe->Bomb2, "Bomb2"},
+                                   {&pe->Ex_Cam, "Ex_Cam"}})
             *field = &object(s, name, "", nullptr, false);
         pe->Bomb_InHand = &object(s, "Bomb_InHand", "", character);
         pe->Position = &object(s, "Spot1");
@@ -58,7 +62,10 @@ struct BlastSite {
 }  // namespace
 
 TEST(PlayerExplosion, AChargePointTakesACharacterFacingAtMostSixtyDegreesAway) {
-    struct Case { float yaw; bool plants; };
+    struct Case {
+        float yaw;
+        bool plants;
+    };
     const Case table[] = {{0, true}, {-45, true}, {60, true}, {-60, true}, {61, false}, {-90, false}, {180, false}};
     for (const Case& c : table) {
         BlastSite site;
@@ -77,9 +84,13 @@ TEST(PlayerExplosion, PlantingSnapsToTheSpotThenCrouchesShowsTheBombAndStands) {
     EXPECT_NEAR(site.character->transform().eulerAngles().y, 90.0f, 1e-3f);
     EXPECT_FALSE(site.anim->getBool("Sit"));
 
-    struct Step { int frame; bool sit; bool bombShown; };
-    const Step table[] = {{11, false, false}, {12, true, false}, {29, true, false}, {30, true, true},
-                          {89, true, true},   {90, false, true}};
+    struct Step {
+        int frame;
+        bool sit;
+        bool bombShown;
+    };
+    const Step table[] = {{11, false, false}, {12, true, false}, {29, true, false},
+                          {30, true, true},   {89, true, true},  {90, false, true}};
     int done = 0;
     for (const Step& s : table) {
         site.world.frames(s.frame - done);
@@ -113,7 +124,13 @@ TEST(PlayerExplosion, TheFiringPointShowsTheButtonAndTheBlastWinsAtFourPointSeve
     EXPECT_TRUE(site.pe->Ex_Cam->activeSelf());
     site.pe->Bomb1->setActive(true);  // bomb 1 planted, bomb 2 never
     auto fell = [&] { return site.pe->Stones_Parts[1]->getComponent<RigidBody>() != nullptr; };
-    struct Step { int frame; bool effects; bool bomb1; bool stonesFell; bool won; };
+    struct Step {
+        int frame;
+        bool effects;
+        bool bomb1;
+        bool stonesFell;
+        bool won;
+    };
     const Step table[] = {
         {149, false, true, false, false}, {150, true, false, false, false}, {167, true, false, false, false},
         {168, true, false, true, false},  {191, true, false, true, false},  {192, false, false, true, false},
@@ -142,7 +159,12 @@ TEST(PlayerExplosion, EachBlastStepLandsOnTheFirstFrameAtItsTimeSinceThePressWha
         site.pe->Exp();
         const double pressed = site.world.engine.time().time;
         bool boomed = false;  // the explosions have been seen
-        struct Step { const char* what; double at; std::function<bool()> done; double seen = -1; };
+        struct Step {
+            const char* what;
+            double at;
+            std::function<bool()> done;
+            double seen = -1;
+        };
         Step steps[] = {
             {"explosions", 2.5, [&] { return site.pe->Exp1->activeSelf(); }},
             {"stones fall", 2.8, [&] { return site.pe->Stones_Parts[0]->getComponent<RigidBody>() != nullptr; }},

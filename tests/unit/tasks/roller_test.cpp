@@ -74,7 +74,11 @@ struct RouteMachine {
 }  // namespace
 
 TEST(PlayerScript, EachPileAddsThreeOnceAndTheTwentySeventhStartsTheFinish) {
-    struct Case { int piles; float value; bool finishing; };
+    struct Case {
+        int piles;
+        float value;
+        bool finishing;
+    };
     const Case table[] = {{1, 3.0f, false}, {26, 78.0f, false}, {27, 81.0f, true}, {34, 100.0f, true}};
     for (const Case& c : table) {
         Roller r;
@@ -137,7 +141,9 @@ TEST(PlayerScript, TheWheelFollowsBBCAndWithoutOneIsLeftAloneWithOneLine) {
     none.ps->tempTire->transform().setEulerAngles({0, 0, 10});
     none.world.frames(120);
     EXPECT_NEAR(none.ps->tempTire->transform().eulerAngles().z, 10.0f, 1e-3f);
-    EXPECT_EQ(none.world.engine.log().count("PlayerScript: no active object named \"BBC\"; the wheel Roller/Wheel keeps its own turn"), 1);
+    EXPECT_EQ(none.world.engine.log().count(
+                  "PlayerScript: no active object named \"BBC\"; the wheel Roller/Wheel keeps its own turn"),
+              1);
 }
 
 TEST(PlayerScript2, AnObstacleStaysButTurnsPassableBeepsAndFlashesRedAndWhite) {
@@ -149,7 +155,10 @@ TEST(PlayerScript2, AnObstacleStaysButTurnsPassableBeepsAndFlashesRedAndWhite) {
     EXPECT_EQ(m.beep->plays(), 1);
     auto* look = barrier.object().getComponent<MeshRenderer>();
     const glm::vec4 orange{0.9f, 0.6f, 0.1f, 1.0f}, red{1, 0, 0, 1}, white{1, 1, 1, 1};
-    struct Step { int frame; glm::vec4 colour; };
+    struct Step {
+        int frame;
+        glm::vec4 colour;
+    };
     const Step table[] = {{17, orange}, {18, red}, {36, white}, {54, red}, {71, red}, {72, white}, {200, white}};
     int done = 0;
     for (const Step& s : table) {

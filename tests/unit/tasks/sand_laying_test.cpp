@@ -7,8 +7,8 @@
 
 #include "platform/media/animator.h"
 #include "platform/media/mesh_renderer.h"
-#include "tasks/groundwork/sand_laying.h"
 #include "task_scene.h"
+#include "tasks/groundwork/sand_laying.h"
 
 using namespace tasktest;
 

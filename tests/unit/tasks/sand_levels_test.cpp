@@ -6,8 +6,8 @@
 #include "game_fixture.h"
 #include "platform/media/mesh_renderer.h"
 #include "platform/physics/placement.h"
-#include "world/parking.h"
 #include "shell/menu.h"
+#include "world/parking.h"
 
 namespace {
 

@@ -77,7 +77,11 @@ TEST(ScrewScript, ASectionShowsTheButtonOnceAndAPressFitsItsScrewWithTheToolAndC
     EXPECT_TRUE(t.ss->Camera_on->activeSelf());
     EXPECT_EQ(t.machine->transform().position(), glm::vec3(0, 0, 10));
     EXPECT_NEAR(t.machine->transform().eulerAngles().y, 90.0f, 1e-3f);
-    struct Step { int frame; bool tool; bool fitted; };
+    struct Step {
+        int frame;
+        bool tool;
+        bool fitted;
+    };
     const Step table[] = {{5, false, false}, {6, true, false}, {95, true, false}, {96, false, true}};
     int done = 0;
     for (const Step& s : table) {
@@ -155,7 +159,10 @@ TEST(ScrewScript, TheThirdScrewWinsTwoPointOneSecondsAfterItsPressThenTheCloseUp
 }
 
 TEST(ScrewScript, TheThirdSectionReachedWithScrewsPendingFitsThemFirstAndWinsOnlyWithAllThree) {
-    struct Case { bool reachTwo; bool wins; };
+    struct Case {
+        bool reachTwo;
+        bool wins;
+    };
     const Case table[] = {{true, true}, {false, false}};
     for (const Case& c : table) {
         Track t;

@@ -54,7 +54,8 @@ struct Surfacer {
         return c;
     }
     void cross(const std::string& tags) {  // one new piece per letter: w wood, s Stone, p pile, f stonefall
-        for (char t : tags) p8->onTriggerEnter(piece(t == 'w' ? "wood" : t == 's' ? "Stone" : t == 'p' ? "pile" : "stonefall"));
+        for (char t : tags)
+            p8->onTriggerEnter(piece(t == 'w' ? "wood" : t == 's' ? "Stone" : t == 'p' ? "pile" : "stonefall"));
     }
     bool finishing() const { return p8->FinishCam->activeSelf() && !p8->MainCam->activeSelf(); }
     bool stopped() const { return kinematic(*body); }
@@ -98,16 +99,16 @@ struct Sprayer {
 }  // namespace
 
 TEST(Player8, PiecesMoveTheSliderByTheirStepAndOnlyStonePileAndStonefallStartTheFinish) {
-    struct Case { std::string pieces; float value; bool finishing; };
+    struct Case {
+        std::string pieces;
+        float value;
+        bool finishing;
+    };
     const Case table[] = {
-        {std::string(41, 's'), 82.0f, false},
-        {std::string(42, 's'), 84.0f, true},
-        {std::string(42, 'p'), 84.0f, true},
-        {std::string(42, 'f'), 84.0f, false},
-        {std::string(43, 'f'), 86.0f, true},
-        {std::string(28, 'w') + "w", 87.0f, false},           // wood never finishes
-        {std::string(41, 's') + "w", 85.0f, false},
-        {std::string(41, 's') + "ws", 87.0f, true},           // the next Stone does
+        {std::string(41, 's'), 82.0f, false},       {std::string(42, 's'), 84.0f, true},
+        {std::string(42, 'p'), 84.0f, true},        {std::string(42, 'f'), 84.0f, false},
+        {std::string(43, 'f'), 86.0f, true},        {std::string(28, 'w') + "w", 87.0f, false},  // wood never finishes
+        {std::string(41, 's') + "w", 85.0f, false}, {std::string(41, 's') + "ws", 87.0f, true},  // the next Stone does
         {std::string(41, 's') + "wf", 87.0f, true},
     };
     for (const Case& c : table) {
@@ -120,8 +121,13 @@ TEST(Player8, PiecesMoveTheSliderByTheirStepAndOnlyStonePileAndStonefallStartThe
 }
 
 TEST(Player8, APieceIsSurfacedOnceAndCrossingItAgainAddsNothing) {
-    struct Case { const char* tag; const char* material; float step; };
-    const Case table[] = {{"wood", "gravel", 3.0f}, {"Stone", "stone", 2.0f}, {"pile", "road", 2.0f}, {"stonefall", "gravel", 2.0f}};
+    struct Case {
+        const char* tag;
+        const char* material;
+        float step;
+    };
+    const Case table[] = {
+        {"wood", "gravel", 3.0f}, {"Stone", "stone", 2.0f}, {"pile", "road", 2.0f}, {"stonefall", "gravel", 2.0f}};
     for (const Case& c : table) {
         Surfacer m;
         Collider& p = m.piece(c.tag);
@@ -217,7 +223,11 @@ TEST(Player8, AFinishVolumeWinsModeOneAtOnceAndARouteMarkerAdvancesTheGuide) {
 }
 
 TEST(ConcretSpray, EachTileTurnsGreyOnceAndTheFortySecondStartsTheFinish) {
-    struct Case { int tiles; float value; bool finishing; };
+    struct Case {
+        int tiles;
+        float value;
+        bool finishing;
+    };
     const Case table[] = {{1, 1.95f, false}, {41, 79.95f, false}, {42, 81.9f, true}, {60, 100.0f, true}};
     for (const Case& c : table) {
         Sprayer sp;

@@ -50,9 +50,12 @@ inline Game_control& modeTwo(Scene& s, int level = 15) {
     s.engine().prefs().setInt(progress::kLevelNo, level);
     Object& o = object(s, "ModeTwo");
     auto& gc = o.addComponent<Game_control>();
-    for (auto [field, name] : {std::pair{&gc.Win_Panel, "Win_Panel"}, {&gc.Loading_Ads_Wait, "Loading_Ads_Wait"},
-                               {&gc.Drill_Control_Btn, "Drill_Control_Btn"}, {&gc.Crane_Control_Btn, "Crane_Control_Btn"},
-                               {&gc.Light_Crane_Controll, "Light_Crane_Controll"}, {&gc.Dump_Btn, "Dump_Btn"},
+    for (auto [field, name] : {std::pair{&gc.Win_Panel, "Win_Panel"},
+                               {&gc.Loading_Ads_Wait, "Loading_Ads_Wait"},
+                               {&gc.Drill_Control_Btn, "Drill_Control_Btn"},
+                               {&gc.Crane_Control_Btn, "Crane_Control_Btn"},
+                               {&gc.Light_Crane_Controll, "Light_Crane_Controll"},
+                               {&gc.Dump_Btn, "Dump_Btn"},
                                {&gc.Hook_Crane_Controll, "Hook_Crane_Controll"},
                                {&gc.Hook_Crane_Controll_L17, "Hook_Crane_Controll_L17"},
                                {&gc.Hook_Crane_Controll_L18, "Hook_Crane_Controll_L18"}})

@@ -158,7 +158,9 @@ TEST(ContainerCargo, WinningLev2WithoutAHandStillWins) {
     auto& spot = object(*h.scene, "Spot").addComponent<Container_Cargo>();
     spot.Winning_lev2();
     EXPECT_TRUE(h.on("Loading_Ads_Wait"));
-    EXPECT_EQ(h.scene->engine().log().count("Container_Cargo: no UpDownHand._ins here; PointDown_elbowReverseanim skipped"), 1);
+    EXPECT_EQ(
+        h.scene->engine().log().count("Container_Cargo: no UpDownHand._ins here; PointDown_elbowReverseanim skipped"),
+        1);
 }
 
 TEST(JCRCol, TheJointZoneOpensTheControlsAndReleasesHalfASecondLater) {

@@ -47,8 +47,8 @@ TEST(MovePassenger, StepsAFixedDistancePerFrameAndLeavesOnArrival) {
         bool arrived;
     };
     const Case cases[] = {
-        {1.0f / 60.0f, 60, {0, 0, 0}, 3.0f, false},   // 0.05 a frame: 3 m a second at 60 fps
-        {1.0f / 30.0f, 30, {0, 0, 0}, 1.5f, false},   // half that at 30 fps
+        {1.0f / 60.0f, 60, {0, 0, 0}, 3.0f, false},    // 0.05 a frame: 3 m a second at 60 fps
+        {1.0f / 30.0f, 30, {0, 0, 0}, 1.5f, false},    // half that at 30 fps
         {1.0f / 60.0f, 1, {0, 0, 9.95f}, 0.0f, true},  // within 0.1 of the target: gone at once
         {1.0f / 60.0f, 200, {0, 0, 0}, 0.0f, true},    // 10 m at 0.05 a frame: there by frame 200
     };

@@ -50,7 +50,8 @@ TEST(WayPoint, DrivesTheRouteInOrderAndLoopsOrStopsAtTheEnd) {
         float nearest[3] = {1e9f, 1e9f, 1e9f};
         for (int f = 0; f < 60 * 12; ++f) {
             st.world.frames(1);
-            for (int i = 0; i < 3; ++i) nearest[i] = std::min(nearest[i], st.flatDistance(square[static_cast<size_t>(i)]));
+            for (int i = 0; i < 3; ++i)
+                nearest[i] = std::min(nearest[i], st.flatDistance(square[static_cast<size_t>(i)]));
         }
         for (float d : nearest) EXPECT_LT(d, 1.5f) << "every waypoint is passed";
         if (patrol) {

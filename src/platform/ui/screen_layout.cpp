@@ -12,22 +12,35 @@ namespace {
 constexpr float kDesignWidth = Widget::kCanvasWidth;
 constexpr float kDesignHeight = Widget::kCanvasHeight;
 
-// One axis: a span [start, start + size) of a design length on a screen `extra` longer.
-// Spans in the first third keep their start, in the last third their end, the rest their
-// centre; a span as long as the design stretches.
+// Which side of one axis a span [low, high) keeps to. A span that reaches one side (within a
+// twentieth of it) but not the other keeps to that side, however far in it starts (a work
+// panel that runs from the middle to the right edge stays under the right thumb); otherwise
+// spans centred in the first third keep their start, in the last third their end, the rest
+// their centre.
+enum class Side { Low, Middle, High };
+
+Side sideOf(float low, float high, float design) {
+    const float margin = design / 20.0f;
+    const bool reachesLow = low < margin, reachesHigh = high > design - margin;
+    if (reachesHigh && !reachesLow) return Side::High;
+    if (reachesLow && !reachesHigh) return Side::Low;
+    const float centre = (low + high) * 0.5f;
+    if (centre < design / 3.0f) return Side::Low;
+    if (centre > design * 2.0f / 3.0f) return Side::High;
+    return Side::Middle;
+}
+
+// One axis: a span [start, start + size) of a design length on a screen `extra` longer, kept to
+// its side; a span as long as the design stretches.
 void placeAxis(float& start, float& size, float design, float extra, float insetLow, float insetHigh) {
     if (size >= design * 0.98f) {
         size += extra;
         return;
     }
-    const float centre = start + size * 0.5f;
-    if (centre < design / 3.0f) {
-        start = std::max(start, insetLow);
-    } else if (centre > design * 2.0f / 3.0f) {
-        start += extra;
-        start = std::min(start, design + extra - insetHigh - size);
-    } else {
-        start += extra * 0.5f;
+    switch (sideOf(start, start + size, design)) {
+        case Side::Low: start = std::max(start, insetLow); break;
+        case Side::High: start = std::min(start + extra, design + extra - insetHigh - size); break;
+        case Side::Middle: start += extra * 0.5f; break;
     }
 }
 
@@ -163,10 +176,12 @@ struct Adjust {
 };
 
 float anchorOn(float low, float high, float design) {
-    const float centre = (low + high) * 0.5f;
-    if (centre < design / 3.0f) return low;
-    if (centre > design * 2.0f / 3.0f) return high;
-    return centre;
+    switch (sideOf(low, high, design)) {
+        case Side::Low: return low;
+        case Side::High: return high;
+        case Side::Middle: break;
+    }
+    return (low + high) * 0.5f;
 }
 
 bool holdsControl(Object& o) {

@@ -65,7 +65,7 @@ TEST(ScreenLayout, TouchTargetsGrowToNineMillimetres) {
 // A grid of buttons moves as one block; a button's label moves with its button; two groups
 // far apart (the corners) each keep to their own edge.
 TEST(ScreenLayout, BlocksMoveTogetherAndChildrenFollowTheirControl) {
-    Button *one = nullptr, *six = nullptr, *left = nullptr, *right = nullptr;
+    Button *one = nullptr, *six = nullptr, *left = nullptr, *right = nullptr, *workFirst = nullptr;
     Image* label = nullptr;
     TestWorld world{[&](Scene& s) {
         Object& panel = s.createObject("Panel");
@@ -84,6 +84,14 @@ TEST(ScreenLayout, BlocksMoveTogetherAndChildrenFollowTheirControl) {
         left->rect = {40, 860, 200, 200};
         right = &s.createObject("Right", &panel).addComponent<Button>();
         right->rect = {1680, 860, 200, 200};
+        // A work panel from the middle to the right edge: its centre is in the middle third,
+        // but it keeps to the right edge it reaches.
+        Object& work = s.createObject("Work", &panel);
+        for (int i = 0; i < 6; ++i) {
+            Button& button = s.createObject("Joint" + std::to_string(i), &work).addComponent<Button>();
+            button.rect = {560.0f + 220.0f * static_cast<float>(i), 40, 200, 60};
+            if (i == 0) workFirst = &button;
+        }
     }};
     layOutScene(*world.engine.activeScene(), shapeForWindow({2400, 1080}, 0.0f, glm::vec4(0.0f)));
     const float shift = 240.0f;  // half of the 480 spare canvas units
@@ -92,6 +100,7 @@ TEST(ScreenLayout, BlocksMoveTogetherAndChildrenFollowTheirControl) {
     EXPECT_NEAR(label->placed().x, 310.0f + shift, 0.1f) << "the label stays on its button";
     EXPECT_NEAR(left->placed().x, 40.0f, 0.1f);
     EXPECT_NEAR(right->placed().x, 1680.0f + 2 * shift, 0.1f);
+    EXPECT_NEAR(workFirst->placed().x, 560.0f + 2 * shift, 0.1f) << "a panel reaching the right edge keeps to it";
 }
 
 // The player's control size and left-handed settings move the control sets (bottom layer),

@@ -19,9 +19,9 @@ shots=${keep:-$work/shots}
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 all=$(for plan in "$content"/autopilot/level_*.json; do basename "$plan" .json | sed 's/level_//'; done | sort -n | tr '\n' ',' | sed 's/,$//')
 failed=0
-for spec in ${TRACKWORKS_GALLERY_SIZES:-1280x720:all 2400x1080:1,3,15 1080x2400:1,3,15}; do
-    size=${spec%%:*}
-    levels=${spec#*:}
+for run in ${TRACKWORKS_GALLERY_SIZES:-1280x720:all 2400x1080:1,3,15 1080x2400:1,3,15}; do
+    size=${run%%:*}
+    levels=${run#*:}
     [ "$levels" = all ] && levels=$all
     mkdir -p "$shots/$size"
     for level in $(echo "$levels" | tr ',' ' '); do

@@ -63,5 +63,11 @@ printf '{"objects": [{"name": "Menu", "children": [7]}]}' > "$work/content/scene
 fresh
 expect "menu scene with a wrong type" 1 "MainMenu.json: Menu/?: (object): expected an object entry" -- --headless --data-dir "$work/data" --content "$work/content"
 
+# A level file with an unknown key: the autopilot names the file and what is wrong, exit 1.
+rm -rf "$work/content"; cp -r "$content" "$work/content"
+sed -i '0,/"name"/s//"nme"/' "$work/content/prefabs/levels/level_1.json"
+fresh
+expect "autopilot on a broken level file" 1 "the gameplay scene did not load: prefabs/levels/level_1.json" -- --headless --data-dir "$work/data" --content "$work/content" --autoplay 1
+
 [ "$failures" -eq 0 ] && echo "all bad inputs handled"
 exit "$failures"

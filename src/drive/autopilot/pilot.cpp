@@ -219,6 +219,14 @@ bool Pilot::driveOrWalk(const Step& s, std::string& why) {
 
 bool Pilot::inScene(const char* name) const { return engine_.activeScene() && engine_.activeScene()->name() == name; }
 
+// Waits for the scene; when it does not come, says why, with the load's own error when it failed.
+bool Pilot::reaches(const char* scene, const char* what, std::string& why) {
+    if (until([&] { return inScene(scene); }, kMenuTimeout)) return true;
+    why = std::string(what) + " did not load";
+    if (!engine_.fatalError().empty()) why += ": " + engine_.fatalError();
+    return false;
+}
+
 bool Pilot::openFromMenu(int level, std::string& why) {
     if (!until([&] { return inScene("MainMenu") && hands_.click("Play"); }, kMenuTimeout)) {
         why = "the menu's Play button never came up";
@@ -233,11 +241,7 @@ bool Pilot::openFromMenu(int level, std::string& why) {
         why = "the level button " + std::to_string(level) + " is not there or locked";
         return false;
     }
-    if (!until([&] { return inScene("GamePlay"); }, kMenuTimeout)) {
-        why = "the gameplay scene did not load";
-        return false;
-    }
-    return true;
+    return reaches("GamePlay", "the gameplay scene", why);
 }
 
 bool Pilot::leaveWon(bool next, std::string& why) {
@@ -246,15 +250,8 @@ bool Pilot::leaveWon(bool next, std::string& why) {
         why = std::string("the win panel's ") + button + " button never came up";
         return false;
     }
-    if (!until([&] { return inScene("MainMenu"); }, kMenuTimeout)) {
-        why = "the menu did not load";
-        return false;
-    }
-    if (next && !until([&] { return inScene("GamePlay"); }, kMenuTimeout)) {
-        why = "the next level did not load";
-        return false;
-    }
-    return true;
+    if (!reaches("MainMenu", "the menu", why)) return false;
+    return !next || reaches("GamePlay", "the next level", why);
 }
 
 Pilot::Result Pilot::play(const Plan& plan) {

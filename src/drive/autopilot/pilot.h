@@ -59,6 +59,7 @@ private:
     Object* marker() const;
     bool won() const;
     bool inScene(const char* name) const;  // the active scene is the one of that name
+    bool reaches(const char* scene, const char* what, std::string& why);  // waits for it; says why not
 
     Engine& engine_;
     std::function<bool()> step_;

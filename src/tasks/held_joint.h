@@ -72,6 +72,18 @@ struct JointNames {
     HoldPair decrease{};
 };
 
+// The names of the crane classes' main (slew) joint, the same in each; only the slider's
+// name differs from class to class.
+inline JointNames mainJointNames(const char* slider) {
+    return {.slider = slider,
+            .part = "MainBody",
+            .applied = "temp_MainSlider",
+            .increaseFlag = "mainslider_bool",
+            .increase = {"Pointer_Down", "Pointer_Up"},
+            .decreaseFlag = "mainslider_bool_reverse",
+            .decrease = {"Pointer_Down_Reverse", "Pointer_Up_Reverse"}};
+}
+
 template <class T>
 void declareJoint(ClassBuilder<T>& c, HeldJoint T::*joint, const JointNames& n) {
     c.field(n.slider, joint, &HeldJoint::slider);

@@ -47,14 +47,7 @@ void BigCraneSlider::Pro() { tasks::setKinematic(object(), false); }
 
 REGISTER_COMPONENT(BigCraneSlider) {
     using tasks::declareJoint;
-    declareJoint(c, &Self::slew,
-                 {.slider = "MainSlider",
-                  .part = "MainBody",
-                  .applied = "temp_MainSlider",
-                  .increaseFlag = "mainslider_bool",
-                  .increase = {"Pointer_Down", "Pointer_Up"},
-                  .decreaseFlag = "mainslider_bool_reverse",
-                  .decrease = {"Pointer_Down_Reverse", "Pointer_Up_Reverse"}});
+    declareJoint(c, &Self::slew, tasks::mainJointNames("MainSlider"));
     declareJoint(c, &Self::boom,
                  {.slider = "ArmSlider",
                   .part = "WholeArm",

@@ -47,13 +47,6 @@ Sequence CraneSliderLifter::Processing_Kinematic() {
 }
 
 REGISTER_COMPONENT(CraneSliderLifter) {
-    tasks::declareJoint(c, &Self::lift,
-                        {.slider = "BodySlider",
-                         .part = "MainBody",
-                         .applied = "temp_MainSlider",
-                         .increaseFlag = "mainslider_bool",
-                         .increase = {"Pointer_Down", "Pointer_Up"},
-                         .decreaseFlag = "mainslider_bool_reverse",
-                         .decrease = {"Pointer_Down_Reverse", "Pointer_Up_Reverse"}});
+    tasks::declareJoint(c, &Self::lift, tasks::mainJointNames("BodySlider"));
     OPS(Pro, Sprite_Off);
 }

@@ -95,14 +95,7 @@ Sequence CraneSliders::Processing_Kinematic() {
 
 REGISTER_COMPONENT(CraneSliders) {
     using tasks::declareJoint;
-    declareJoint(c, &Self::slew,
-                 {.slider = "MainSlider",
-                  .part = "MainBody",
-                  .applied = "temp_MainSlider",
-                  .increaseFlag = "mainslider_bool",
-                  .increase = {"Pointer_Down", "Pointer_Up"},
-                  .decreaseFlag = "mainslider_bool_reverse",
-                  .decrease = {"Pointer_Down_Reverse", "Pointer_Up_Reverse"}});
+    declareJoint(c, &Self::slew, tasks::mainJointNames("MainSlider"));
     declareJoint(c, &Self::arm,
                  {.slider = "WholeArm",
                   .part = "WholeArmBody",

@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""make_work_machine_models.py — writes the drawn models of the pipe truck and its bed, level 16's
+pipe crane, level 18's wheel loader and the excavator into content/prefabs/models/. Each level
+keeps its machine's objects, colliders and joints; only the "Model" children of the machine and
+of its joints come from these files (a "Model" under a joint is drawn with that joint, so it turns
+and lifts with it). The excavator is scenery: its Upper, Boom, Arm and Bucket are nested pivots,
+so a level that ever drives one can pose them by their joints. Run it, then scripts/format-content."""
+import math, os, sys
+sys.path.insert(0, os.path.dirname(__file__))
+from model_parts import *
+from make_site_machine_models import cab, axle_pair, YELLOW, BLACK, LAMP, TAIL, RED, WHITE
+
+BLUE = [0.2, 0.45, 0.75, 1]
+ORANGE = [0.95, 0.55, 0.1, 1]
+BED_ORANGE = [0.85, 0.55, 0.12, 1]
+BED_FLOOR = [0.55, 0.55, 0.58, 1]
+CRANE_YELLOW = [0.95, 0.72, 0.1, 1]
+LIGHT_YELLOW = [0.98, 0.8, 0.2, 1]
+
+
+def dust(z, size=1.0):
+    return {"name": "Dust", "position": [0, 0.1, z], "components": [{"type": "DustTrail", "size": size}]}
+
+
+def mirror(name, x, y, z):
+    side = 1 if x > 0 else -1
+    return [part(name + "_Arm", [x - side * 0.08, y + 0.25, z], mr("box", [0.18, 0.04, 0.04], DARK, "metal")),
+            part(name, [x, y, z], mr("bevel", [0.06, 0.45, 0.22], DARK, "metal"))]
+
+
+def pipe_truck():
+    """The pipe truck's cab and chassis: a blue cab over the steering axle, a rear tandem, fuel
+    tank, exhaust stack, mirrors and lamps. The bed is drawn by pipe_truck_bed on its pivot."""
+    return {"name": "Model", "children": [
+        part("Rail_L", [-0.45, 0.8, -0.2], mr("box", [0.22, 0.3, 6.3], DARK, "metal")),
+        part("Rail_R", [0.45, 0.8, -0.2], mr("box", [0.22, 0.3, 6.3], DARK, "metal")),
+        part("Subframe", [0, 0.96, -0.9], mr("box", [1.8, 0.08, 4.2], DARK, "metal")),
+        part("Bumper", [0, 0.72, 3.0], mr("bevel", [2.45, 0.32, 0.22], BLACK, "rubber")),
+        part("Fender_L", [-1.02, 1.06, 2.2], mr("bevel", [0.42, 0.1, 1.15], BLUE)),
+        part("Fender_R", [1.02, 1.06, 2.2], mr("bevel", [0.42, 0.1, 1.15], BLUE)),
+        part("Mudguard_L", [-1.02, 0.97, -1.85], mr("box", [0.44, 0.04, 2.3], BLACK, "rubber")),
+        part("Mudguard_R", [1.02, 0.97, -1.85], mr("box", [0.44, 0.04, 2.3], BLACK, "rubber")),
+        part("Fuel_Tank", [-0.9, 0.62, 0.55], mr("cylinder", [0.5, 1.0, 0.5], STEEL, "metal"), rot=[90, 0, 0]),
+        part("Air_Tank", [0.9, 0.62, 0.55], mr("cylinder", [0.34, 1.0, 0.34], DARK, "metal"), rot=[90, 0, 0]),
+        part("Side_Guard_L", [-1.1, 0.62, -0.4], mr("box", [0.04, 0.14, 1.1], STEEL, "metal")),
+        part("Side_Guard_R", [1.1, 0.62, -0.4], mr("box", [0.04, 0.14, 1.1], STEEL, "metal")),
+        part("Exhaust", [1.0, 2.05, 1.36], mr("cylinder", [0.14, 1.3, 0.14], STEEL, "metal")),
+        part("Visor", [0, 2.58, 2.95], mr("box", [2.2, 0.06, 0.25], DARK, "metal"), rot=[-10, 0, 0]),
+        part("Tail_L", [-0.95, 0.78, -3.32], mr("box", [0.3, 0.14, 0.04], TAIL, "glass")),
+        part("Tail_R", [0.95, 0.78, -3.32], mr("box", [0.3, 0.14, 0.04], TAIL, "glass")),
+        part("Rear_Bar", [0, 0.6, -3.3], mr("box", [2.0, 0.12, 0.08], STEEL, "metal")),
+        dust(-3.2),
+    ] + cab("", [0, 1.78, 2.2], [2.36, 1.5, 1.45], BLUE)
+      + mirror("Mirror_L", -1.32, 1.95, 2.75) + mirror("Mirror_R", 1.32, 1.95, 2.75)
+      + axle_pair("Wheel_Front", 2.2, 1.02, 0.96, 0.38, steers=True, wheelbase=4.0)
+      + axle_pair("Wheel_Mid", -1.3, 1.02, 0.96, 0.38) + axle_pair("Wheel_Rear", -2.4, 1.02, 0.96, 0.38)}
+
+
+def pipe_truck_bed():
+    """The tipping bed, drawn about its hinge at the back (the bed runs forward 4.2 m): floor,
+    drop sides with a steel top rail and stakes, headboard. The back stays open: what the bed
+    carries slides out there when it tips."""
+    stakes = []
+    for side in (-1, 1):
+        for i, z in enumerate((0.4, 1.45, 2.5, 3.55)):
+            stakes.append(part("Stake_%s_%d" % ("LR"[side > 0], i), [side * 1.21, 0.55, z], mr("box", [0.05, 0.5, 0.1], DARK, "metal")))
+    return {"name": "Model", "children": [
+        part("Floor", [0, 0.15, 2.1], mr("box", [2.4, 0.3, 4.2], BED_FLOOR, "metal")),
+        part("Side_L", [-1.15, 0.55, 2.1], mr("box", [0.1, 0.5, 4.2], BED_ORANGE)),
+        part("Side_R", [1.15, 0.55, 2.1], mr("box", [0.1, 0.5, 4.2], BED_ORANGE)),
+        part("Rail_L", [-1.15, 0.82, 2.1], mr("box", [0.14, 0.05, 4.2], STEEL, "metal")),
+        part("Rail_R", [1.15, 0.82, 2.1], mr("box", [0.14, 0.05, 4.2], STEEL, "metal")),
+        part("Front", [0, 0.75, 4.15], mr("box", [2.4, 0.9, 0.1], BED_ORANGE)),
+        part("Front_Rail", [0, 1.22, 4.15], mr("box", [2.44, 0.05, 0.14], STEEL, "metal")),
+        part("Hinge", [0, 0.02, 0.05], mr("cylinder", [0.14, 2.0, 0.14], DARK, "metal"), rot=[0, 0, 90]),
+    ] + stakes}
+
+
+def pipe_crane_carrier():
+    """Level 16's pipe crane: a two-axle carrier with a low deck, outriggers, and the driver's
+    cab at the front right, clear of the boom."""
+    outriggers = []
+    for name, z in (("Outrigger_F", 1.95), ("Outrigger_R", -2.15)):
+        outriggers += [part(name, [0, 1.1, z], mr("box", [2.9, 0.22, 0.3], DARK, "metal")),
+                       part(name + "_Leg_L", [-1.38, 0.78, z], mr("cylinder", [0.16, 0.5, 0.16], STEEL, "metal")),
+                       part(name + "_Leg_R", [1.38, 0.78, z], mr("cylinder", [0.16, 0.5, 0.16], STEEL, "metal")),
+                       part(name + "_Pad_L", [-1.38, 0.5, z], mr("cylinder", [0.42, 0.06, 0.42], DARK, "metal")),
+                       part(name + "_Pad_R", [1.38, 0.5, z], mr("cylinder", [0.42, 0.06, 0.42], DARK, "metal"))]
+    return {"name": "Model", "children": [
+        part("Chassis", [0, 0.8, 0], mr("bevel", [1.5, 0.45, 4.9], DARK, "metal")),
+        part("Deck", [0, 1.42, -0.1], mr("bevel", [2.7, 0.28, 4.7], CRANE_YELLOW)),
+        part("Deck_Stripe", [0, 1.42, 2.26], mr("box", [2.5, 0.12, 0.02], BLACK)),
+        part("Pedestal", [0, 1.7, -0.5], mr("cylinder", [1.3, 0.3, 1.3], DARK, "metal")),
+        part("Bumper", [0, 0.8, 2.5], mr("bevel", [2.7, 0.3, 0.2], BLACK, "rubber")),
+        part("Warning_Stripe", [0, 0.8, 2.61], mr("box", [2.2, 0.1, 0.02], RED)),
+        part("Toolbox", [-0.85, 1.78, 1.9], mr("bevel", [0.9, 0.45, 0.9], DARK, "metal")),
+        part("Beacon", [0.45, 2.74, 1.5], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
+        part("Tail_L", [-1.1, 1.3, -2.46], mr("box", [0.3, 0.14, 0.04], TAIL, "glass")),
+        part("Tail_R", [1.1, 1.3, -2.46], mr("box", [0.3, 0.14, 0.04], TAIL, "glass")),
+        dust(-2.6),
+    ] + cab("", [0.72, 2.12, 1.85], [1.05, 1.1, 1.2], CRANE_YELLOW) + outriggers
+      + axle_pair("Wheel_Front", 1.55, 1.12, 1.0, 0.42, steers=True, wheelbase=3.1)
+      + axle_pair("Wheel_Rear", -1.55, 1.12, 1.0, 0.42)}
+
+
+def pipe_crane_turret():
+    """What slews on the turntable: slew ring, turret with the boom's foot brackets and a small
+    counterweight. The turntable object is turned on its side, so the parts stand in a frame
+    turned back upright (the boom's own frame is the same)."""
+    return {"name": "Model", "children": [part("Upright", [0, 0, 0], rot=[90, 0, 0], children=[
+        part("Ring", [0, 0.0, 0], mr("cylinder", [1.8, 0.3, 1.8], DARK, "metal")),
+        part("Turret", [0, 0.35, -0.15], mr("bevel", [1.3, 0.5, 1.5], CRANE_YELLOW)),
+        part("Foot_L", [-0.36, 0.45, 0], mr("box", [0.12, 0.6, 0.6], DARK, "metal")),
+        part("Foot_R", [0.36, 0.45, 0], mr("box", [0.12, 0.6, 0.6], DARK, "metal")),
+        part("Pin", [0, 0.4, 0], mr("cylinder", [0.18, 0.86, 0.18], STEEL, "metal"), rot=[0, 0, 90]),
+        part("Counterweight", [0, 0.35, -1.05], mr("bevel", [1.5, 0.6, 0.5], DARK, "metal")),
+        part("Counter_Stripe", [0, 0.35, -1.31], mr("box", [1.2, 0.14, 0.02], CRANE_YELLOW))])]}
+
+
+def pipe_crane_jib():
+    """The boom along its own +z to the sheave at 6 m: a base and an extending section, the
+    lifting ram under it, the pin at its foot."""
+    return {"name": "Model", "children": [
+        part("Boom", [0, 0, 1.75], mr("bevel", [0.5, 0.55, 3.7], CRANE_YELLOW)),
+        part("Boom_Extension", [0, 0.02, 4.5], mr("bevel", [0.38, 0.42, 2.9], LIGHT_YELLOW)),
+        part("Band", [0, 0, 3.55], mr("box", [0.54, 0.59, 0.1], DARK, "metal")),
+        part("Head", [0, -0.05, 5.85], mr("bevel", [0.42, 0.6, 0.45], DARK, "metal")),
+        part("Sheave", [0, -0.05, 6.0], mr("cylinder", [0.6, 0.3, 0.6], [0.25, 0.25, 0.27, 1], "metal"), rot=[0, 0, 90]),
+        part("Foot_Pin", [0, 0, 0], mr("cylinder", [0.3, 0.6, 0.3], DARK, "metal"), rot=[0, 0, 90]),
+        part("Ram", [0, -0.42, 1.2], mr("cylinder", [0.16, 1.6, 0.16], STEEL, "metal"), rot=[84, 0, 0]),
+        part("Ram_Barrel", [0, -0.5, 0.55], mr("cylinder", [0.24, 0.9, 0.24], DARK, "metal"), rot=[84, 0, 0]),
+        part("Rope", [0, 0.3, 3.0], mr("box", [0.04, 0.04, 5.8], [0.15, 0.15, 0.15, 1], "metal"))]}
+
+
+def wheel_loader():
+    """Level 18's wheel loader: front frame and rear engine body on an articulation, a cab with
+    glass all round, four big tyres, counterweight, lamps. Its lift arms and bucket are drawn
+    by wheel_loader_arm on the arm."""
+    return {"name": "Model", "children": [
+        part("Front_Frame", [0, 1.0, 1.0], mr("bevel", [1.4, 0.7, 1.7], ORANGE)),
+        part("Hinge", [0, 1.0, 0.05], mr("cylinder", [0.5, 0.9, 0.5], DARK, "metal")),
+        part("Rear_Body", [0, 1.3, -1.05], mr("bevel", [1.9, 1.0, 1.9], ORANGE)),
+        part("Engine_Hood", [0, 1.9, -1.35], mr("bevel", [1.6, 0.3, 1.3], ORANGE)),
+        part("Grille", [0, 1.45, -2.02], mr("box", [1.3, 0.55, 0.04], DARK, "metal")),
+        part("Counterweight", [0, 0.95, -2.05], mr("bevel", [2.1, 0.55, 0.3], DARK, "metal")),
+        part("Exhaust", [0.55, 2.3, -1.6], mr("cylinder", [0.12, 0.6, 0.12], DARK, "metal")),
+        part("Fender_F_L", [-1.05, 1.5, 1.1], mr("bevel", [0.55, 0.1, 1.1], ORANGE)),
+        part("Fender_F_R", [1.05, 1.5, 1.1], mr("bevel", [0.55, 0.1, 1.1], ORANGE)),
+        part("Fender_R_L", [-1.05, 1.5, -1.2], mr("bevel", [0.55, 0.1, 1.1], ORANGE)),
+        part("Fender_R_R", [1.05, 1.5, -1.2], mr("bevel", [0.55, 0.1, 1.1], ORANGE)),
+        part("Cab", [0, 2.4, -0.35], mr("bevel", [1.4, 1.4, 1.3], ORANGE)),
+        part("Cab_Front", [0, 2.5, 0.31], mr("box", [1.2, 0.95, 0.04], GLASS, "glass")),
+        part("Cab_Back", [0, 2.55, -1.01], mr("box", [1.1, 0.7, 0.04], GLASS, "glass")),
+        part("Cab_Side_L", [-0.71, 2.5, -0.35], mr("box", [0.04, 0.95, 1.05], GLASS, "glass")),
+        part("Cab_Side_R", [0.71, 2.5, -0.35], mr("box", [0.04, 0.95, 1.05], GLASS, "glass")),
+        part("Cab_Roof", [0, 3.13, -0.35], mr("box", [1.5, 0.08, 1.4], DARK, "metal")),
+        part("Beacon", [0.5, 3.24, -0.8], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
+        part("Lamp_L", [-0.55, 3.05, 0.32], mr("box", [0.2, 0.12, 0.04], LAMP, "glass")),
+        part("Lamp_R", [0.55, 3.05, 0.32], mr("box", [0.2, 0.12, 0.04], LAMP, "glass")),
+        part("Tail_L", [-0.8, 1.6, -2.02], mr("box", [0.2, 0.14, 0.04], TAIL, "glass")),
+        part("Tail_R", [0.8, 1.6, -2.02], mr("box", [0.2, 0.14, 0.04], TAIL, "glass")),
+        part("Step", [-0.8, 0.65, -0.1], mr("box", [0.3, 0.06, 0.4], STEEL, "metal")),
+        dust(-2.1),
+    ] + axle_pair("Wheel_Front", 1.1, 1.05, 1.3, 0.5, steers=True, wheelbase=2.3)
+      + axle_pair("Wheel_Rear", -1.2, 1.05, 1.3, 0.5)}
+
+
+def wheel_loader_arm():
+    """The lift arms from the arm's pivot forward 2.4 m, the cross tube, the tilt ram and the
+    bucket: floor, back, sides and teeth, open forward and up, with room for the crate it
+    carries (which rests on the bucket's floor)."""
+    teeth = [part("Tooth_%d" % i, [-0.95 + i * 0.38, -0.19, 3.12], mr("box", [0.12, 0.06, 0.18], STEEL, "metal"))
+             for i in range(6)]
+    return {"name": "Model", "children": [
+        part("Boom_L", [-0.8, 0, 1.2], mr("bevel", [0.2, 0.32, 2.5], ORANGE)),
+        part("Boom_R", [0.8, 0, 1.2], mr("bevel", [0.2, 0.32, 2.5], ORANGE)),
+        part("Cross_Tube", [0, 0.05, 1.1], mr("cylinder", [0.26, 1.5, 0.26], ORANGE), rot=[0, 0, 90]),
+        part("Tilt_Ram", [0, 0.35, 1.3], mr("cylinder", [0.16, 1.7, 0.16], STEEL, "metal"), rot=[84, 0, 0]),
+        part("Pivot_Pin", [0, 0, 0], mr("cylinder", [0.24, 1.9, 0.24], DARK, "metal"), rot=[0, 0, 90]),
+        part("Bucket_Floor", [0, -0.2, 2.6], mr("box", [2.3, 0.08, 1.0], DARK, "metal")),
+        part("Bucket_Back", [0, 0.12, 2.12], mr("box", [2.3, 0.68, 0.08], DARK, "metal"), rot=[-8, 0, 0]),
+        part("Bucket_Side_L", [-1.13, 0.05, 2.6], mr("box", [0.06, 0.5, 1.0], DARK, "metal")),
+        part("Bucket_Side_R", [1.13, 0.05, 2.6], mr("box", [0.06, 0.5, 1.0], DARK, "metal")),
+        part("Bucket_Lip", [0, -0.19, 3.08], mr("box", [2.3, 0.1, 0.08], STEEL, "metal")),
+    ] + teeth}
+
+
+# The excavator's rest pose: slew, boom, arm and bucket angles (degrees about each pivot's x).
+EXCAVATOR_POSE = {"boom": -40.0, "arm": 118.0, "bucket": 18.0}
+
+
+def excavator(pose=EXCAVATOR_POSE, colour=YELLOW):
+    """A 20-tonne tracked excavator, parked: the undercarriage with two running tracks, and the
+    upper (house, cab with glass, counterweight) that turns about y; on it the boom, arm and
+    bucket, each a pivot nested in the one before, posed by `pose`."""
+    bucket = part("Bucket", [0, 0, 2.9], rot=[pose["bucket"], 0, 0], children=[
+        part("Bucket_Back", [0, -0.1, 0.55], mr("bevel", [1.1, 0.2, 1.1], DARK, "metal"), rot=[-20, 0, 0]),
+        part("Bucket_Side_L", [-0.52, -0.4, 0.5], mr("box", [0.06, 0.75, 1.0], DARK, "metal")),
+        part("Bucket_Side_R", [0.52, -0.4, 0.5], mr("box", [0.06, 0.75, 1.0], DARK, "metal")),
+        part("Bucket_Floor", [0, -0.72, 0.75], mr("box", [1.1, 0.08, 0.6], DARK, "metal"), rot=[35, 0, 0]),
+        part("Bucket_Teeth", [0, -0.88, 1.0], mr("box", [1.0, 0.06, 0.16], STEEL, "metal"), rot=[35, 0, 0]),
+        part("Link", [0, 0.1, 0.0], mr("cylinder", [0.2, 1.0, 0.2], STEEL, "metal"), rot=[0, 0, 90])])
+    arm = part("Arm", [0, -1.25, 5.0], rot=[pose["arm"], 0, 0], children=[
+        part("Arm_Beam", [0, 0, 1.35], mr("bevel", [0.42, 0.55, 3.2], colour)),
+        part("Arm_Ram", [0, 0.45, 0.9], mr("cylinder", [0.16, 1.6, 0.16], STEEL, "metal"), rot=[90, 0, 0]),
+        part("Arm_Ram_Barrel", [0, 0.45, 0.0], mr("cylinder", [0.24, 1.0, 0.24], DARK, "metal"), rot=[90, 0, 0]),
+        part("Hose", [0.24, 0.1, 1.3], mr("cylinder", [0.06, 2.8, 0.06], BLACK, "rubber"), rot=[90, 0, 0]),
+        bucket])
+    boom = part("Boom", [0.3, 0.55, 1.2], rot=[pose["boom"], 0, 0], children=[
+        part("Boom_Root", [0, 0, 1.5], mr("bevel", [0.5, 0.62, 3.2], colour)),
+        part("Boom_Tip", [0, -0.6, 3.95], mr("bevel", [0.46, 0.56, 2.6], colour), rot=[28, 0, 0]),
+        part("Boom_Ram_L", [-0.32, -0.55, 0.9], mr("cylinder", [0.18, 2.0, 0.18], STEEL, "metal"), rot=[72, 0, 0]),
+        part("Boom_Ram_R", [0.32, -0.55, 0.9], mr("cylinder", [0.18, 2.0, 0.18], STEEL, "metal"), rot=[72, 0, 0]),
+        part("Boom_Pin", [0, 0, 0], mr("cylinder", [0.3, 0.7, 0.3], DARK, "metal"), rot=[0, 0, 90]),
+        arm])
+    upper = part("Upper", [0, 1.1, 0], children=[
+        part("Slew_Ring", [0, 0, 0], mr("cylinder", [2.0, 0.25, 2.0], DARK, "metal")),
+        part("House", [0.15, 0.55, -0.45], mr("bevel", [2.5, 0.9, 2.9], colour)),
+        part("Counterweight", [0.15, 0.55, -2.05], mr("bevel", [2.5, 0.95, 0.6], DARK, "metal")),
+        part("Engine_Cover", [0.55, 1.05, -1.1], mr("bevel", [1.6, 0.2, 1.4], colour)),
+        part("Exhaust", [0.9, 1.4, -0.8], mr("cylinder", [0.12, 0.6, 0.12], DARK, "metal")),
+        part("Handrail", [1.35, 1.3, -0.6], mr("box", [0.04, 0.04, 1.8], STEEL, "metal")),
+        part("Cab", [-0.6, 1.7, 0.35], mr("bevel", [1.0, 1.5, 1.3], colour)),
+        part("Cab_Front", [-0.6, 1.85, 1.01], mr("box", [0.85, 1.0, 0.04], GLASS, "glass")),
+        part("Cab_Side_L", [-1.11, 1.85, 0.35], mr("box", [0.04, 1.0, 1.05], GLASS, "glass")),
+        part("Cab_Side_R", [-0.09, 1.9, 0.55], mr("box", [0.04, 0.8, 0.7], GLASS, "glass")),
+        part("Cab_Roof", [-0.6, 2.47, 0.35], mr("box", [1.05, 0.06, 1.35], DARK, "metal")),
+        part("Beacon", [-0.3, 2.56, 0.0], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
+        part("Lamp", [-0.6, 0.95, 1.06], mr("box", [0.3, 0.14, 0.04], LAMP, "glass")),
+        boom])
+    return {"name": "Model", "children": [
+        track("Track_L", [-1.0, 0.4, 0], 3.6, 0.8, 0.6), track("Track_R", [1.0, 0.4, 0], 3.6, 0.8, 0.6),
+        part("Carbody", [0, 0.72, 0], mr("bevel", [1.4, 0.45, 2.4], DARK, "metal")),
+        part("Dozer_Blade", [0, 0.45, 2.45], mr("bevel", [2.5, 0.6, 0.16], colour)),
+        part("Blade_Arms", [0, 0.55, 2.1], mr("box", [1.2, 0.12, 0.7], DARK, "metal")),
+        dust(-2.3),
+        upper]}
+
+
+def excavator_reach(pose=EXCAVATOR_POSE):
+    """Where the bucket's teeth come to in the machine's frame with the given pose (a check
+    that the parked bucket rests on the ground, not in it or above it)."""
+    def rx(p, deg):
+        a = math.radians(deg)
+        return [p[0], p[1] * math.cos(a) - p[2] * math.sin(a), p[1] * math.sin(a) + p[2] * math.cos(a)]
+    def add(a, b):
+        return [a[i] + b[i] for i in range(3)]
+    teeth = rx([0, -0.88, 1.0], pose["bucket"])
+    at_arm = add([0, 0, 2.9], teeth)
+    at_boom = add([0, -1.25, 5.0], rx(at_arm, pose["arm"]))
+    at_upper = add([0.3, 0.55, 1.2], rx(at_boom, pose["boom"]))
+    return add([0, 1.1, 0], at_upper)
+
+
+if __name__ == "__main__":
+    save("pipe_truck", pipe_truck())
+    save("pipe_truck_bed", pipe_truck_bed())
+    save("pipe_crane", pipe_crane_carrier())
+    save("pipe_crane_turret", pipe_crane_turret())
+    save("pipe_crane_jib", pipe_crane_jib())
+    save("wheel_loader", wheel_loader())
+    save("wheel_loader_arm", wheel_loader_arm())
+    save("excavator", excavator())
+    print("excavator bucket teeth at", [round(v, 2) for v in excavator_reach()])

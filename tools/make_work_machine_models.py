@@ -5,7 +5,7 @@ keeps its machine's objects, colliders and joints; only the "Model" children of 
 of its joints come from these files (a "Model" under a joint is drawn with that joint, so it turns
 and lifts with it). The excavator is scenery: its Upper, Boom, Arm and Bucket are nested pivots,
 so a level that ever drives one can pose them by their joints. Run it, then scripts/format-content."""
-import math, os, sys
+import json, math, os, sys
 sys.path.insert(0, os.path.dirname(__file__))
 from model_parts import *
 from make_site_machine_models import cab, axle_pair, YELLOW, BLACK, LAMP, TAIL, RED, WHITE
@@ -185,6 +185,149 @@ def wheel_loader_arm():
     ] + teeth}
 
 
+def glass_box(prefix, pos, size, front=True, back=True, sides=True, inset=0.12, colour=GLASS):
+    """Windows on the faces of a cab whose box is `size` at `pos`: front (+z), back, both sides."""
+    x, y, z = pos
+    w, h, d = size
+    gh = h * 0.5
+    gy = y + h * 0.12
+    out = []
+    if front:
+        out.append(part(prefix + "Front", [x, gy, z + d / 2 + 0.01], mr("box", [w - 2 * inset, gh, 0.04], colour, "glass")))
+    if back:
+        out.append(part(prefix + "Back", [x, gy, z - d / 2 - 0.01], mr("box", [w - 2 * inset, gh, 0.04], colour, "glass")))
+    if sides:
+        for side in (-1, 1):
+            out.append(part(prefix + "Side_" + "LR"[side > 0], [x + side * (w / 2 + 0.01), gy, z], mr("box", [0.04, gh, d - 2 * inset], colour, "glass")))
+    return out
+
+
+def bulldozer():
+    """The bulldozer: running tracks on their frames, engine hood with grille and exhaust, the cab
+    with glass all round under its guard roof, the blade on its push arms and lift rams, the
+    ripper at the back."""
+    Y = YELLOW
+    return {"name": "Model", "children": [
+        track("Track_L", [-1.2, 0.4, 0], 3.6, 0.8, 0.6), track("Track_R", [1.2, 0.4, 0], 3.6, 0.8, 0.6),
+        part("Track_Guard_L", [-1.2, 0.86, 0], mr("box", [0.68, 0.06, 3.9], DARK, "metal")),
+        part("Track_Guard_R", [1.2, 0.86, 0], mr("box", [0.68, 0.06, 3.9], DARK, "metal")),
+        part("Body", [0, 1.15, -0.6], mr("bevel", [1.9, 0.75, 2.6], Y)),
+        part("Engine_Hood", [0, 1.45, 1.05], mr("bevel", [1.5, 0.85, 1.6], Y)),
+        part("Grille", [0, 1.4, 1.86], mr("box", [1.2, 0.6, 0.04], DARK, "metal")),
+        part("Exhaust", [0.45, 2.15, 1.3], mr("cylinder", [0.14, 0.7, 0.14], DARK, "metal")),
+        part("Cab", [0, 2.2, -0.75], mr("bevel", [1.55, 1.3, 1.55], Y)),
+        part("Roof", [0, 2.9, -0.75], mr("bevel", [1.75, 0.12, 1.75], DARK, "metal")),
+        part("Lamp_L", [-0.55, 2.8, 0.06], mr("box", [0.2, 0.12, 0.04], LAMP, "glass")),
+        part("Lamp_R", [0.55, 2.8, 0.06], mr("box", [0.2, 0.12, 0.04], LAMP, "glass")),
+        part("Beacon", [0.5, 3.03, -1.2], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
+        part("Blade", [0, 0.78, 2.55], mr("bevel", [3.4, 1.2, 0.24], Y), rot=[-8, 0, 0]),
+        part("Blade_Edge", [0, 0.16, 2.65], mr("box", [3.4, 0.12, 0.3], STEEL, "metal")),
+        part("Blade_End_L", [-1.68, 0.75, 2.4], mr("box", [0.06, 1.1, 0.45], Y)),
+        part("Blade_End_R", [1.68, 0.75, 2.4], mr("box", [0.06, 1.1, 0.45], Y)),
+        part("Push_Arm_L", [-1.2, 0.55, 2.05], mr("box", [0.22, 0.28, 1.0], DARK, "metal")),
+        part("Push_Arm_R", [1.2, 0.55, 2.05], mr("box", [0.22, 0.28, 1.0], DARK, "metal")),
+        part("Lift_Ram_L", [-0.6, 1.45, 2.1], mr("cylinder", [0.14, 0.9, 0.14], STEEL, "metal"), rot=[55, 0, 0]),
+        part("Lift_Ram_R", [0.6, 1.45, 2.1], mr("cylinder", [0.14, 0.9, 0.14], STEEL, "metal"), rot=[55, 0, 0]),
+        part("Ripper", [0, 0.95, -2.15], mr("box", [1.4, 0.25, 0.3], DARK, "metal")),
+        part("Ripper_Shank", [0, 0.5, -2.35], mr("box", [0.18, 0.9, 0.25], DARK, "metal"), rot=[-15, 0, 0]),
+        part("Ripper_Tooth", [0, 0.08, -2.25], mr("box", [0.14, 0.12, 0.3], STEEL, "metal")),
+        part("Tail_L", [-0.75, 1.2, -1.92], mr("box", [0.2, 0.12, 0.04], TAIL, "glass")),
+        part("Tail_R", [0.75, 1.2, -1.92], mr("box", [0.2, 0.12, 0.04], TAIL, "glass")),
+        dust(-2.3),
+    ] + glass_box("Cab_Glass_", [0, 2.2, -0.75], [1.55, 1.3, 1.55])}
+
+
+def roller(old):
+    """The roller: the existing drum ("BBC", whose turn level 5's rear wheel copies) and rear
+    wheels stay exactly as they were; around them the yoke that carries the drum, the cab
+    with glass all round under its guard roof, steps, lamps, exhaust and beacon."""
+    keep = {c["name"]: c for c in old["children"]}
+    Y = YELLOW
+    return {"name": "Model", "children": [
+        part("Frame", [0, 1.1, -0.6], mr("bevel", [2.2, 0.9, 3.2], Y)),
+        part("Hinge", [0, 1.0, 1.05], mr("cylinder", [0.5, 0.7, 0.5], DARK, "metal")),
+        part("Drum_Frame", [0, 1.6, 1.9], mr("bevel", [2.5, 0.25, 0.9], Y)),
+        part("Yoke_L", [-1.2, 1.1, 1.9], mr("box", [0.1, 0.9, 0.7], Y)),
+        part("Yoke_R", [1.2, 1.1, 1.9], mr("box", [0.1, 0.9, 0.7], Y)),
+        part("Scraper", [0, 0.55, 2.7], mr("box", [2.2, 0.08, 0.08], DARK, "metal")),
+        part("Cab", [0, 2.3, -1.0], mr("bevel", [1.7, 1.4, 1.5], Y)),
+        part("Roof", [0, 3.06, -1.0], mr("bevel", [1.95, 0.12, 1.8], DARK, "metal")),
+        part("Engine_Grille", [0, 1.25, -2.21], mr("box", [1.5, 0.5, 0.04], DARK, "metal")),
+        part("Exhaust", [0.7, 2.0, -1.9], mr("cylinder", [0.12, 0.9, 0.12], DARK, "metal")),
+        part("Step_L", [-1.0, 0.55, -0.2], mr("box", [0.3, 0.06, 0.4], STEEL, "metal")),
+        part("Lamp_L", [-0.6, 2.95, -0.23], mr("box", [0.2, 0.12, 0.04], LAMP, "glass")),
+        part("Lamp_R", [0.6, 2.95, -0.23], mr("box", [0.2, 0.12, 0.04], LAMP, "glass")),
+        part("Tail_L", [-0.85, 1.2, -2.21], mr("box", [0.2, 0.12, 0.04], TAIL, "glass")),
+        part("Tail_R", [0.85, 1.2, -2.21], mr("box", [0.2, 0.12, 0.04], TAIL, "glass")),
+        part("Beacon", [0.55, 3.19, -1.4], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
+        keep["BBC"], keep["Rear_Wheel_L"], keep["Rear_Wheel_R"], keep["Dust"],
+    ] + glass_box("Cab_Glass_", [0, 2.3, -1.0], [1.7, 1.4, 1.5])}
+
+
+def track_machine(old):
+    """The track machine on its two rail bogies: the existing frame, engine and working tool
+    (its animator poses "Tool_Arm") stay; the cab gets its glass, the bogies their rail wheels,
+    and the frame buffers, handrails, a ladder, lamps and a beacon."""
+    keep = {c["name"]: c for c in old["children"]}
+    wheels = []
+    for bogie, z in (("F", 2.0), ("R", -2.0)):
+        for side in (-1, 1):
+            for k, dz in enumerate((-0.4, 0.4)):
+                wheels.append(part("Wheel_%s_%s%d" % (bogie, "LR"[side > 0], k), [side * 0.72, 0.36, z + dz],
+                                   {"type": "Wheel", "radius": 0.33},
+                                   children=[part("Rim", [0, 0, 0], mr("cylinder", [0.66, 0.12, 0.66], STEEL, "metal"), rot=[0, 0, 90]),
+                                             part("Flange", [-side * 0.07, 0, 0], mr("cylinder", [0.76, 0.03, 0.76], DARK, "metal"), rot=[0, 0, 90])]))
+    buffers = [part("Buffer_%s%s" % (end, "LR"[side > 0]), [side * 0.75, 1.05, zc], mr("cylinder", [0.3, 0.3, 0.3], DARK, "metal"), rot=[90, 0, 0])
+               for end, zc in (("F", 2.9), ("R", -2.9)) for side in (-1, 1)]
+    return {"name": "Model", "components": old.get("components", []), "children": [
+        keep["Frame"], keep["Cab"], keep["Engine"],
+        part("Cab_Roof", [0, 3.0, -1.6], mr("bevel", [2.15, 0.12, 1.95], DARK, "metal")),
+        part("Bogie_F", [0, 0.55, 2.0], mr("box", [1.7, 0.3, 1.3], DARK, "metal")),
+        part("Bogie_R", [0, 0.55, -2.0], mr("box", [1.7, 0.3, 1.3], DARK, "metal")),
+        part("Handrail_L", [-1.05, 2.0, 0.9], mr("box", [0.04, 0.04, 2.4], STEEL, "metal")),
+        part("Handrail_R", [1.05, 2.0, 0.9], mr("box", [0.04, 0.04, 2.4], STEEL, "metal")),
+        part("Ladder", [-1.12, 1.0, -0.5], mr("box", [0.04, 0.9, 0.4], STEEL, "metal")),
+        part("Engine_Grille_L", [-0.91, 2.1, 1.0], mr("box", [0.04, 0.5, 1.4], DARK, "metal")),
+        part("Engine_Grille_R", [0.91, 2.1, 1.0], mr("box", [0.04, 0.5, 1.4], DARK, "metal")),
+        part("Lamp_F_L", [-0.7, 1.3, 2.81], mr("box", [0.22, 0.14, 0.04], LAMP, "glass")),
+        part("Lamp_F_R", [0.7, 1.3, 2.81], mr("box", [0.22, 0.14, 0.04], LAMP, "glass")),
+        part("Tail_L", [-0.7, 1.3, -2.81], mr("box", [0.22, 0.14, 0.04], TAIL, "glass")),
+        part("Tail_R", [0.7, 1.3, -2.81], mr("box", [0.22, 0.14, 0.04], TAIL, "glass")),
+        part("Beacon", [0.6, 3.13, -1.9], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
+        keep["Tool_Arm"], keep["Dust"],
+    ] + buffers + wheels + glass_box("Cab_Glass_", [0, 2.3, -1.6], [2.0, 1.3, 1.8])}
+
+
+def sprayer():
+    """The concrete sprayer: a two-axle carrier with the cab at the front right, the concrete
+    tank on its cradle behind it, the spraying boom with its ram, hose and nozzle ahead."""
+    O = [0.9, 0.45, 0.12, 1]
+    return {"name": "Model", "children": [
+        part("Chassis", [0, 0.7, -0.2], mr("bevel", [1.4, 0.4, 4.8], DARK, "metal")),
+        part("Body", [0, 1.3, -0.4], mr("bevel", [2.4, 0.6, 4.2], O)),
+        part("Cab", [0.5, 2.05, 1.2], mr("bevel", [1.2, 1.1, 1.3], O)),
+        part("Cab_Roof", [0.5, 2.64, 1.2], mr("box", [1.26, 0.06, 1.36], DARK, "metal")),
+        part("Tank_Cradle", [0, 1.75, -1.3], mr("box", [1.8, 0.5, 2.2], DARK, "metal")),
+        part("Mixer_Drum", [0, 2.3, -1.3], mr("cylinder", [1.6, 2.2, 1.6], [0.6, 0.6, 0.62, 1], "metal"), rot=[90, 0, 0]),
+        part("Tank_Band_F", [0, 2.3, -0.6], mr("cylinder", [1.66, 0.1, 1.66], O), rot=[90, 0, 0]),
+        part("Tank_Band_R", [0, 2.3, -2.0], mr("cylinder", [1.66, 0.1, 1.66], O), rot=[90, 0, 0]),
+        part("Boom_Post", [-0.4, 2.0, 1.3], mr("cylinder", [0.45, 1.0, 0.45], DARK, "metal")),
+        part("Boom", [-0.4, 3.0, 1.8], mr("bevel", [0.3, 0.3, 2.6], O), rot=[-25, 0, 0]),
+        part("Boom_Ram", [-0.4, 2.7, 1.6], mr("cylinder", [0.12, 1.2, 0.12], STEEL, "metal"), rot=[50, 0, 0]),
+        part("Hose", [-0.2, 3.1, 1.9], mr("cylinder", [0.08, 2.6, 0.08], BLACK, "rubber"), rot=[65, 0, 0]),
+        part("Nozzle", [-0.4, 3.7, 3.1], mr("cylinder", [0.35, 0.5, 0.35], DARK, "metal"), rot=[90, 0, 0]),
+        part("Bumper", [0, 0.75, 1.95], mr("bevel", [2.4, 0.25, 0.18], BLACK, "rubber")),
+        part("Lamp_L", [-0.9, 1.2, 1.72], mr("box", [0.24, 0.14, 0.04], LAMP, "glass")),
+        part("Lamp_R", [0.9, 1.2, 1.72], mr("box", [0.24, 0.14, 0.04], LAMP, "glass")),
+        part("Tail_L", [-0.9, 1.2, -2.52], mr("box", [0.24, 0.14, 0.04], TAIL, "glass")),
+        part("Tail_R", [0.9, 1.2, -2.52], mr("box", [0.24, 0.14, 0.04], TAIL, "glass")),
+        part("Beacon", [0.75, 2.75, 0.9], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
+        dust(-2.7),
+    ] + glass_box("Cab_Glass_", [0.5, 2.05, 1.2], [1.2, 1.1, 1.3])
+      + axle_pair("Wheel_Front", 1.1, 1.1, 1.0, 0.4, steers=True, wheelbase=2.6)
+      + axle_pair("Wheel_Rear", -1.5, 1.1, 1.0, 0.4)}
+
+
 # The excavator's rest pose: slew, boom, arm and bucket angles (degrees about each pivot's x).
 EXCAVATOR_POSE = {"boom": -40.0, "arm": 118.0, "bucket": 18.0}
 
@@ -261,4 +404,11 @@ if __name__ == "__main__":
     save("wheel_loader", wheel_loader())
     save("wheel_loader_arm", wheel_loader_arm())
     save("excavator", excavator())
+    save("bulldozer", bulldozer())
+    save("sprayer", sprayer())
+    models = os.path.join(os.path.dirname(__file__), "..", "content", "prefabs", "models")
+    # The roller and the track machine keep parts that play reads or poses (taken from their
+    # files as they stand, so running this again gives the same files): rebuilt around them.
+    save("roller", roller(json.load(open(os.path.join(models, "roller.json")))))
+    save("track_machine", track_machine(json.load(open(os.path.join(models, "track_machine.json")))))
     print("excavator bucket teeth at", [round(v, 2) for v in excavator_reach()])

@@ -117,7 +117,8 @@ def street(level, x, z0, z1, side, cars, plane):
     ])
     children.append(people)
     children.append(O(name="Site_Entrance", position=r([entrance_x, 0, entrance_z]), children=[
-        mesh("Hut", [side * 3.2, 1.3, 0], [3, 2.6, 4], [0.9, 0.75, 0.2, 1]),
+        # The gatehouse, its door towards the pavement.
+        O(name="Hut", prefab="props/gate_hut", position=[side * 3.2, 0, 0], rotation=[0, -90 * side, 0]),
         O(name="Keep_Out", position=[0, 1, 0], components=[
             O(type="BoxCollider", isTrigger=True, size=[2.0, 2.0, 20.0]),  # the whole site frontage
             O(type="EngineerDestory")])]))

@@ -8,7 +8,7 @@ so a level that ever drives one can pose them by their joints. Run it, then scri
 import json, math, os, sys
 sys.path.insert(0, os.path.dirname(__file__))
 from model_parts import *
-from make_site_machine_models import cab, axle_pair, YELLOW, BLACK, LAMP, TAIL, RED, WHITE
+from make_site_machine_models import cab, axle_pair, lattice, tower_crane, tower_jib, trolley, YELLOW, BLACK, LAMP, TAIL, RED, WHITE
 
 BLUE = [0.2, 0.45, 0.75, 1]
 ORANGE = [0.95, 0.55, 0.1, 1]
@@ -328,6 +328,36 @@ def sprayer():
       + axle_pair("Wheel_Rear", -1.5, 1.1, 1.0, 0.4)}
 
 
+# The site tower crane that level 13 animates: its top slews on a pivot 13 m up.
+SITE_CRANE_PIVOT = 13.0
+
+
+def site_crane_mast():
+    """The fixed part of level 13's tower crane: the ballasted base and the lattice mast up to the
+    slewing pivot (the same base and mast as the tower crane, one bay taller)."""
+    fixed = [p for p in tower_crane()["children"] if p["name"].startswith("Base")]
+    top = SITE_CRANE_PIVOT - 0.3
+    return {"name": "Model", "children": fixed + lattice("Mast", [0, 1.3, 0], "y", top - 1.3, 1.2, 1.2, YELLOW, 9)}
+
+
+def site_crane_top():
+    """What slews on level 13's tower crane, drawn about the pivot with its jib along +z: the
+    tower crane's slewing unit, cab, counter-jib, head and pendants, and its lattice jib, turned
+    from the x the tower crane's parts are written along."""
+    # The tower crane's slewing unit sits at 11.85 on its 11.7 m mast; here it sits on this
+    # mast's top, 0.3 under the pivot.
+    drop = (SITE_CRANE_PIVOT - 0.15 - 11.85) - SITE_CRANE_PIVOT
+    upper = [p for p in tower_crane()["children"] if not p["name"].startswith(("Base", "Mast"))]
+    jib = part("Jib", [0, 12.0, 0], children=tower_jib()["children"])
+    return {"name": "Model", "children": [
+        part("Along_Z", [0, drop, 0], rot=[0, -90, 0], children=upper + [jib])]}
+
+
+def site_crane_trolley():
+    """The trolley under level 13's jib (running along z), with its cable to the "Hook"."""
+    return {"name": "Model", "children": [part("Along_Z", [0, 0, 0], rot=[0, -90, 0], children=trolley()["children"])]}
+
+
 # The excavator's rest pose: slew, boom, arm and bucket angles (degrees about each pivot's x).
 EXCAVATOR_POSE = {"boom": -40.0, "arm": 118.0, "bucket": 18.0}
 
@@ -405,6 +435,9 @@ if __name__ == "__main__":
     save("wheel_loader_arm", wheel_loader_arm())
     save("excavator", excavator())
     save("bulldozer", bulldozer())
+    save("site_crane_mast", site_crane_mast())
+    save("site_crane_top", site_crane_top())
+    save("site_crane_trolley", site_crane_trolley())
     save("sprayer", sprayer())
     models = os.path.join(os.path.dirname(__file__), "..", "content", "prefabs", "models")
     # The roller and the track machine keep parts that play reads or poses (taken from their

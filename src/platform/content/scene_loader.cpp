@@ -141,18 +141,30 @@ std::string checkFile(const json& doc, const std::vector<const json*>& entries) 
     return {};
 }
 
-// Marks every object and component entry of a prefab file that does not yet know its file
-// (entries of nested prefabs were marked when those were expanded). A component keeps the
-// file that declared it even when it sits on a nested prefab's object, so its "~" means
-// the root of that file's prefab.
+// Marks every object and component entry a prefab file writes with that file, the partial
+// entries of its overrides included. Done on the prefab's copy before its nested prefabs
+// expand (they mark their own), so each entry is marked once; a component keeps the file
+// that declared it even when another file's entry adds fields to it (mergeObject keeps the
+// mark), so its "~" means the root of that file's prefab.
 void markFile(json& entry, const std::string& file) {
     if (!entry.is_object()) return;
-    if (!entry.contains(kFileMark)) entry[kFileMark] = file;
-    if (entry.contains("components") && entry["components"].is_array())
-        for (json& c : entry["components"])
-            if (c.is_object() && !c.contains(kFileMark)) c[kFileMark] = file;
-    if (entry.contains("children") && entry["children"].is_array())
-        for (json& c : entry["children"]) markFile(c, file);
+    entry[kFileMark] = file;
+    if (auto it = entry.find("components"); it != entry.end() && it->is_array())
+        for (json& c : *it)
+            if (c.is_object()) c[kFileMark] = file;
+    if (auto it = entry.find("children"); it != entry.end() && it->is_array())
+        for (json& c : *it) markFile(c, file);
+    if (auto it = entry.find("override"); it != entry.end() && it->is_object())
+        for (auto& [path, partial] : it->items()) markFile(partial, file);
+}
+
+// Whether any string of `v` starts with '$' (a param of the prefab).
+bool mentionsParams(const json& v) {
+    if (v.is_string()) return !v.get_ref<const std::string&>().empty() && v.get_ref<const std::string&>()[0] == '$';
+    if (!v.is_structured()) return false;
+    for (const json& child : v)
+        if (mentionsParams(child)) return true;
+    return false;
 }
 
 // A prefab never spells where the scene puts a level: "Levels/Level_15/Crane" breaks the
@@ -218,7 +230,11 @@ void mergeObject(json& base, const json& over) {
                 bool merged = false;
                 for (json& existing : list)
                     if (existing.value("type", "") == comp.value("type", "")) {
+                        // The component stays declared where it was first written.
+                        json mark = existing.contains(kFileMark) ? existing[kFileMark] : json();
                         existing.update(comp);
+                        if (mark.is_null()) existing.erase(kFileMark);
+                        else existing[kFileMark] = std::move(mark);
                         merged = true;
                         break;
                     }
@@ -499,9 +515,10 @@ bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth, cons
         error = prefabLabel + ": (file): (parse): " + (parsed ? "expected an object entry" : "not valid JSON");
         return false;
     }
+    const PrefabFile& facts = prefabFacts(prefabFile, parsed);
     // The prefab's own faults name its own file; checked before anything copies or walks it.
-    if (std::string bad = checkFile(*parsed, {parsed.get()}); !bad.empty()) {
-        error = prefabLabel + ": " + bad;
+    if (!facts.fault.empty()) {
+        error = prefabLabel + ": " + facts.fault;
         return false;
     }
     // A prefab that includes itself, directly or through others, would expand until the depth
@@ -513,18 +530,19 @@ bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth, cons
             error = where + ": prefab: \"" + name + "\" includes itself (" + chain + name + ")";
             return false;
         }
-    json base = *parsed;
-    std::string badObject, badPath;
-    if (findScenePathOfALevel(base, "", badObject, badPath)) {
-        error = where + ": prefab: " + prefabLabel + ": " + badObject + ": \"" + badPath +
+    if (!facts.levelPath.empty()) {
+        error = where + ": prefab: " + prefabLabel + ": " + facts.levelPathObject + ": \"" + facts.levelPath +
                 "\" names the level by its place in the scene; write \"^/...\" for this level's root";
         return false;
     }
+    json base = *parsed;
+    markFile(base, prefabLabel);
     // Params fill the prefab's own "$..." strings, before its nested prefabs expand (so it may
     // hand a param on: "params": {"crane": "$crane"}).
     const json params = entry.contains("params") ? entry["params"] : json::object();
     std::map<std::string, int> uses;
-    if (!substituteParams(base, params, "", uses, badObject, badPath)) {
+    std::string badObject, badPath;
+    if ((facts.mentionsParams || !params.empty()) && !substituteParams(base, params, "", uses, badObject, badPath)) {
         error = where + ": prefab: " + prefabLabel + ": " + (badObject.empty() ? "(root)" : badObject) + ": \"" +
                 badPath + "\" needs the param \"" + badPath.substr(1, badPath.find('/') - 1) +
                 "\", which the entry does not give (\"params\": {...})";
@@ -539,7 +557,6 @@ bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth, cons
     const bool baseExpanded = expandPrefabs(base, error, depth + 1, prefabLabel);
     expanding_.pop_back();
     if (!baseExpanded) return false;
-    markFile(base, prefabLabel);
     mergeObject(base, entry);
     if (entry.contains("override")) {
         if (!entry["override"].is_object()) {
@@ -562,6 +579,19 @@ bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth, cons
     if (name.rfind(kLevelFolder, 0) == 0) base[kLevelMark] = true;
     entry = std::move(base);
     return true;
+}
+
+const SceneLoader::PrefabFile& SceneLoader::prefabFacts(const fs::path& file,
+                                                       const std::shared_ptr<const json>& parsed) const {
+    PrefabFile& facts = prefabFiles_[file];
+    if (facts.parsed == parsed) return facts;
+    facts = PrefabFile{};
+    facts.parsed = parsed;
+    facts.fault = checkFile(*parsed, {parsed.get()});
+    if (!facts.fault.empty()) return facts;  // nothing else may walk a file that fails its check
+    findScenePathOfALevel(*parsed, "", facts.levelPathObject, facts.levelPath);
+    facts.mentionsParams = mentionsParams(*parsed);
+    return facts;
 }
 
 std::unique_ptr<Scene> SceneLoader::loadFile(Engine& engine, const std::string& sceneName, int buildIndex,

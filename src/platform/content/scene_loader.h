@@ -1,6 +1,7 @@
 // scene_loader.h — builds a scene from a JSON content file, expanding prefabs and binding fields.
 #pragma once
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -48,7 +49,19 @@ private:
                                       const nlohmann::json& expanded, const std::string& fileLabel,
                                       std::string& error) const;
 
+    // What a prefab file's expansion learns from the file alone, found once per parsed
+    // version of it (every level places the same machines and markers).
+    struct PrefabFile {
+        std::shared_ptr<const nlohmann::json> parsed;  // the version these facts are about
+        std::string fault;                            // the file's own shape fault, "" when sound
+        std::string levelPathObject, levelPath;       // a string naming a level's scene place, and where
+        bool mentionsParams = false;                  // any "$..." string
+    };
+    const PrefabFile& prefabFacts(const std::filesystem::path& file,
+                                  const std::shared_ptr<const nlohmann::json>& parsed) const;
+
     std::filesystem::path contentDir_;
+    mutable std::map<std::filesystem::path, PrefabFile> prefabFiles_;
     // While a scene file is expanded: every prefab file it reads, so the expansion can be kept
     // until one of them changes.
     mutable std::vector<std::filesystem::path>* sourcesSeen_ = nullptr;

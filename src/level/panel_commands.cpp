@@ -10,7 +10,7 @@ bool level::runSharedPanelCommand(Engine& engine, const std::string& command) {
         engine.scenes().loadScene("GamePlay");
     } else if (command == "Next") {
         engine.prefs().setInt(progress::kIsNext, 1);
-        engine.prefs().save();
+        engine.prefs().saveSoon();
         engine.scenes().loadScene("MainMenu");
     } else {
         return false;

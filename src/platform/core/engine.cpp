@@ -24,6 +24,7 @@ bool Engine::boot(int index) {
 }
 
 bool Engine::frame(float realDeltaTime) {
+    services_.prefs.collectSaves();  // a save that failed off the frame is told of here
     time_.unscaledDeltaTime = realDeltaTime;
     time_.realTime += realDeltaTime;
     time_.deltaTime = std::min(realDeltaTime * time_.timeScale, GameTime::maxDeltaTime);
@@ -62,7 +63,7 @@ void Engine::onSceneUnloaded() {
     ui_.releaseAll();
     fixedAccumulator_ = 0.0;
     for (auto& s : systems_) s->sceneUnloaded();
-    services_.prefs.saveIfChanged();  // progress is never more than one scene behind on disk
+    services_.prefs.saveSoon();  // progress is never more than one scene behind on disk; no frame waits for it
 }
 
 void Engine::onSceneLoaded(Scene& scene) {

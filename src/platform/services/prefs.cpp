@@ -11,6 +11,7 @@
 
 #include "platform/services/atomic_file.h"
 #include "platform/services/log.h"
+#include "platform/services/save_writer.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -84,6 +85,10 @@ fs::path asideName(const fs::path& file) {
 
 }  // namespace
 
+Prefs::Prefs(Log& log) : log_(log), outbox_(std::make_shared<SaveOutbox>()) {}
+
+Prefs::~Prefs() { flush(); }
+
 bool Prefs::validKey(const std::string& key) {
     try {
         (void)json(key).dump();  // exactly the check the save makes
@@ -99,7 +104,9 @@ void Prefs::tell(const std::string& text) {
 }
 
 void Prefs::openInMemory(const std::string& why) {
+    flush();
     file_.clear();
+    lastSaved_.clear();
     values_.clear();
     dirty_ = false;
     log_.error("progress is kept in memory only this run: " + why);
@@ -107,7 +114,10 @@ void Prefs::openInMemory(const std::string& why) {
 }
 
 void Prefs::open(const fs::path& file) {
+    flush();
+    SaveWriter::shared().waitFor(file);
     file_ = file;
+    lastSaved_.clear();
     values_.clear();
     dirty_ = false;
     std::error_code ec;
@@ -170,26 +180,69 @@ void Prefs::deleteKey(const std::string& key) {
     if (values_.erase(key)) dirty_ = true;
 }
 
-bool Prefs::save() {
-    if (file_.empty()) return false;
+std::string Prefs::serialized() const {
     json doc = json::object();
     for (auto& [k, v] : values_) doc[k] = v;
-    const std::string data = doc.dump(2) + "\n";
+    return doc.dump(2) + "\n";
+}
+
+void Prefs::reportFailure(const std::string& why, int code, bool hadFile) {
+    const fs::path folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+    const bool readOnly = code == EROFS || code == EACCES || code == EPERM;
+    std::string what = readOnly ? "the folder " + folder.string() + " is read-only: " + why : why;
+    log_.error("could not save progress to " + file_.string() + " (" + what + "); " +
+               (hadFile ? "the previous file is kept" : "there was no earlier file"));
+    tell(readOnly ? "Progress could not be saved: the data folder is read-only"
+                  : "Progress could not be saved (" + why + ")");
+}
+
+bool Prefs::save() {
+    if (file_.empty()) return false;
+    flush();  // an older state still being written must not land after this one
+    const std::string data = serialized();
 
     std::error_code ec;
     const bool hadFile = fs::exists(fs::symlink_status(file_, ec));
     std::string why;
     int code = 0;
     if (!writeFileAtomically(file_, data, why, &code)) {
-        const fs::path folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
-        const bool readOnly = code == EROFS || code == EACCES || code == EPERM;
-        std::string what = readOnly ? "the folder " + folder.string() + " is read-only: " + why : why;
-        log_.error("could not save progress to " + file_.string() + " (" + what + "); " +
-                   (hadFile ? "the previous file is kept" : "there was no earlier file"));
-        tell(readOnly ? "Progress could not be saved: the data folder is read-only"
-                      : "Progress could not be saved (" + why + ")");
+        lastSaved_.clear();
+        reportFailure(why, code, hadFile);
         return false;
     }
+    lastSaved_ = data;
     dirty_ = false;
     return true;
+}
+
+bool Prefs::saveIfChanged() {
+    flush();
+    return dirty_ ? save() : true;
+}
+
+void Prefs::saveSoon() {
+    if (!dirty_ || file_.empty()) return;
+    if (!kSavesOffThread) {
+        save();
+        return;
+    }
+    std::string data = serialized();
+    dirty_ = false;
+    if (data == lastSaved_) return;  // changed and changed back: the file already holds it
+    lastSaved_ = data;
+    SaveWriter::shared().post(file_, std::move(data), outbox_);
+}
+
+void Prefs::collectSaves() {
+    for (const SaveOutcome& outcome : outbox_->take()) {
+        if (outcome.ok) continue;
+        dirty_ = true;  // nothing is lost: the values are still here, and the next save writes them
+        lastSaved_.clear();
+        reportFailure(outcome.why, outcome.code, outcome.hadFile);
+    }
+}
+
+void Prefs::flush() {
+    if (!file_.empty()) SaveWriter::shared().waitFor(file_);
+    collectSaves();
 }

@@ -222,13 +222,16 @@ bool Prefs::saveIfChanged() {
 
 void Prefs::saveSoon() {
     if (!dirty_ || file_.empty()) return;
+    std::string data = serialized();
+    if (data == lastSaved_) {  // changed and changed back: the file already holds it
+        dirty_ = false;
+        return;
+    }
     if (!kSavesOffThread) {
         save();
         return;
     }
-    std::string data = serialized();
     dirty_ = false;
-    if (data == lastSaved_) return;  // changed and changed back: the file already holds it
     lastSaved_ = data;
     SaveWriter::shared().post(file_, std::move(data), outbox_);
 }

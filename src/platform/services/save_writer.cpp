@@ -97,6 +97,13 @@ bool SaveWriter::busyWith(const fs::path& file) const {
     return false;
 }
 
+bool SaveWriter::waiting(const fs::path& file) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    for (const Job& job : waiting_)
+        if (job.file == file) return true;
+    return false;
+}
+
 void SaveWriter::waitFor(const fs::path& file) {
     std::unique_lock<std::mutex> hold(lock_);
     changed_.wait(hold, [&] { return !busyWith(file); });

@@ -51,7 +51,9 @@ public:
     void post(const std::filesystem::path& file, std::string data, std::shared_ptr<SaveOutbox> outbox);
     // Returns once no write of `file` waits or runs: what was posted is on disk (or failed).
     void waitFor(const std::filesystem::path& file);
-    // Writes posted and not yet started that a newer one replaced, since the start (for tests).
+    // Whether a write of `file` is posted and not yet started.
+    bool waiting(const std::filesystem::path& file) const;
+    // Writes posted and not yet started that a newer one replaced, since the start.
     long superseded() const { return superseded_.load(); }
 
     // Writes what is queued and ends the thread; later posts are written by the caller.

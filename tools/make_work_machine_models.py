@@ -328,6 +328,52 @@ def sprayer():
       + axle_pair("Wheel_Rear", -1.5, 1.1, 1.0, 0.4)}
 
 
+def grab_crane():
+    """Level 14's grab crane, the fixed part: running tracks with their guards and the carbody
+    the slew ring sits on."""
+    return {"name": "Model", "children": [
+        track("Track_L", [-1.2, 0.4, 0], 4.2, 0.8, 0.6), track("Track_R", [1.2, 0.4, 0], 4.2, 0.8, 0.6),
+        part("Track_Guard_L", [-1.2, 0.86, 0], mr("box", [0.68, 0.06, 4.5], DARK, "metal")),
+        part("Track_Guard_R", [1.2, 0.86, 0], mr("box", [0.68, 0.06, 4.5], DARK, "metal")),
+        part("Carbody", [0, 0.85, 0], mr("bevel", [1.8, 0.6, 3.4], DARK, "metal")),
+        part("Carbody_Top", [0, 1.22, 0], mr("bevel", [2.2, 0.2, 2.4], YELLOW)),
+        dust(-2.5)]}
+
+
+def grab_crane_turret():
+    """What slews on the grab crane: the slew ring, the house, the counterweight and the cab
+    with its glass at the front right, beside the boom's foot. The turning object lies on its
+    side, so the parts stand in a frame turned back upright (+z forward, along the boom)."""
+    Y = [0.95, 0.75, 0.1, 1]
+    cab_at, cab_size = [0.85, 0.6, 0.9], [0.95, 1.3, 1.3]
+    return {"name": "Model", "children": [part("Upright", [0, 0, 0], rot=[90, 0, 0], children=[
+        part("Slew_Ring", [0, -0.58, 0], mr("cylinder", [2.2, 0.25, 2.2], DARK, "metal")),
+        part("House", [0, 0.0, -0.55], mr("bevel", [2.4, 0.9, 2.6], Y)),
+        part("Counterweight", [0, 0.05, -2.05], mr("bevel", [2.5, 1.0, 0.55], DARK, "metal")),
+        part("Counter_Stripe", [0, 0.05, -2.33], mr("box", [2.0, 0.16, 0.02], Y)),
+        part("Engine_Grille", [-0.6, 0.46, -1.2], mr("box", [0.9, 0.04, 1.0], DARK, "metal")),
+        part("Exhaust", [-0.95, 0.75, -1.4], mr("cylinder", [0.12, 0.6, 0.12], DARK, "metal")),
+        part("Boom_Foot_L", [-0.35, 0.45, 0.2], mr("box", [0.12, 0.5, 0.7], DARK, "metal")),
+        part("Boom_Foot_R", [0.35, 0.45, 0.2], mr("box", [0.12, 0.5, 0.7], DARK, "metal")),
+        part("Cab", cab_at, mr("bevel", cab_size, Y)),
+        part("Cab_Roof", [cab_at[0], cab_at[1] + 0.68, cab_at[2]], mr("box", [1.0, 0.06, 1.35], DARK, "metal")),
+        part("Beacon", [cab_at[0], cab_at[1] + 0.78, cab_at[2] - 0.3], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
+    ] + glass_box("Cab_Glass_", cab_at, cab_size))]}
+
+
+def grab_crane_boom():
+    """The boom, drawn in its joint's frame (it runs along -y there, 7 m to the elbow): the beam
+    with a band and a steel top plate, and its lifting ram underneath."""
+    Y = [0.95, 0.72, 0.1, 1]
+    return {"name": "Model", "children": [
+        part("Boom", [0, -3.5, 0], mr("bevel", [0.45, 7.0, 0.5], Y)),
+        part("Boom_Plate", [0, -3.5, 0.26], mr("box", [0.3, 6.6, 0.03], DARK, "metal")),
+        part("Band", [0, -4.6, 0], mr("box", [0.49, 0.12, 0.54], DARK, "metal")),
+        part("Ram", [0, -1.5, -0.45], mr("cylinder", [0.16, 2.2, 0.16], STEEL, "metal"), rot=[-8, 0, 0]),
+        part("Ram_Barrel", [0, -0.6, -0.55], mr("cylinder", [0.24, 1.0, 0.24], DARK, "metal"), rot=[-8, 0, 0]),
+        part("Foot_Pin", [0, 0, 0], mr("cylinder", [0.28, 0.8, 0.28], DARK, "metal"), rot=[0, 0, 90])]}
+
+
 # The site tower crane that level 13 animates: its top slews on a pivot 13 m up.
 SITE_CRANE_PIVOT = 13.0
 
@@ -435,6 +481,9 @@ if __name__ == "__main__":
     save("wheel_loader_arm", wheel_loader_arm())
     save("excavator", excavator())
     save("bulldozer", bulldozer())
+    save("grab_crane", grab_crane())
+    save("grab_crane_turret", grab_crane_turret())
+    save("grab_crane_boom", grab_crane_boom())
     save("site_crane_mast", site_crane_mast())
     save("site_crane_top", site_crane_top())
     save("site_crane_trolley", site_crane_trolley())

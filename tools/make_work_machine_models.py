@@ -374,6 +374,43 @@ def grab_crane_boom():
         part("Foot_Pin", [0, 0, 0], mr("cylinder", [0.28, 0.8, 0.28], DARK, "metal"), rot=[0, 0, 90])]}
 
 
+def water_truck():
+    """The water truck: cab with glass over the steering axle, the tank on its saddles with end
+    caps, bands, a manhole and a ladder, the spray bar and its nozzles at the back, and a rear
+    tandem. The tank is its own object ("Tank"), so a level can tip it (level 13's parked one)."""
+    B = [0.15, 0.4, 0.8, 1]
+    tank = part("Tank", [0, 2.0, -0.8], mr("cylinder", [2.2, 4.0, 2.0], [0.6, 0.6, 0.62, 1], "metal"), rot=[90, 0, 0], children=[
+        part("Cap_Front", [0, 2.02, 0], mr("cylinder", [2.1, 0.06, 1.9], DARK, "metal")),
+        part("Cap_Back", [0, -2.02, 0], mr("cylinder", [2.1, 0.06, 1.9], DARK, "metal")),
+        part("Band_1", [0, 1.0, 0], mr("cylinder", [2.26, 0.12, 2.06], B)),
+        part("Band_2", [0, -1.0, 0], mr("cylinder", [2.26, 0.12, 2.06], B)),
+        part("Manhole", [0, 0.4, -1.02], mr("cylinder", [0.6, 0.12, 0.6], DARK, "metal"), rot=[90, 0, 0]),
+        part("Walkway", [0, -0.6, -1.05], mr("box", [0.5, 1.6, 0.04], STEEL, "metal"))])
+    return {"name": "Model", "children": [
+        part("Rail_L", [-0.45, 0.8, -0.1], mr("box", [0.22, 0.3, 6.2], DARK, "metal")),
+        part("Rail_R", [0.45, 0.8, -0.1], mr("box", [0.22, 0.3, 6.2], DARK, "metal")),
+        part("Saddle_F", [0, 1.02, 0.6], mr("box", [1.9, 0.14, 0.3], DARK, "metal")),
+        part("Saddle_R", [0, 1.02, -2.2], mr("box", [1.9, 0.14, 0.3], DARK, "metal")),
+        part("Bumper", [0, 0.72, 3.12], mr("bevel", [2.45, 0.32, 0.22], BLACK, "rubber")),
+        part("Fender_L", [-1.1, 1.06, 2.2], mr("bevel", [0.42, 0.1, 1.15], B)),
+        part("Fender_R", [1.1, 1.06, 2.2], mr("bevel", [0.42, 0.1, 1.15], B)),
+        part("Mudguard_L", [-1.1, 1.0, -2.1], mr("box", [0.44, 0.04, 2.2], BLACK, "rubber")),
+        part("Mudguard_R", [1.1, 1.0, -2.1], mr("box", [0.44, 0.04, 2.2], BLACK, "rubber")),
+        part("Pump", [0.8, 0.7, 0.9], mr("bevel", [0.5, 0.45, 0.6], DARK, "metal")),
+        part("Exhaust", [-1.0, 2.15, 1.42], mr("cylinder", [0.14, 1.3, 0.14], STEEL, "metal")),
+        part("Ladder_L", [-0.35, 1.9, -2.92], mr("box", [0.05, 1.9, 0.05], STEEL, "metal")),
+        part("Ladder_R", [0.05, 1.9, -2.92], mr("box", [0.05, 1.9, 0.05], STEEL, "metal")),
+        part("Spray_Bar", [0, 0.7, -3.2], mr("box", [2.6, 0.15, 0.15], [0.6, 0.6, 0.62, 1], "metal")),
+        part("Tail_L", [-1.0, 0.95, -3.12], mr("box", [0.3, 0.14, 0.04], TAIL, "glass")),
+        part("Tail_R", [1.0, 0.95, -3.12], mr("box", [0.3, 0.14, 0.04], TAIL, "glass")),
+        tank, dust(-3.2),
+    ] + [part("Nozzle_%d" % i, [-1.1 + i * 0.55, 0.6, -3.28], mr("cylinder", [0.1, 0.14, 0.1], DARK, "metal"), rot=[90, 0, 0]) for i in range(5)]
+      + cab("", [0, 1.9, 2.3], [2.3, 1.6, 1.6], B)
+      + mirror("Mirror_L", -1.26, 2.05, 2.9) + mirror("Mirror_R", 1.26, 2.05, 2.9)
+      + axle_pair("Wheel_Front", 2.2, 1.1, 1.0, 0.4, steers=True, wheelbase=3.7)
+      + axle_pair("Wheel_Mid", -1.5, 1.1, 1.0, 0.4) + axle_pair("Wheel_Rear", -2.65, 1.1, 1.0, 0.4)}
+
+
 # The site tower crane that level 13 animates: its top slews on a pivot 13 m up.
 SITE_CRANE_PIVOT = 13.0
 
@@ -481,6 +518,7 @@ if __name__ == "__main__":
     save("wheel_loader_arm", wheel_loader_arm())
     save("excavator", excavator())
     save("bulldozer", bulldozer())
+    save("water_truck", water_truck())
     save("grab_crane", grab_crane())
     save("grab_crane_turret", grab_crane_turret())
     save("grab_crane_boom", grab_crane_boom())

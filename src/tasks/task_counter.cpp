@@ -51,12 +51,18 @@ bool TaskCounter::counts(int32_t& done, int32_t& total) const {
         total = 3;
     } else if (what == "sprayed") {
         if (!task) return false;
+        const unsigned long epoch = scene().structureEpoch();
+        if (tilesOf_ != task || tilesEpoch_ != epoch) {
+            tiles_.clear();
+            for (const Object* tile : task->children()) tiles_.push_back({tile, tile->getComponent<Collider>()});
+            tilesOf_ = task;
+            tilesEpoch_ = epoch;
+        }
         done = total = 0;
-        for (const Object* tile : task->children()) {
-            if (!tile->compareTag("Tile")) continue;
+        for (const Tile& tile : tiles_) {
+            if (!tile.object->compareTag("Tile")) continue;
             ++total;
-            const Collider* c = tile->getComponent<Collider>();
-            if (c && !c->enabled()) ++done;  // the spray switches a tile's collider off for good
+            if (tile.collider && !tile.collider->enabled()) ++done;  // the spray switches a tile's collider off for good
         }
     } else {
         return false;

@@ -3,9 +3,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
+
+class Collider;
 
 // On an object with a Text. `what` names the count:
 //   "drilled"  groups drilled by the Drilling on `Task`, of the two that win
@@ -27,4 +30,14 @@ public:
 private:
     void refresh();
     int32_t shownDone_ = -1, shownTotal_ = -1;
+    // The Task's children with the collider each holds, found again only when the scene's
+    // structure moved (children or components added or removed): a tile's tag and its
+    // collider's switch are still read every frame.
+    struct Tile {
+        const Object* object;
+        const Collider* collider;
+    };
+    mutable std::vector<Tile> tiles_;
+    mutable const Object* tilesOf_ = nullptr;
+    mutable unsigned long tilesEpoch_ = 0;
 };

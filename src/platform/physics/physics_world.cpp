@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/bullet_shapes.h"
@@ -218,6 +219,7 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
     if (c->object) {
         c->object->setWorldTransform(toBt(impl_->worldPose(*c)));
         impl_->world.updateSingleAabb(c->object.get());  // static ones are not refreshed by the step
+        ++impl_->fixedGeneration;
     }
     if (!Impl::inCompound(*c)) return;
     Impl::Body& b = *impl_->body(c->body);
@@ -332,15 +334,23 @@ TerrainId PhysicsWorld::createTerrain(TerrainSettings settings) {
     t->object->setUserIndex(-1);  // no collider: never resolved into a report
     t->object->setUserIndex2(0);
     t->object->setFriction(0.8f);
+    t->nx = settings.nx;
+    t->nz = settings.nz;
+    t->cell = settings.cell;
+    t->origin = settings.origin;
+    t->findBlockTops();
     impl_->world.addCollisionObject(t->object.get(), kTerrainGroup, maskFor(kTerrainGroup));
     const TerrainId id{impl_->nextTerrain++};
     impl_->terrains.put(id.value, std::move(t));
+    ++impl_->fixedGeneration;
     return id;
 }
 
 void PhysicsWorld::destroyTerrain(TerrainId id) {
     std::unique_ptr<Impl::Terrain> owned = impl_->terrains.take(id.value);
-    if (owned) impl_->world.removeCollisionObject(owned->object.get());
+    if (!owned) return;
+    impl_->world.removeCollisionObject(owned->object.get());
+    ++impl_->fixedGeneration;
 }
 
 bool PhysicsWorld::exists(TerrainId id) const { return impl_->terrains.find(id.value) != nullptr; }
@@ -351,6 +361,11 @@ namespace physics {
 
 float PhysicsWorld::sphereCast(const glm::vec3& from, const glm::vec3& to, float radius) const {
     if (glm::length(to - from) < 1e-5f || !(radius > 0.0f)) return 1.0f;
+    // A camera at rest asks the same sweep frame after frame.
+    const std::uint64_t generation = impl_->fixedGeneration;
+    for (const Impl::Sweep& s : impl_->sweeps)
+        if (s.generation == generation && s.radius == radius && s.from == from && s.to == to)
+            return s.fraction;
     const auto started = queryClock_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     btSphereShape sphere(radius);
     btTransform start(btQuaternion::getIdentity(), toBt(from));
@@ -358,10 +373,12 @@ float PhysicsWorld::sphereCast(const glm::vec3& from, const glm::vec3& to, float
     btCollisionWorld::ClosestConvexResultCallback hit(start.getOrigin(), end.getOrigin());
     // Posing as a dynamic body meets statics and terrain; the mask keeps bodies and triggers out.
     hit.m_collisionFilterGroup = kDynamicGroup;
-    hit.m_collisionFilterMask = kStaticGroup | kTerrainGroup;
+    hit.m_collisionFilterMask = kStaticGroup | (impl_->sweepAboveTerrain(from, to, radius) ? 0 : kTerrainGroup);
     impl_->world.convexSweepTest(&sphere, start, end, hit);
     if (queryClock_) *queryClock_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    return hit.hasHit() ? std::clamp(hit.m_closestHitFraction, 0.0f, 1.0f) : 1.0f;
+    const float fraction = hit.hasHit() ? std::clamp(hit.m_closestHitFraction, 0.0f, 1.0f) : 1.0f;
+    impl_->sweeps[impl_->nextSweep++ % std::size(impl_->sweeps)] = {from, to, radius, generation, fraction};
+    return fraction;
 }
 
 }  // namespace physics

@@ -1,6 +1,8 @@
 #include "platform/physics/world_impl.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include "platform/physics/bullet_convert.h"
 
@@ -50,6 +52,7 @@ void PhysicsWorld::Impl::removeObject(Collider& c) {
     if (!c.object) return;
     world.removeCollisionObject(c.object.get());
     c.object.reset();
+    ++fixedGeneration;
 }
 
 void PhysicsWorld::Impl::placeObject(Collider& c) {
@@ -72,6 +75,7 @@ void PhysicsWorld::Impl::placeObject(Collider& c) {
     }
     world.addCollisionObject(obj.get(), group, maskFor(group));
     c.object = std::move(obj);
+    ++fixedGeneration;
 }
 
 void PhysicsWorld::Impl::applyMass(Body& b) {
@@ -138,6 +142,50 @@ void PhysicsWorld::Impl::syncTriggers(Body& b) {
         Collider& c = *collider(cid);
         if (c.object) c.object->setWorldTransform(t * toBt(c.pose));
     }
+}
+
+void PhysicsWorld::Impl::Terrain::findBlockTops() {
+    blocksX = (nx - 2) / kBlock + 1;  // cells 0 .. nx - 2, kBlock a block
+    const int blocksZ = (nz - 2) / kBlock + 1;
+    blockTop.assign(static_cast<size_t>(blocksX) * static_cast<size_t>(blocksZ), -FLT_MAX);
+    for (int z = 0; z < nz; ++z)
+        for (int x = 0; x < nx; ++x) {
+            const float h = heights[static_cast<size_t>(z) * static_cast<size_t>(nx) + static_cast<size_t>(x)];
+            // A sample on a block's edge belongs to the blocks on both sides.
+            for (int bz = std::max(0, (z - 1) / kBlock); bz <= std::min(blocksZ - 1, z / kBlock); ++bz)
+                for (int bx = std::max(0, (x - 1) / kBlock); bx <= std::min(blocksX - 1, x / kBlock); ++bx) {
+                    float& top = blockTop[static_cast<size_t>(bz) * static_cast<size_t>(blocksX) + static_cast<size_t>(bx)];
+                    top = std::max(top, h);
+                }
+        }
+}
+
+bool PhysicsWorld::Impl::Terrain::topUnder(const glm::vec3& lo, const glm::vec3& hi, float& top) const {
+    const auto cellOf = [this](float at, float from) {
+        return static_cast<int>(std::clamp(std::floor((at - from) / cell), -1e6f, 1e6f));
+    };
+    const int x0 = std::max(0, cellOf(lo.x, origin.x) - 1), x1 = std::min(nx - 2, cellOf(hi.x, origin.x) + 1);
+    const int z0 = std::max(0, cellOf(lo.z, origin.z) - 1), z1 = std::min(nz - 2, cellOf(hi.z, origin.z) + 1);
+    if (x0 > x1 || z0 > z1) return false;
+    top = -FLT_MAX;
+    for (int bz = z0 / kBlock; bz <= z1 / kBlock; ++bz)
+        for (int bx = x0 / kBlock; bx <= x1 / kBlock; ++bx)
+            top = std::max(top, blockTop[static_cast<size_t>(bz) * static_cast<size_t>(blocksX) + static_cast<size_t>(bx)]);
+    return true;
+}
+
+bool PhysicsWorld::Impl::sweepAboveTerrain(const glm::vec3& from, const glm::vec3& to, float radius) const {
+    // Bullet tests the land's triangles against the sweep's box and skips those wholly below
+    // it; with half a metre to spare, none would be left to test.
+    constexpr float kSpare = 0.5f;
+    if (!std::isfinite(radius) || !std::isfinite(from.x + from.y + from.z + to.x + to.y + to.z)) return false;
+    const glm::vec3 lo = glm::min(from, to) - glm::vec3(radius), hi = glm::max(from, to) + glm::vec3(radius);
+    bool clear = true;
+    terrains.forEachConst([&](const Terrain& t) {
+        float top = 0.0f;
+        if (clear && t.topUnder(lo, hi, top) && !(t.origin.y + top + kSpare < lo.y)) clear = false;
+    });
+    return clear;
 }
 
 ColliderId PhysicsWorld::Impl::resolve(const btCollisionObject* o, int childIndex) const {

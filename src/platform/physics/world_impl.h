@@ -70,6 +70,11 @@ public:
         for (auto& item : items_)
             if (item) f(*item);
     }
+    template <class F>
+    void forEachConst(F&& f) const {
+        for (const auto& item : items_)
+            if (item) f(*item);
+    }
 
 private:
     std::vector<std::unique_ptr<T>> items_;
@@ -122,7 +127,21 @@ struct PhysicsWorld::Impl {
         std::vector<float> heights;  // Bullet reads them in place
         std::unique_ptr<btHeightfieldTerrainShape> shape;
         std::unique_ptr<btCollisionObject> object;
+        // Where the samples lie, and the highest sample of each block of kBlock × kBlock cells
+        // (its edge samples included): a sweep well above every block under it cannot touch
+        // the land, so it need not ask Bullet to walk the land's cells.
+        static constexpr int kBlock = 2;
+        int nx = 0, nz = 0, blocksX = 0;
+        float cell = 1.0f;
+        glm::vec3 origin{0.0f};
+        std::vector<float> blockTop;
+        void findBlockTops();
+        // The highest sample under the box from `lo` to `hi` (x and z, world), one cell beyond
+        // it on every side; false when the box lies wholly off the land.
+        bool topUnder(const glm::vec3& lo, const glm::vec3& hi, float& top) const;
     };
+    // True when a sphere of `radius` swept from `from` to `to` stays clear above every terrain.
+    bool sweepAboveTerrain(const glm::vec3& from, const glm::vec3& to, float radius) const;
 
     Slots<Body> bodies;
     Slots<Collider> colliders;
@@ -134,6 +153,20 @@ struct PhysicsWorld::Impl {
     PairTracker contacts;  // solid pairs
     StepReports reports;
     std::uint64_t steps = 0;
+    // Moves whenever the fixed world a sweep meets may have changed: a collider's own Bullet
+    // object added, removed or placed, a terrain made or dropped. Bodies never count (sweeps
+    // pass through them).
+    std::uint64_t fixedGeneration = 1;
+    // The last few sweeps: the same sweep through the same fixed world meets the same thing
+    // (each object's time of impact is found on its own, and the nearest one wins).
+    struct Sweep {
+        glm::vec3 from{0.0f}, to{0.0f};
+        float radius = 0.0f;
+        std::uint64_t generation = 0;  // 0: empty
+        float fraction = 1.0f;
+    };
+    Sweep sweeps[4];
+    unsigned nextSweep = 0;
 
     Impl();
     ~Impl();

@@ -30,3 +30,55 @@ TEST_F(WorldTest, SphereCastStopsAtTheFixedWorldOnly) {
     }
     EXPECT_EQ(world.sphereCast({0, 0, 0}, {0, 0, 0}, 0.5f), 1.0f);
 }
+
+// A camera at rest asks the same sweep frame after frame and gets the last answer back; any
+// change to the fixed world in between must be seen by the next one.
+TEST_F(WorldTest, ARepeatedSphereCastSeesEveryChangeToTheFixedWorld) {
+    const glm::vec3 from(0, 0, 0), to(10, 0, 0);
+    ColliderId wall = collider({}, Shape::box({0.5f, 5, 5}), at(5, 0, 20), false);  // off the way
+    ASSERT_EQ(world.sphereCast(from, to, 0.5f), 1.0f);
+    world.setColliderPose(wall, at(5, 0, 0));  // moved into the way
+    EXPECT_NEAR(world.sphereCast(from, to, 0.5f), 0.4f, 0.02f);
+    world.setEnabled(wall, false);
+    EXPECT_EQ(world.sphereCast(from, to, 0.5f), 1.0f);
+    world.setEnabled(wall, true);
+    EXPECT_NEAR(world.sphereCast(from, to, 0.5f), 0.4f, 0.02f);
+    world.setShape(wall, Shape::box({2.5f, 5, 5}));  // now x 2.5..7.5
+    EXPECT_NEAR(world.sphereCast(from, to, 0.5f), 0.2f, 0.02f);
+    world.destroyCollider(wall);
+    EXPECT_EQ(world.sphereCast(from, to, 0.5f), 1.0f);
+    // Ground rising across the way (y -5 at x 0 to 15 at x 20), then taken away again.
+    TerrainId ground = world.createTerrain({3, 3, 20.0f, {-20, -5, -20}, {0, 0, 20, 0, 0, 20, 0, 0, 20}});
+    EXPECT_NEAR(world.sphereCast(from, to, 0.5f), 0.4f, 0.1f);
+    world.destroyTerrain(ground);
+    EXPECT_EQ(world.sphereCast(from, to, 0.5f), 1.0f);
+    // Bodies are never hit, however they move.
+    auto [machine, hull] = kinematicBox(at(5, 0, 0));
+    (void)hull;
+    world.setBodyPose(machine, at(6, 0, 0), true);
+    steps(1);
+    EXPECT_EQ(world.sphereCast(from, to, 0.5f), 1.0f);
+}
+
+// Sweeps high above the land skip its cells; one lone hill anywhere under a sweep, on a block's
+// edge or in the middle of one, must still stop a sweep that passes through it.
+TEST_F(WorldTest, ASphereCastMeetsALoneHillWhereverItStands) {
+    constexpr int kSamples = 21;
+    constexpr float kCell = 2.0f;
+    for (int hx : {1, 2, 3, 4, 7, 8, 9, 16}) {
+        for (int hz : {1, 2, 8, 9}) {
+            PhysicsWorld land;
+            std::vector<float> heights(kSamples * kSamples, 0.0f);
+            heights[static_cast<size_t>(hz * kSamples + hx)] = 6.0f;  // one sample raised 6 m
+            land.createTerrain({kSamples, kSamples, kCell, {0, 0, 0}, heights});
+            const glm::vec3 peak(static_cast<float>(hx) * kCell, 0.0f, static_cast<float>(hz) * kCell);
+            SCOPED_TRACE(testing::Message() << "hill at sample " << hx << ", " << hz);
+            // Along x and along z, through the hill at 3 m, then 2 m above its top.
+            for (const glm::vec3 dir : {glm::vec3(1, 0, 0), glm::vec3(0, 0, 1)}) {
+                const glm::vec3 from = peak - dir * 5.0f + glm::vec3(0, 3, 0), to = peak + dir * 5.0f + glm::vec3(0, 3, 0);
+                EXPECT_LT(land.sphereCast(from, to, 0.3f), 0.9f);
+                EXPECT_EQ(land.sphereCast(from + glm::vec3(0, 5.3f, 0), to + glm::vec3(0, 5.3f, 0), 0.3f), 1.0f);
+            }
+        }
+    }
+}

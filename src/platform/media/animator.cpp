@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
@@ -18,6 +19,12 @@ glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
 }
 
 bool isSelf(const std::string& path) { return path.empty() || path == "."; }
+
+// Equal bit for bit (so -0 and 0 differ, as they may in what follows from them).
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
@@ -52,41 +59,72 @@ void Animator::bindParts() {
                 engine().log().error("Animator: " + object().path() + ": no child \"" + p.path + "\" to pose");
                 continue;
             }
-            parts_.push_back({p.path, Ref<Object>(o), o->transform().localPosition, o->transform().localRotation});
+            Part part;
+            part.path = p.path;
+            part.object = Ref<Object>(o);
+            part.restPosition = o->transform().localPosition;
+            part.restRotation = o->transform().localRotation;
+            parts_.push_back(std::move(part));
         }
+}
+
+void Animator::planPoses() {
+    planned_ = states;
+    targetsKnown_ = false;
+    for (Part& part : parts_) {
+        part.poses.clear();
+        for (size_t i = 0; i < states.size(); ++i)
+            for (const AnimatorPose& p : states[i].poses)
+                if (p.path == part.path)
+                    part.poses.push_back({i, p.hasPosition, p.hasRotation, p.position,
+                                          p.hasRotation ? quatFromEuler(p.rotation) : glm::quat(1, 0, 0, 0)});
+    }
 }
 
 void Animator::target(const Part& part, const std::vector<float>& weights, glm::vec3& position,
                       glm::quat& rotation) const {
     position = part.restPosition;
     rotation = part.restRotation;
-    for (size_t i = 0; i < states.size(); ++i) {
-        const AnimatorState& s = states[i];
-        const float w = weights[i];
+    for (const PartPose& p : part.poses) {
+        const float w = weights[p.state];
         if (w <= 0.0f) continue;
-        for (const AnimatorPose& p : s.poses) {
-            if (p.path != part.path) continue;
-            if (p.hasPosition) position = glm::mix(position, p.position, w);
-            if (p.hasRotation) rotation = glm::slerp(rotation, quatFromEuler(p.rotation), w);
-        }
+        if (p.hasPosition) position = glm::mix(position, p.position, w);
+        if (p.hasRotation) rotation = glm::slerp(rotation, p.rotation, w);
     }
 }
 
 void Animator::step(float dt) {
     bindParts();
+    if (!(planned_ == states)) planPoses();
     weights_.clear();
     for (const AnimatorState& s : states) weights_.push_back(weight(s));
-    for (const Part& part : parts_) {
+    // The targets hold while no weight moved.
+    if (!targetsKnown_ || weights_ != targetWeights_) {
+        for (Part& part : parts_) target(part, weights_, part.targetPosition, part.targetRotation);
+        targetWeights_ = weights_;
+        targetsKnown_ = true;
+    }
+    for (Part& part : parts_) {
         Object* o = part.object.get();
         if (!o) continue;
-        glm::vec3 position;
-        glm::quat rotation;
-        target(part, weights_, position, rotation);
         Transform& t = o->transform();
-        t.localPosition =
-            dt < 0.0f || moveSpeed <= 0.0f ? position : moveTowards(t.localPosition, position, moveSpeed * dt);
-        t.localRotation =
-            dt < 0.0f || turnSpeed <= 0.0f ? rotation : rotateTowards(t.localRotation, rotation, turnSpeed * dt);
+        Part::Move& m = part.move;
+        const bool same = m.known && sameBits(m.dt, dt) && sameBits(m.moveSpeed, moveSpeed) &&
+                          sameBits(m.turnSpeed, turnSpeed) && sameBits(t.localPosition, m.fromPosition) &&
+                          sameBits(t.localRotation, m.fromRotation) && sameBits(m.toPosition, part.targetPosition) &&
+                          sameBits(m.toRotation, part.targetRotation);
+        if (!same) {
+            m = {true, dt, moveSpeed, turnSpeed, t.localPosition, t.localRotation, part.targetPosition,
+                 part.targetRotation, {}, {}};
+            const glm::vec3& position = part.targetPosition;
+            const glm::quat& rotation = part.targetRotation;
+            m.endPosition =
+                dt < 0.0f || moveSpeed <= 0.0f ? position : moveTowards(t.localPosition, position, moveSpeed * dt);
+            m.endRotation =
+                dt < 0.0f || turnSpeed <= 0.0f ? rotation : rotateTowards(t.localRotation, rotation, turnSpeed * dt);
+        }
+        t.localPosition = m.endPosition;
+        t.localRotation = m.endRotation;
     }
 }
 

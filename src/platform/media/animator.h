@@ -19,6 +19,7 @@ struct AnimatorPose {
     glm::vec3 rotation{0.0f};  // local Euler target, degrees
     bool hasPosition = false;
     bool hasRotation = false;
+    bool operator==(const AnimatorPose&) const = default;
 };
 
 // The poses one parameter drives. A bool parameter turns the state fully on or off; a float
@@ -28,6 +29,7 @@ struct AnimatorState {
     float from = 0.0f;
     float to = 1.0f;
     std::vector<AnimatorPose> poses;
+    bool operator==(const AnimatorState&) const = default;
 };
 
 // Runs on the frame loop: parts move toward their targets by game time, so at time scale 0
@@ -51,14 +53,39 @@ public:
     void snap();
 
 private:
+    // One pose of one state, as it applies to a part (its rotation made once).
+    struct PartPose {
+        size_t state;
+        bool hasPosition, hasRotation;
+        glm::vec3 position;
+        glm::quat rotation;
+    };
     struct Part {
         std::string path;
         Ref<Object> object;
         glm::vec3 restPosition{0.0f};
         glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        std::vector<PartPose> poses;  // in state order, then pose order
+        // The target for the weights of the last step.
+        glm::vec3 targetPosition{0.0f};
+        glm::quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // The last move toward the target: what it was worked out from and where it left the
+        // part. The same inputs (a part at rest on its target) give the same place again.
+        struct Move {
+            bool known = false;
+            float dt = 0.0f, moveSpeed = 0.0f, turnSpeed = 0.0f;
+            glm::vec3 fromPosition{0.0f};
+            glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+            glm::vec3 toPosition{0.0f};
+            glm::quat toRotation{1.0f, 0.0f, 0.0f, 0.0f};
+            glm::vec3 endPosition{0.0f};
+            glm::quat endRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        } move;
     };
     void bindParts();
-    // `weights` holds each state's weight, found once a step for every part.
+    // Each part's poses, from `states` as they are now.
+    void planPoses();
+    // The part's target for `weights` (each state's weight, found once a step for every part).
     void target(const Part& part, const std::vector<float>& weights, glm::vec3& position, glm::quat& rotation) const;
     void step(float dt);
 
@@ -66,6 +93,10 @@ private:
     std::unordered_map<std::string, float> floats_;
     std::vector<Part> parts_;  // one per distinct pose path
     std::vector<float> weights_;
+    // What the parts' poses and targets were made from: `states` and the weights then.
+    std::vector<AnimatorState> planned_;
+    std::vector<float> targetWeights_;
+    bool targetsKnown_ = false;
     bool bound_ = false;
 };
 

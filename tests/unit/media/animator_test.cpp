@@ -89,6 +89,26 @@ TEST(Animator, AFloatParameterBlendsFromRestToThePose) {
     }
 }
 
+// A part at rest on its target is left alone frame after frame, but what moves it on must
+// still reach it: a part pushed away by other code, new states, a changed speed.
+TEST(Animator, APartAtRestStillFollowsEveryChangeToItsInputs) {
+    Character c;
+    c.anim->setBool("Sit", true);
+    c.world.frames(120);
+    ASSERT_NEAR(c.bodyY(), -3.0f, 1e-4f);
+    c.body->transform().localPosition.y = -2.0f;  // pushed by something else
+    c.world.frames(15);
+    EXPECT_NEAR(c.bodyY(), -2.5f, 1e-3f);
+    c.world.frames(60);
+    c.anim->moveSpeed = 0.0f;  // from now on parts jump to their targets
+    c.anim->states = {{"Sit", 0, 1, {{"Body", {0, -5, 0}, {}, true, false}}}};
+    c.world.frames(1);
+    EXPECT_NEAR(c.bodyY(), -5.0f, 1e-4f);
+    c.anim->setBool("Sit", false);
+    c.world.frames(1);
+    EXPECT_NEAR(c.bodyY(), 0.0f, 1e-4f);
+}
+
 TEST(Animator, SceneFilesDescribeStatesAndAMissingPartIsNamedOnce) {
     Engine engine;
     engine.log().setEcho(false);

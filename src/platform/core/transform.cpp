@@ -1,11 +1,18 @@
 #include "platform/core/transform.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/object.h"
 
 namespace {
+// Equal bit for bit: what the cache was made from, exactly (a -0 for a 0 included).
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 float wrapDegrees(float d) {
     d = std::fmod(d, 360.0f);
     if (d < 0.0f) d += 360.0f;
@@ -49,27 +56,58 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale);
 }
 
-const Transform::WorldCache& Transform::worldCache() const {
+bool Transform::WorldCache::madeFrom(const Transform& t, const Transform* p, unsigned long pStamp) const {
+    return stamp != 0 && parent == p && parentStamp == pStamp && sameBits(position, t.localPosition) &&
+           sameBits(rotation, t.localRotation) && sameBits(scale, t.localScale);
+}
+
+void Transform::WorldCache::make(const Transform& t, const Transform* p, const WorldCache* pc) {
     static unsigned long stamps = 0;
-    const Transform* p = parent();
-    const WorldCache* pc = p ? &p->worldCache() : nullptr;
-    const unsigned long parentStamp = pc ? pc->stamp : 0;
-    WorldCache& c = cache_;
-    if (c.stamp != 0 && c.parent == p && c.parentStamp == parentStamp && c.position == localPosition &&
-        c.rotation == localRotation && c.scale == localScale)
-        return c;
-    c.world = pc ? pc->world * localMatrix() : localMatrix();
-    c.worldRotation = pc ? pc->worldRotation * localRotation : localRotation;
-    c.parent = p;
-    c.parentStamp = parentStamp;
-    c.position = localPosition;
-    c.rotation = localRotation;
-    c.scale = localScale;
-    c.stamp = ++stamps;
-    return c;
+    world = pc ? pc->world * t.localMatrix() : t.localMatrix();
+    worldRotation = pc ? pc->worldRotation * t.localRotation : t.localRotation;
+    parent = p;
+    parentStamp = pc ? pc->stamp : 0;
+    position = t.localPosition;
+    rotation = t.localRotation;
+    scale = t.localScale;
+    stamp = ++stamps;
+}
+
+const Transform::WorldCache& Transform::worldCache() const {
+    // Checked from the root down, each cache against its parent's as it stands; walked without
+    // recursion for the usual depths.
+    constexpr int kDepth = 24;
+    const Transform* chain[kDepth];
+    int n = 0;
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (n == kDepth) {  // deeper than that: the part above is made first, the same way
+            t->worldCache();
+            break;
+        }
+        chain[n++] = t;
+    }
+    const Transform* above = chain[n - 1]->parent();  // null unless the chain was cut
+    const WorldCache* pc = above ? &above->cache_ : nullptr;
+    for (int i = n - 1; i >= 0; --i) {
+        const Transform& t = *chain[i];
+        WorldCache& c = t.cache_;
+        const Transform* p = i + 1 < n ? chain[i + 1] : above;
+        if (!c.madeFrom(t, p, pc ? pc->stamp : 0)) c.make(t, p, pc);
+        pc = &c;
+    }
+    return cache_;
 }
 
 glm::mat4 Transform::worldMatrix() const { return worldCache().world; }
+
+const glm::mat4& Transform::inverseWorldMatrix() const {
+    const WorldCache& c = worldCache();
+    if (c.inverseStamp != c.stamp) {
+        cache_.inverse = glm::inverse(c.world);
+        cache_.inverseStamp = c.stamp;
+    }
+    return c.inverse;
+}
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
@@ -83,19 +121,24 @@ glm::quat Transform::rotation() const {
 
 void Transform::setPosition(const glm::vec3& world) {
     const Transform* p = parent();
-    localPosition = p ? glm::vec3(glm::inverse(p->worldMatrix()) * glm::vec4(world, 1.0f)) : world;
+    localPosition = p ? glm::vec3(p->inverseWorldMatrix() * glm::vec4(world, 1.0f)) : world;
 }
 
 void Transform::setRotation(const glm::quat& world) {
+    // The parent's world rotation is its cache's (the same product rotation() would make).
     const Transform* p = parent();
-    localRotation = p ? glm::normalize(glm::inverse(p->rotation()) * world) : world;
+    localRotation = p ? glm::normalize(glm::inverse(p->worldCache().worldRotation) * world) : world;
 }
 
 void Transform::lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
-    const glm::vec3 dir = worldPoint - position();
+    // position() and setRotation() with the parent's cache checked once for both.
+    const Transform* p = parent();
+    const WorldCache* pc = p ? &p->worldCache() : nullptr;
+    const glm::vec3 dir = worldPoint - (pc ? glm::vec3(pc->world * glm::vec4(localPosition, 1.0f)) : localPosition);
     if (glm::length(dir) < 1e-6f) return;
     // quatLookAtLH makes +z face the direction (our forward axis).
-    setRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+    const glm::quat world = glm::quatLookAtLH(glm::normalize(dir), worldUp);
+    localRotation = pc ? glm::normalize(glm::inverse(pc->worldRotation) * world) : world;
 }
 
 glm::vec3 moveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep) {

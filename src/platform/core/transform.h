@@ -26,6 +26,8 @@ public:
 
     glm::mat4 localMatrix() const;
     glm::mat4 worldMatrix() const;
+    // The inverse of worldMatrix(), kept while the world matrix holds.
+    const glm::mat4& inverseWorldMatrix() const;
     glm::vec3 position() const;
     glm::quat rotation() const;
     glm::vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
@@ -59,6 +61,12 @@ private:
         const Transform* parent = nullptr;
         unsigned long parentStamp = 0;
         unsigned long stamp = 0;  // 0: never computed
+        // The inverse of `world`, made when first asked for this stamp.
+        glm::mat4 inverse{1.0f};
+        unsigned long inverseStamp = 0;
+        // Made from t's local pose as it is now, under p whose cache has stamp pStamp.
+        bool madeFrom(const Transform& t, const Transform* p, unsigned long pStamp) const;
+        void make(const Transform& t, const Transform* p, const WorldCache* pc);
     };
     mutable WorldCache cache_;
     const WorldCache& worldCache() const;

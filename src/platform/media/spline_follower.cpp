@@ -10,8 +10,25 @@ void SplineFollower::refresh() const {
     if (frame == refreshedOnFrame_) return;
     refreshedOnFrame_ = frame;
     at_.clear();
-    for (const Ref<Object>& p : points)
-        if (p) at_.push_back(p->transform().position());
+    // What position() gives, with the world matrix of points that share a parent (a track's
+    // points do) found once for all of them.
+    const Transform* parent = nullptr;
+    glm::mat4 world(1.0f);
+    for (const Ref<Object>& p : points) {
+        const Object* o = p.get();
+        if (!o) continue;
+        const Transform& t = o->transform();
+        const Transform* up = t.parent();
+        if (!up) {
+            at_.push_back(t.localPosition);
+            continue;
+        }
+        if (up != parent) {
+            parent = up;
+            world = up->worldMatrix();
+        }
+        at_.push_back(glm::vec3(world * glm::vec4(t.localPosition, 1.0f)));
+    }
     length_ = 0.0f;
     segment_.clear();
     for (size_t i = 1; i < at_.size(); ++i) {

@@ -411,6 +411,86 @@ def water_truck():
       + axle_pair("Wheel_Mid", -1.5, 1.1, 1.0, 0.4) + axle_pair("Wheel_Rear", -2.65, 1.1, 1.0, 0.4)}
 
 
+def rewheel(old, steering_z=None, wheelbase=3.0):
+    """The parts of an older model with each wheel (a rotated cylinder with a hub) rebuilt as a
+    turning wheel of the same name, place and size; everything else as it was. Wheels already
+    rebuilt are kept, so running this again changes nothing."""
+    out = []
+    for c in old["children"]:
+        comps = c.get("components", [])
+        is_old_wheel = c.get("rotation") == [0, 0, 90] and any(
+            x["type"] == "MeshRenderer" and x.get("mesh") == "cylinder" and x.get("surface") == "rubber" for x in comps)
+        if is_old_wheel:
+            r = next(x for x in comps if x["type"] == "MeshRenderer")
+            dia, width = (c["scale"][0], c["scale"][1]) if "scale" in c else (r["size"][0], r["size"][1])
+            steers = steering_z is not None and abs(c["position"][2] - steering_z) < 0.01
+            out.append(wheel(c["name"], c["position"], dia, width, steers=steers, wheelbase=wheelbase))
+        else:
+            out.append(c)
+    return out
+
+
+def with_parts(old_children, extra):
+    """`old_children` with `extra` added; a part of the same name as one in `extra` is replaced."""
+    names = {p["name"] for p in extra}
+    return [c for c in old_children if c["name"] not in names] + extra
+
+
+def dumper_truck(old):
+    """The dumper truck (levels 4, 12, 15): its six wheels turn now, and the cab gets side and
+    back glass, mirrors, a visor, lamps, an exhaust stack, fenders and a fuel tank."""
+    Y = [0.95, 0.72, 0.1, 1]
+    extra = [
+        part("Bumper", [0, 0.72, 3.15], mr("bevel", [2.45, 0.3, 0.2], BLACK, "rubber")),
+        part("Grille", [0, 1.45, 3.11], mr("box", [1.2, 0.4, 0.04], BLACK, "metal")),
+        part("Lamp_L", [-0.88, 1.4, 3.12], mr("box", [0.3, 0.16, 0.04], LAMP, "glass")),
+        part("Lamp_R", [0.88, 1.4, 3.12], mr("box", [0.3, 0.16, 0.04], LAMP, "glass")),
+        part("Visor", [0, 2.95, 3.15], mr("box", [2.2, 0.06, 0.25], DARK, "metal"), rot=[-10, 0, 0]),
+        part("Fender_L", [-1.25, 1.18, 2.2], mr("bevel", [0.56, 0.1, 1.25], Y)),
+        part("Fender_R", [1.25, 1.18, 2.2], mr("bevel", [0.56, 0.1, 1.25], Y)),
+        part("Fuel_Tank", [-0.95, 0.7, 0.6], mr("cylinder", [0.5, 0.9, 0.5], STEEL, "metal"), rot=[90, 0, 0]),
+        part("Exhaust", [1.05, 2.3, 1.42], mr("cylinder", [0.14, 1.4, 0.14], STEEL, "metal")),
+        part("Tail_L", [-1.0, 0.95, -3.12], mr("box", [0.3, 0.14, 0.04], TAIL, "glass")),
+        part("Tail_R", [1.0, 0.95, -3.12], mr("box", [0.3, 0.14, 0.04], TAIL, "glass")),
+    ] + glass_box("Cab_Glass_", [0, 2.0, 2.3], [2.4, 1.8, 1.6], front=False) \
+      + mirror("Mirror_L", -1.36, 2.2, 2.95) + mirror("Mirror_R", 1.36, 2.2, 2.95)
+    return {"name": "Model", "children": with_parts(rewheel(old, steering_z=2.2, wheelbase=4.0), extra)}
+
+
+def front_loader(old):
+    """The backhoe loader (level 7): its four wheels turn, and the cab gets glass on every side,
+    a roof, lamps, an exhaust, mudguards and a grille."""
+    Y = [0.95, 0.72, 0.1, 1]
+    extra = [
+        part("Cab_Roof", [0, 2.64, -0.6], mr("bevel", [1.75, 0.1, 1.75], DARK, "metal")),
+        part("Exhaust", [0.6, 2.4, -1.9], mr("cylinder", [0.12, 0.8, 0.12], DARK, "metal")),
+        part("Grille", [0, 1.7, -2.61], mr("box", [1.2, 0.4, 0.04], DARK, "metal")),
+        part("Fender_F_L", [-1.25, 1.48, 1.0], mr("bevel", [0.62, 0.1, 1.3], Y)),
+        part("Fender_F_R", [1.25, 1.48, 1.0], mr("bevel", [0.62, 0.1, 1.3], Y)),
+        part("Lamp_L", [-0.6, 2.55, 0.21], mr("box", [0.2, 0.12, 0.04], LAMP, "glass")),
+        part("Lamp_R", [0.6, 2.55, 0.21], mr("box", [0.2, 0.12, 0.04], LAMP, "glass")),
+        part("Tail_L", [-0.8, 1.2, -2.51], mr("box", [0.2, 0.12, 0.04], TAIL, "glass")),
+        part("Tail_R", [0.8, 1.2, -2.51], mr("box", [0.2, 0.12, 0.04], TAIL, "glass")),
+    ] + glass_box("Cab_Glass_", [0, 2.0, -0.6], [1.6, 1.2, 1.6], front=False)
+    return {"name": "Model", "children": with_parts(rewheel(old, steering_z=1.0, wheelbase=2.8), extra)}
+
+
+def surfacer(old):
+    """The surfacing machine (level 6): its wheels turn, and the cab gets its glass and roof,
+    the hopper its sloped sides, the screed its end plates."""
+    G = [0.2, 0.55, 0.3, 1]
+    extra = [
+        part("Cab_Roof", [0, 3.15, 1.2], mr("bevel", [2.0, 0.1, 1.6], DARK, "metal")),
+        part("Hopper_Wing_L", [-1.15, 2.95, -1.0], mr("box", [0.08, 0.5, 1.6], [0.6, 0.6, 0.62, 1], "metal"), rot=[0, 0, -20]),
+        part("Hopper_Wing_R", [1.15, 2.95, -1.0], mr("box", [0.08, 0.5, 1.6], [0.6, 0.6, 0.62, 1], "metal"), rot=[0, 0, 20]),
+        part("Screed_End_L", [-1.62, 0.45, -2.7], mr("box", [0.06, 0.5, 0.6], G)),
+        part("Screed_End_R", [1.62, 0.45, -2.7], mr("box", [0.06, 0.5, 0.6], G)),
+        part("Exhaust", [0.8, 2.5, 0.0], mr("cylinder", [0.12, 0.8, 0.12], DARK, "metal")),
+        part("Beacon", [-0.6, 3.28, 1.2], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
+    ] + glass_box("Cab_Glass_", [0, 2.5, 1.2], [1.8, 1.2, 1.4])
+    return {"name": "Model", "children": with_parts(rewheel(old, steering_z=1.6, wheelbase=3.2), extra)}
+
+
 # The site tower crane that level 13 animates: its top slews on a pivot 13 m up.
 SITE_CRANE_PIVOT = 13.0
 
@@ -531,4 +611,6 @@ if __name__ == "__main__":
     # files as they stand, so running this again gives the same files): rebuilt around them.
     save("roller", roller(json.load(open(os.path.join(models, "roller.json")))))
     save("track_machine", track_machine(json.load(open(os.path.join(models, "track_machine.json")))))
+    for name, dress in (("dumper_truck", dumper_truck), ("front_loader", front_loader), ("surfacer", surfacer)):
+        save(name, dress(json.load(open(os.path.join(models, name + ".json")))))
     print("excavator bucket teeth at", [round(v, 2) for v in excavator_reach()])

@@ -41,17 +41,9 @@ void reset(physics::Shape& out, physics::ShapeType type) {
 
 }  // namespace
 
-// Each key holds exactly the numbers its writeShape() computes, so equal keys write equal shapes.
-enum KeyKind : int { kBoxKey, kSphereKey, kCapsuleKey, kHullKey };
-
 void BoxCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const {
     reset(out, physics::ShapeType::Box);
     out.halfExtents = 0.5f * size * glm::abs(scale);
-}
-
-bool BoxCollider::shapeKey(const glm::vec3& scale, ShapeKey& key) const {
-    key = {kBoxKey, 0.5f * size * glm::abs(scale), glm::vec3(0.0f)};
-    return true;
 }
 
 void SphereCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const {
@@ -60,28 +52,12 @@ void SphereCollider::writeShape(const glm::vec3& scale, physics::Shape& out) con
     out.radius = radius * std::max({s.x, s.y, s.z});
 }
 
-bool SphereCollider::shapeKey(const glm::vec3& scale, ShapeKey& key) const {
-    const glm::vec3 s = glm::abs(scale);
-    key = {kSphereKey, glm::vec3(radius * std::max({s.x, s.y, s.z}), 0.0f, 0.0f), glm::vec3(0.0f)};
-    return true;
-}
-
 void CapsuleCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const {
     reset(out, physics::ShapeType::Capsule);
     out.axis = std::clamp(direction, 0, 2);
     const glm::vec3 s = glm::abs(scale);
     out.radius = radius * std::max(s[(out.axis + 1) % 3], s[(out.axis + 2) % 3]);
     out.height = height * s[out.axis];
-}
-
-bool CapsuleCollider::shapeKey(const glm::vec3& scale, ShapeKey& key) const {
-    const int axis = std::clamp(direction, 0, 2);
-    const glm::vec3 s = glm::abs(scale);
-    key = {
-        kCapsuleKey,
-        glm::vec3(radius * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]), height * s[axis], static_cast<float>(axis)),
-        glm::vec3(0.0f)};
-    return true;
 }
 
 void MeshCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const {
@@ -99,7 +75,7 @@ bool MeshCollider::shapeKey(const glm::vec3& scale, ShapeKey& key) const {
     if (!points.empty()) return false;  // listed points: no key short of the points themselves
     glm::vec3 k;
     const PrimitiveKind kind = primitive(scale, k);
-    key = {kHullKey, k, glm::vec3(static_cast<float>(kind), 0.0f, 0.0f)};
+    key = {ShapeKey::kHull, k, glm::vec3(static_cast<float>(kind), 0.0f, 0.0f)};
     return true;
 }
 
@@ -109,17 +85,14 @@ PrimitiveKind MeshCollider::primitive(const glm::vec3& scale, glm::vec3& stretch
         componentsSeen_ = object().components().size();
     }
     const MeshRenderer* r = renderer_;
-    const std::string& name = mesh.empty() && r ? r->mesh : mesh;
-    if (!kindKnown_ || name != nameSeen_) {
+    const std::string& name = followedName(mesh, r ? &r->mesh : nullptr);
+    if (!kindKnown_ || !sameName(name, nameSeen_)) {
         kindSeen_ = PrimitiveKind::Box;  // no mesh to follow: a box, as drawn
         primitiveKindFromName(name, kindSeen_);
         nameSeen_ = name;
         kindKnown_ = true;
     }
     const PrimitiveKind kind = kindSeen_;
-    glm::vec3 sz = size;
-    if (sz == glm::vec3(0.0f) && r) sz = r->size;
-    if (sz == glm::vec3(0.0f)) sz = glm::vec3(1.0f);
-    stretch = sz / primitiveExtent(kind) * scale;
+    stretch = followedSize(size, r ? &r->size : nullptr) / primitiveExtent(kind) * scale;
     return kind;
 }

@@ -1,5 +1,6 @@
 // collider.h — the collider components: box, sphere, capsule and mesh (as a convex hull).
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ class PhysicsSystem;
 // What decides the shape a collider writes, in a few numbers: two writes with equal keys write
 // equal shapes, so the physics system compares keys each step instead of writing shapes.
 struct ShapeKey {
-    int kind = -1;
+    enum Kind : int { kNone = -1, kBox, kSphere, kCapsule, kHull };
+    int kind = kNone;
     glm::vec3 a{0.0f};
     glm::vec3 b{0.0f};
     bool operator==(const ShapeKey&) const = default;
@@ -55,18 +57,28 @@ private:
     physics::ColliderId id_;
 };
 
+// The keys of the three simple shapes are computed here, in the header, so the physics
+// system's check of an unchanged collider inlines them. Each holds exactly the numbers its
+// writeShape() computes, so equal keys write equal shapes.
 class BoxCollider final : public Collider {
 public:
     glm::vec3 size{1.0f};  // full edge lengths, metres
     void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
-    bool shapeKey(const glm::vec3& scale, ShapeKey& key) const override;
+    bool shapeKey(const glm::vec3& scale, ShapeKey& key) const override {
+        key = {ShapeKey::kBox, 0.5f * size * glm::abs(scale), glm::vec3(0.0f)};
+        return true;
+    }
 };
 
 class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;  // metres; the largest scale axis stretches it
     void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
-    bool shapeKey(const glm::vec3& scale, ShapeKey& key) const override;
+    bool shapeKey(const glm::vec3& scale, ShapeKey& key) const override {
+        const glm::vec3 s = glm::abs(scale);
+        key = {ShapeKey::kSphere, glm::vec3(radius * std::max({s.x, s.y, s.z}), 0.0f, 0.0f), glm::vec3(0.0f)};
+        return true;
+    }
 };
 
 class CapsuleCollider final : public Collider {
@@ -75,7 +87,15 @@ public:
     float height = 2.0f;  // end to end including the caps, metres
     int direction = 1;    // long axis: 0 x, 1 y, 2 z
     void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
-    bool shapeKey(const glm::vec3& scale, ShapeKey& key) const override;
+    bool shapeKey(const glm::vec3& scale, ShapeKey& key) const override {
+        const int axis = std::clamp(direction, 0, 2);
+        const glm::vec3 s = glm::abs(scale);
+        key = {ShapeKey::kCapsule,
+               glm::vec3(radius * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]), height * s[axis],
+                         static_cast<float>(axis)),
+               glm::vec3(0.0f)};
+        return true;
+    }
 };
 
 // The convex hull of a primitive mesh (by default the one its MeshRenderer draws, at the
@@ -89,8 +109,26 @@ public:
     bool shapeKey(const glm::vec3& scale, ShapeKey& key) const override;
 
 private:
+    friend class PhysicsSystem;  // checks an unchanged collider by what primitive() reads
     // The primitive followed (without listed points), and how its unit hull is stretched.
     PrimitiveKind primitive(const glm::vec3& scale, glm::vec3& stretch) const;
+    // The name and the size followed: the collider's own, else its renderer's (when it has one).
+    static const std::string& followedName(const std::string& own, const std::string* rendererMesh) {
+        return own.empty() && rendererMesh ? *rendererMesh : own;
+    }
+    static glm::vec3 followedSize(const glm::vec3& own, const glm::vec3* rendererSize) {
+        glm::vec3 size = own;
+        if (size == glm::vec3(0.0f) && rendererSize) size = *rendererSize;
+        if (size == glm::vec3(0.0f)) size = glm::vec3(1.0f);
+        return size;
+    }
+    // A mesh name is a few letters and is compared every physics step: a loop beats a call.
+    static bool sameName(const std::string& a, const std::string& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
     // Looked up again only when the object gains a component or the name changes: the shape
     // is written every physics step.
     mutable const MeshRenderer* renderer_ = nullptr;

@@ -1,12 +1,15 @@
 #include "platform/physics/physics_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <typeinfo>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/media/mesh_renderer.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 
@@ -36,6 +39,8 @@ struct LocalPose {
 };
 
 namespace {
+constexpr std::uint32_t kNoNode = 0xffffffffu;
+
 LocalPose localPoseOf(const Object& o) {
     const Transform& t = o.transform();
     return {t.localPosition, t.localRotation, t.localScale};
@@ -65,7 +70,62 @@ struct PhysicsSystem::ColliderRec {
     bool poseDirty = false;  // `pose` changed since the world last had it
     ShapeKey shapeKey;       // the key of `shape`, when `keyed`
     bool keyed = false;
+    size_t slot = 0;               // its place in colliders_ and watches_
+    std::uint32_t node = kNoNode;  // a static collider's parent's node
 };
+
+// An ancestor of static colliders: its local pose as last seen, and a version that moves
+// whenever that pose or anything above it changed. Many colliders share one parent (a level's
+// tiles and zones), so the chain above them is checked once a step, not once per collider.
+struct PhysicsSystem::Node {
+    const Object* object = nullptr;
+    LocalPose pose;
+    std::uint32_t parent = kNoNode;
+    std::uint64_t parentVersion = 0;  // the parent's version when this one last changed
+    std::uint64_t version = 0;
+};
+
+// What a static collider's place and shape in the world were made from, packed into one
+// array in the order of the records, so the check of an unchanged collider streams through
+// memory: its own local pose, centre and trigger flag, its parent's node version and the
+// numbers its shape is made from. Beside it only the collider and its transform are read.
+struct PhysicsSystem::Watch {
+    enum Type : std::uint8_t { kBox, kSphere, kCapsule, kMesh };
+    const Transform* transform = nullptr;
+    const Collider* collider = nullptr;
+    LocalPose pose;
+    glm::vec3 center{0.0f};
+    std::uint32_t node = kNoNode;
+    std::uint64_t nodeVersion = 0;
+    // A box's size; a sphere's radius; a capsule's radius, height and direction; the size a
+    // mesh follows (its own or its renderer's), with the primitive its name gave. As bits.
+    std::uint32_t shape[3] = {0, 0, 0};
+    Type type = kBox;
+    PrimitiveKind meshKind = PrimitiveKind::Box;
+    bool trigger = false;
+    bool steady = false;  // the check applies: a static collider in the world with a keyed shape
+};
+
+namespace {
+
+// The bits in which two numbers differ, folded together: zero when every pair is the same
+// bit for bit. No branch per number, so a check of many numbers issues all its reads at once.
+// Bit-equal numbers compare equal unless they are NaN, so a watch never holds a NaN.
+std::uint32_t bitsApart(float a, float b) { return std::bit_cast<std::uint32_t>(a) ^ std::bit_cast<std::uint32_t>(b); }
+std::uint32_t bitsApart(const glm::vec3& a, const glm::vec3& b) {
+    return bitsApart(a.x, b.x) | bitsApart(a.y, b.y) | bitsApart(a.z, b.z);
+}
+std::uint32_t bitsApart(const glm::quat& a, const glm::quat& b) {
+    return bitsApart(a.x, b.x) | bitsApart(a.y, b.y) | bitsApart(a.z, b.z) | bitsApart(a.w, b.w);
+}
+std::uint32_t bitsApart(const glm::vec3& a, const std::uint32_t (&b)[3]) {
+    return (std::bit_cast<std::uint32_t>(a.x) ^ b[0]) | (std::bit_cast<std::uint32_t>(a.y) ^ b[1]) |
+           (std::bit_cast<std::uint32_t>(a.z) ^ b[2]);
+}
+bool isNumber(const glm::vec3& v) { return v == v; }  // no NaN
+bool isNumber(const glm::quat& q) { return q == q; }
+
+}  // namespace
 
 namespace {
 
@@ -131,6 +191,9 @@ void PhysicsSystem::reset() {
     for (auto& r : bodies_)
         if (!r->dead && !r->life.expired()) r->rb->id_ = {};
     colliders_.clear();
+    watches_.clear();
+    nodes_.clear();
+    nodeOf_.clear();
     bodies_.clear();
     colliderOf_.clear();
     bodyOf_.clear();
@@ -148,9 +211,11 @@ void PhysicsSystem::add(Collider& c) {
     auto r = std::make_unique<ColliderRec>();
     r->c = &c;
     r->life = c.lifetime().watch();
+    r->slot = colliders_.size();
     c.system_ = this;
     colliderOf_[&c] = r.get();
     colliders_.push_back(std::move(r));
+    watches_.emplace_back();
 }
 
 void PhysicsSystem::remove(Collider& c) {
@@ -166,6 +231,7 @@ void PhysicsSystem::drop(ColliderRec& r) {
         byId_[r.id.value] = nullptr;
     }
     colliderOf_.erase(r.c);
+    watches_[r.slot].steady = false;
     r.dead = true;
     dropped_ = true;
 }
@@ -236,7 +302,18 @@ void PhysicsSystem::sync() {
                 r->dead = true;
                 ++bodiesGeneration_;
             }
-        std::erase_if(colliders_, [](const auto& r) { return r->dead; });
+        size_t kept = 0;
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            if (colliders_[i]->dead) continue;
+            if (kept != i) {
+                colliders_[kept] = std::move(colliders_[i]);
+                watches_[kept] = watches_[i];
+            }
+            colliders_[kept]->slot = kept;
+            ++kept;
+        }
+        colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(kept), colliders_.end());
+        watches_.erase(watches_.begin() + static_cast<std::ptrdiff_t>(kept), watches_.end());
         std::erase_if(bodies_, [](const auto& r) { return r->dead; });
         dropped_ = false;
     }
@@ -247,7 +324,161 @@ void PhysicsSystem::sync() {
     // (or, each on its own, when its scene's hierarchy did).
     const bool ownersMoved = bodiesGeneration_ != ownersGeneration_;
     ownersGeneration_ = bodiesGeneration_;
-    for (auto& r : colliders_) syncCollider(*r, ownersMoved || hierarchyMoved);
+    const bool lookUpAll = ownersMoved || hierarchyMoved;
+    if (lookUpAll) {  // every collider finds its place again, and its parents' nodes with it
+        nodes_.clear();
+        nodeOf_.clear();
+        for (auto& r : colliders_) syncCollider(*r, true);
+        return;
+    }
+    refreshNodes();
+    // An unchanged static collider costs one check of its packed inputs; the transform and
+    // collider of one a few places on are asked for from memory meanwhile.
+    constexpr size_t kAhead = 8;
+    const size_t n = colliders_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Watch& next = watches_[i + kAhead];
+            if (next.steady) prefetch(next);
+        }
+        const Watch& w = watches_[i];
+        if (w.steady && unchanged(w)) continue;
+        syncCollider(*colliders_[i], false);
+    }
+}
+
+// Asks for the lines unchanged() reads of the collider and its transform.
+void PhysicsSystem::prefetch(const Watch& w) {
+    __builtin_prefetch(&w.transform->localPosition);
+    __builtin_prefetch(&w.transform->localScale);
+    __builtin_prefetch(&w.collider->center);
+    switch (w.type) {
+        case Watch::kBox: __builtin_prefetch(&static_cast<const BoxCollider*>(w.collider)->size); break;
+        case Watch::kMesh: {
+            const auto* m = static_cast<const MeshCollider*>(w.collider);
+            __builtin_prefetch(&m->mesh);
+            __builtin_prefetch(&m->points);
+            __builtin_prefetch(&m->nameSeen_);
+            break;
+        }
+        default: break;
+    }
+}
+
+void PhysicsSystem::refreshNodes() {
+    for (Node& n : nodes_) {
+        const std::uint64_t above = n.parent == kNoNode ? 0 : nodes_[n.parent].version;
+        const LocalPose now = localPoseOf(*n.object);
+        if (now == n.pose && above == n.parentVersion) continue;
+        n.pose = now;
+        n.parentVersion = above;
+        n.version = ++nodeVersions_;
+    }
+}
+
+std::uint32_t PhysicsSystem::nodeFor(const Object& o) {
+    if (auto it = nodeOf_.find(&o); it != nodeOf_.end()) return it->second;
+    Node n;
+    n.object = &o;
+    n.pose = localPoseOf(o);
+    if (const Object* p = o.parent()) {
+        n.parent = nodeFor(*p);  // parents first, so one pass in order refreshes them all
+        n.parentVersion = nodes_[n.parent].version;
+    }
+    n.version = ++nodeVersions_;
+    const auto index = static_cast<std::uint32_t>(nodes_.size());
+    nodes_.push_back(n);
+    nodeOf_.emplace(&o, index);
+    return index;
+}
+
+// Whether syncCollider would find nothing to do: the same local pose, centre and flag, the
+// chain above unchanged, and the same numbers for the shape (so the same key at the same scale).
+bool PhysicsSystem::unchanged(const Watch& w) const {
+    const Transform& t = *w.transform;
+    const Collider& c = *w.collider;
+    std::uint32_t apart = bitsApart(t.localPosition, w.pose.position) | bitsApart(t.localRotation, w.pose.rotation) |
+                          bitsApart(t.localScale, w.pose.scale) | bitsApart(c.center, w.center);
+    apart |= static_cast<std::uint32_t>(c.isTrigger != w.trigger);
+    apart |= static_cast<std::uint32_t>(w.node != kNoNode && nodes_[w.node].version != w.nodeVersion);
+    switch (w.type) {
+        case Watch::kBox: apart |= bitsApart(static_cast<const BoxCollider&>(c).size, w.shape); break;
+        case Watch::kSphere:
+            apart |= std::bit_cast<std::uint32_t>(static_cast<const SphereCollider&>(c).radius) ^ w.shape[0];
+            break;
+        case Watch::kCapsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            apart |= (std::bit_cast<std::uint32_t>(capsule.radius) ^ w.shape[0]) |
+                     (std::bit_cast<std::uint32_t>(capsule.height) ^ w.shape[1]) |
+                     (static_cast<std::uint32_t>(capsule.direction) ^ w.shape[2]);
+            break;
+        }
+        case Watch::kMesh: apart |= meshApart(static_cast<const MeshCollider&>(c), w); break;
+    }
+    return apart == 0;
+}
+
+// What MeshCollider::primitive() reads, but the look-up of the renderer: the object can have
+// gained no component without moving the scene's structure epoch.
+std::uint32_t PhysicsSystem::meshApart(const MeshCollider& m, const Watch& w) {
+    if (!m.points.empty() || !m.kindKnown_ || m.kindSeen_ != w.meshKind) return 1;
+    const MeshRenderer* r = m.renderer_;
+    if (!MeshCollider::sameName(MeshCollider::followedName(m.mesh, r ? &r->mesh : nullptr), m.nameSeen_)) return 1;
+    return bitsApart(MeshCollider::followedSize(m.size, r ? &r->size : nullptr), w.shape);
+}
+
+// After a full sync of the record: what the next steps check it by, when the check applies
+// (a static collider in the world whose inputs and key hold no NaN, which never compares equal).
+void PhysicsSystem::watch(const ColliderRec& r) {
+    Watch& w = watches_[r.slot];
+    const Collider& c = *r.c;
+    const Object& o = c.object();
+    const Transform& t = o.transform();
+    w.steady = r.id && r.enabled && r.resolved && !r.owner && r.keyed && isNumber(t.localPosition) &&
+               isNumber(t.localRotation) && isNumber(t.localScale) && isNumber(c.center) &&
+               isNumber(r.shapeKey.a) && isNumber(r.shapeKey.b);
+    if (!w.steady) return;
+    const std::type_info& type = typeid(c);
+    if (type == typeid(BoxCollider)) {
+        const glm::vec3& size = static_cast<const BoxCollider&>(c).size;
+        w.type = Watch::kBox;
+        w.steady = isNumber(size);
+        w.shape[0] = std::bit_cast<std::uint32_t>(size.x);
+        w.shape[1] = std::bit_cast<std::uint32_t>(size.y);
+        w.shape[2] = std::bit_cast<std::uint32_t>(size.z);
+    } else if (type == typeid(SphereCollider)) {
+        const float radius = static_cast<const SphereCollider&>(c).radius;
+        w.type = Watch::kSphere;
+        w.steady = radius == radius;
+        w.shape[0] = std::bit_cast<std::uint32_t>(radius);
+    } else if (type == typeid(CapsuleCollider)) {
+        const auto& capsule = static_cast<const CapsuleCollider&>(c);
+        w.type = Watch::kCapsule;
+        w.steady = capsule.radius == capsule.radius && capsule.height == capsule.height;
+        w.shape[0] = std::bit_cast<std::uint32_t>(capsule.radius);
+        w.shape[1] = std::bit_cast<std::uint32_t>(capsule.height);
+        w.shape[2] = static_cast<std::uint32_t>(capsule.direction);
+    } else if (type == typeid(MeshCollider)) {
+        const auto& mesh = static_cast<const MeshCollider&>(c);  // its shape key was just asked for
+        const MeshRenderer* renderer = mesh.renderer_;
+        const glm::vec3 size = MeshCollider::followedSize(mesh.size, renderer ? &renderer->size : nullptr);
+        w.type = Watch::kMesh;
+        w.steady = mesh.kindKnown_ && isNumber(size);
+        w.meshKind = mesh.kindSeen_;
+        w.shape[0] = std::bit_cast<std::uint32_t>(size.x);
+        w.shape[1] = std::bit_cast<std::uint32_t>(size.y);
+        w.shape[2] = std::bit_cast<std::uint32_t>(size.z);
+    } else {
+        w.steady = false;  // a collider of another kind is synced in full every step
+    }
+    if (!w.steady) return;
+    w.transform = &t;
+    w.collider = &c;
+    w.pose = localPoseOf(o);
+    w.center = c.center;
+    w.trigger = c.isTrigger;
+    w.node = r.node;
+    w.nodeVersion = r.node == kNoNode ? 0 : nodes_[r.node].version;
 }
 
 void PhysicsSystem::syncBody(BodyRec& r) {
@@ -311,6 +542,8 @@ void PhysicsSystem::resolveOwner(ColliderRec& r) {
         }
     r.chainObjects.clear();
     for (const Object* p = &o; p && p != r.bodyObject; p = p->parent()) r.chainObjects.push_back(p);
+    // A static collider's chain runs to the root: what is above its own object is its parent's node.
+    r.node = !r.owner && o.parent() ? nodeFor(*o.parent()) : kNoNode;
     r.resolved = false;  // the pose must be computed again along the new chain
 }
 
@@ -323,6 +556,7 @@ void PhysicsSystem::syncCollider(ColliderRec& r, bool hierarchyMoved) {
             if (r.id && r.enabled) world().setEnabled(r.id, false);
             r.enabled = false;
             r.resolved = false;
+            watches_[r.slot].steady = false;
             return;
         }
     } else if (!r.enabled) {
@@ -382,6 +616,7 @@ void PhysicsSystem::syncCollider(ColliderRec& r, bool hierarchyMoved) {
     if (r.poseDirty) r.poseDirty = false;
     if (r.trigger != c.isTrigger) r.trigger = c.isTrigger;
     if (!r.enabled) r.enabled = true;
+    watch(r);
 }
 
 // ---- step ----

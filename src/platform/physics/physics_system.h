@@ -1,5 +1,6 @@
 // physics_system.h — the scene's physics: keeps Bullet in line with the components, steps it, delivers reports.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/physics/physics_world.h"
 
 class Collider;
+class MeshCollider;
 class Object;
 class RigidBody;
 
@@ -67,6 +69,8 @@ public:
 private:
     struct BodyRec;
     struct ColliderRec;
+    struct Watch;
+    struct Node;
     enum class Report { Exit, Enter, Stay, CollisionEnter };
 
     void reset();
@@ -75,6 +79,12 @@ private:
     void syncCollider(ColliderRec& r, bool hierarchyMoved);
     void resolveOwner(ColliderRec& r);
     bool chainUnchanged(const ColliderRec& r) const;
+    void watch(const ColliderRec& r);
+    bool unchanged(const Watch& w) const;
+    static std::uint32_t meshApart(const MeshCollider& m, const Watch& w);
+    static void prefetch(const Watch& w);
+    std::uint32_t nodeFor(const Object& o);
+    void refreshNodes();
     void writeBack();
     void deliver(const physics::StepReports& reports);
     void deliver(Report kind, physics::ColliderPair pair);
@@ -84,6 +94,10 @@ private:
     std::unique_ptr<physics::PhysicsWorld> world_;
     std::vector<std::unique_ptr<BodyRec>> bodies_;         // in order of arrival
     std::vector<std::unique_ptr<ColliderRec>> colliders_;  // in order of arrival
+    std::vector<Watch> watches_;                           // colliders_[i]'s inputs, packed, at [i]
+    std::vector<Node> nodes_;                              // ancestors of static colliders, parents first
+    std::unordered_map<const Object*, std::uint32_t> nodeOf_;
+    std::uint64_t nodeVersions_ = 0;  // the last version a node took
     std::unordered_map<const RigidBody*, BodyRec*> bodyOf_;
     std::unordered_map<const Collider*, ColliderRec*> colliderOf_;
     std::unordered_map<const Object*, BodyRec*> bodyAt_;  // objects with a live body, per sync

@@ -261,3 +261,100 @@ TEST(PhysicsComponents, AShapeChangedInPlayReachesTheWorldAtTheNextStep) {
         EXPECT_EQ(count(log, "Zone enter Probe"), 1u);
     }
 }
+
+// An unchanged static collider is checked by its own inputs and by one version per ancestor
+// (shared by every collider under it): a move anywhere up the chain, or of any one number the
+// collider itself holds, must reach Bullet at the next step, and for every collider it moves.
+TEST(PhysicsComponents, AStaticColliderMovedAnywhereUpItsChainReachesTheWorldAtTheNextStep) {
+    struct Objects {
+        Object* area;
+        Object* site;
+        Object* zone;  // at x -3 in the site, the probe at x 3; its twin sits at the same place
+    };
+    struct Case {
+        const char* name;
+        void (*move)(const Objects&);
+        size_t enters;  // "Zone enter Probe" plus "Twin enter Probe"
+    };
+    const Case cases[] = {
+        {"the zone's own x", [](const Objects& o) { o.zone->transform().localPosition.x = 3; }, 1},
+        {"the zone's centre", [](const Objects& o) { o.zone->getComponent<BoxCollider>()->center.x = 6; }, 1},
+        {"the zone's size", [](const Objects& o) { o.zone->getComponent<BoxCollider>()->size.x = 12; }, 1},
+        {"the site's x", [](const Objects& o) { o.site->transform().localPosition.x = 6; }, 2},
+        {"the area turned half round",
+         [](const Objects& o) { o.area->transform().localRotation = quatFromEuler({0, 180, 0}); }, 2},
+        {"the area mirrored", [](const Objects& o) { o.area->transform().localScale.x = -1; }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        Objects o{};
+        TestWorld world([&](Scene& s) {
+            o.area = &s.createObject("Area");
+            o.site = &s.createObject("Site", o.area);
+            for (const char* name : {"Zone", "Twin"}) {
+                Object& zone = s.createObject(name, o.site);
+                zone.transform().localPosition = {-3, 0, 0};
+                addCollider(zone, true);
+                zone.addComponent<ReportRecorder>(log);
+                if (!o.zone) o.zone = &zone;
+            }
+            Object& probe = s.createObject("Probe");
+            probe.transform().localPosition = {3, 0, 0};
+            probe.addComponent<RigidBody>().isKinematic = true;
+            addCollider<SphereCollider>(probe, false).radius = 0.1f;
+        });
+        world.frames(3);
+        ASSERT_TRUE(log.empty()) << "the zones start away from the probe";
+        c.move(o);
+        world.frames(3);
+        EXPECT_EQ(count(log, "Zone enter Probe") + count(log, "Twin enter Probe"), c.enters);
+    }
+}
+
+// A mesh collider's shape follows a name and a size, its own or its renderer's; the check of
+// an unchanged one reads them in place, so a change to either must reach Bullet.
+TEST(PhysicsComponents, AMeshColliderFollowsANameChangedInPlay) {
+    struct Case {
+        const char* name;
+        void (*add)(Object&);   // a sphere 2 across at the origin: the probe at (0.9, 0.9) is outside
+        void (*turn)(Object&);  // into a box of that size, which holds the probe
+    };
+    const Case cases[] = {
+        {"its own mesh",
+         [](Object& o) {
+             auto& c = o.addComponent<MeshCollider>();
+             c.isTrigger = true;
+             c.mesh = "sphere";
+             c.size = {2, 2, 2};
+         },
+         [](Object& o) { o.getComponent<MeshCollider>()->mesh = "box"; }},
+        {"the renderer's mesh",
+         [](Object& o) {
+             auto& r = o.addComponent<MeshRenderer>();
+             r.mesh = "sphere";
+             r.size = {2, 2, 2};
+             o.addComponent<MeshCollider>().isTrigger = true;
+         },
+         [](Object& o) { o.getComponent<MeshRenderer>()->mesh = "box"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        Object* zone = nullptr;
+        TestWorld world([&](Scene& s) {
+            zone = &s.createObject("Zone", &s.createObject("Site"));
+            c.add(*zone);
+            zone->addComponent<ReportRecorder>(log);
+            Object& probe = s.createObject("Probe");
+            probe.transform().localPosition = {0.9f, 0.9f, 0};
+            probe.addComponent<RigidBody>().isKinematic = true;
+            addCollider<SphereCollider>(probe, false).radius = 0.1f;
+        });
+        world.frames(3);
+        EXPECT_EQ(count(log, "Zone enter Probe"), 0u) << "outside the sphere at first";
+        c.turn(*zone);
+        world.frames(3);
+        EXPECT_EQ(count(log, "Zone enter Probe"), 1u);
+    }
+}

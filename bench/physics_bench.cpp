@@ -92,12 +92,15 @@ void BM_SystemStep(benchmark::State& state) {
     Scene& scene = *engine.activeScene();
     Object& machine = *scene.find("Machine");
     PhysicsSystem& physics = PhysicsSystem::of(engine);
+    physics.setProfiling(true);
     float x = 0;
     for (auto _ : state) {
         x += 0.05f;
         machine.transform().localPosition = machineAt(x);
         physics.fixedStep(scene, 0.02f);
     }
+    // Bullet's own step inside these steps: the rest is the components' side (sync, write-back, reports).
+    state.counters["bullet_us"] = benchmark::Counter(physics.bulletSeconds() * 1e6 / static_cast<double>(state.iterations()));
     label(state);
 }
 

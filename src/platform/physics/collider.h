@@ -102,14 +102,15 @@ public:
 // renderer's size) or of an explicit points list.
 class MeshCollider final : public Collider {
 public:
-    std::string mesh;               // primitive name; empty: the MeshRenderer's mesh, else a box
+    // (In the order the physics system reads them every step, next to the collider's centre.)
     glm::vec3 size{0.0f};           // metres; zero: the MeshRenderer's size, else 1
+    std::string mesh;               // primitive name; empty: the MeshRenderer's mesh, else a box
     std::vector<glm::vec3> points;  // when given, the hull of these (object frame) instead
     void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
     bool shapeKey(const glm::vec3& scale, ShapeKey& key) const override;
 
 private:
-    friend class PhysicsSystem;  // checks an unchanged collider by what primitive() reads
+    friend class PhysicsSystem;  // checks an unchanged collider by what primitive() follows
     // The primitive followed (without listed points), and how its unit hull is stretched.
     PrimitiveKind primitive(const glm::vec3& scale, glm::vec3& stretch) const;
     // The name and the size followed: the collider's own, else its renderer's (when it has one).

@@ -97,13 +97,20 @@ struct PhysicsSystem::Watch {
     glm::vec3 center{0.0f};
     std::uint32_t node = kNoNode;
     std::uint64_t nodeVersion = 0;
-    // A box's size; a sphere's radius; a capsule's radius, height and direction; the size a
-    // mesh follows (its own or its renderer's), with the primitive its name gave. As bits.
+    // A box's size; a sphere's radius; a capsule's radius, height and direction. As bits.
     std::uint32_t shape[3] = {0, 0, 0};
     Type type = kBox;
-    PrimitiveKind meshKind = PrimitiveKind::Box;
     bool trigger = false;
     bool steady = false;  // the check applies: a static collider in the world with a keyed shape
+};
+
+// What a mesh collider's shape follows, beside its watch: the renderer (the same while the
+// scene's structure is), the size and the name followed (its own or the renderer's).
+struct PhysicsSystem::MeshWatch {
+    const MeshRenderer* renderer = nullptr;
+    std::uint32_t size[3] = {0, 0, 0};
+    char name[15] = {};  // a primitive's name always fits
+    std::uint8_t nameLength = 0;
 };
 
 namespace {
@@ -192,6 +199,7 @@ void PhysicsSystem::reset() {
         if (!r->dead && !r->life.expired()) r->rb->id_ = {};
     colliders_.clear();
     watches_.clear();
+    meshWatches_.clear();
     nodes_.clear();
     nodeOf_.clear();
     bodies_.clear();
@@ -216,6 +224,7 @@ void PhysicsSystem::add(Collider& c) {
     colliderOf_[&c] = r.get();
     colliders_.push_back(std::move(r));
     watches_.emplace_back();
+    meshWatches_.emplace_back();
 }
 
 void PhysicsSystem::remove(Collider& c) {
@@ -308,12 +317,14 @@ void PhysicsSystem::sync() {
             if (kept != i) {
                 colliders_[kept] = std::move(colliders_[i]);
                 watches_[kept] = watches_[i];
+                meshWatches_[kept] = meshWatches_[i];
             }
             colliders_[kept]->slot = kept;
             ++kept;
         }
         colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(kept), colliders_.end());
         watches_.erase(watches_.begin() + static_cast<std::ptrdiff_t>(kept), watches_.end());
+        meshWatches_.erase(meshWatches_.begin() + static_cast<std::ptrdiff_t>(kept), meshWatches_.end());
         std::erase_if(bodies_, [](const auto& r) { return r->dead; });
         dropped_ = false;
     }
@@ -341,8 +352,7 @@ void PhysicsSystem::sync() {
             const Watch& next = watches_[i + kAhead];
             if (next.steady) prefetch(next);
         }
-        const Watch& w = watches_[i];
-        if (w.steady && unchanged(w)) continue;
+        if (watches_[i].steady && unchanged(i)) continue;
         syncCollider(*colliders_[i], false);
     }
 }
@@ -358,7 +368,6 @@ void PhysicsSystem::prefetch(const Watch& w) {
             const auto* m = static_cast<const MeshCollider*>(w.collider);
             __builtin_prefetch(&m->mesh);
             __builtin_prefetch(&m->points);
-            __builtin_prefetch(&m->nameSeen_);
             break;
         }
         default: break;
@@ -392,9 +401,11 @@ std::uint32_t PhysicsSystem::nodeFor(const Object& o) {
     return index;
 }
 
-// Whether syncCollider would find nothing to do: the same local pose, centre and flag, the
-// chain above unchanged, and the same numbers for the shape (so the same key at the same scale).
-bool PhysicsSystem::unchanged(const Watch& w) const {
+// Whether syncCollider would find nothing to do for watches_[i]: the same local pose, centre
+// and flag, the chain above unchanged, and the same numbers for the shape (so the same key at
+// the same scale).
+bool PhysicsSystem::unchanged(size_t i) const {
+    const Watch& w = watches_[i];
     const Transform& t = *w.transform;
     const Collider& c = *w.collider;
     std::uint32_t apart = bitsApart(t.localPosition, w.pose.position) | bitsApart(t.localRotation, w.pose.rotation) |
@@ -413,18 +424,23 @@ bool PhysicsSystem::unchanged(const Watch& w) const {
                      (static_cast<std::uint32_t>(capsule.direction) ^ w.shape[2]);
             break;
         }
-        case Watch::kMesh: apart |= meshApart(static_cast<const MeshCollider&>(c), w); break;
+        case Watch::kMesh: {
+            // What MeshCollider::primitive() follows, but the look-up of the renderer: the object
+            // can have gained no component without moving the scene's structure epoch.
+            const auto& m = static_cast<const MeshCollider&>(c);
+            const MeshWatch& seen = meshWatches_[i];
+            const MeshRenderer* r = seen.renderer;
+            apart |= static_cast<std::uint32_t>(!m.points.empty());
+            apart |= bitsApart(MeshCollider::followedSize(m.size, r ? &r->size : nullptr), seen.size);
+            if (apart) return false;
+            const std::string& name = MeshCollider::followedName(m.mesh, r ? &r->mesh : nullptr);
+            if (name.size() != seen.nameLength) return false;
+            for (size_t k = 0; k < name.size(); ++k)
+                if (name[k] != seen.name[k]) return false;
+            return true;
+        }
     }
     return apart == 0;
-}
-
-// What MeshCollider::primitive() reads, but the look-up of the renderer: the object can have
-// gained no component without moving the scene's structure epoch.
-std::uint32_t PhysicsSystem::meshApart(const MeshCollider& m, const Watch& w) {
-    if (!m.points.empty() || !m.kindKnown_ || m.kindSeen_ != w.meshKind) return 1;
-    const MeshRenderer* r = m.renderer_;
-    if (!MeshCollider::sameName(MeshCollider::followedName(m.mesh, r ? &r->mesh : nullptr), m.nameSeen_)) return 1;
-    return bitsApart(MeshCollider::followedSize(m.size, r ? &r->size : nullptr), w.shape);
 }
 
 // After a full sync of the record: what the next steps check it by, when the check applies
@@ -459,15 +475,18 @@ void PhysicsSystem::watch(const ColliderRec& r) {
         w.shape[1] = std::bit_cast<std::uint32_t>(capsule.height);
         w.shape[2] = static_cast<std::uint32_t>(capsule.direction);
     } else if (type == typeid(MeshCollider)) {
-        const auto& mesh = static_cast<const MeshCollider&>(c);  // its shape key was just asked for
-        const MeshRenderer* renderer = mesh.renderer_;
-        const glm::vec3 size = MeshCollider::followedSize(mesh.size, renderer ? &renderer->size : nullptr);
+        const auto& mesh = static_cast<const MeshCollider&>(c);
+        MeshWatch& seen = meshWatches_[r.slot];
+        seen.renderer = mesh.renderer_;  // as its shape key, just asked for, found it
+        const glm::vec3 size = MeshCollider::followedSize(mesh.size, seen.renderer ? &seen.renderer->size : nullptr);
+        const std::string& name = MeshCollider::followedName(mesh.mesh, seen.renderer ? &seen.renderer->mesh : nullptr);
         w.type = Watch::kMesh;
-        w.steady = mesh.kindKnown_ && isNumber(size);
-        w.meshKind = mesh.kindSeen_;
-        w.shape[0] = std::bit_cast<std::uint32_t>(size.x);
-        w.shape[1] = std::bit_cast<std::uint32_t>(size.y);
-        w.shape[2] = std::bit_cast<std::uint32_t>(size.z);
+        w.steady = isNumber(size) && name.size() <= sizeof seen.name;
+        seen.size[0] = std::bit_cast<std::uint32_t>(size.x);
+        seen.size[1] = std::bit_cast<std::uint32_t>(size.y);
+        seen.size[2] = std::bit_cast<std::uint32_t>(size.z);
+        seen.nameLength = static_cast<std::uint8_t>(std::min(name.size(), sizeof seen.name));
+        std::copy_n(name.begin(), seen.nameLength, seen.name);
     } else {
         w.steady = false;  // a collider of another kind is synced in full every step
     }

@@ -70,6 +70,7 @@ private:
     struct BodyRec;
     struct ColliderRec;
     struct Watch;
+    struct MeshWatch;
     struct Node;
     enum class Report { Exit, Enter, Stay, CollisionEnter };
 
@@ -80,8 +81,7 @@ private:
     void resolveOwner(ColliderRec& r);
     bool chainUnchanged(const ColliderRec& r) const;
     void watch(const ColliderRec& r);
-    bool unchanged(const Watch& w) const;
-    static std::uint32_t meshApart(const MeshCollider& m, const Watch& w);
+    bool unchanged(size_t i) const;
     static void prefetch(const Watch& w);
     std::uint32_t nodeFor(const Object& o);
     void refreshNodes();
@@ -95,6 +95,7 @@ private:
     std::vector<std::unique_ptr<BodyRec>> bodies_;         // in order of arrival
     std::vector<std::unique_ptr<ColliderRec>> colliders_;  // in order of arrival
     std::vector<Watch> watches_;                           // colliders_[i]'s inputs, packed, at [i]
+    std::vector<MeshWatch> meshWatches_;                   // and what a mesh collider follows
     std::vector<Node> nodes_;                              // ancestors of static colliders, parents first
     std::unordered_map<const Object*, std::uint32_t> nodeOf_;
     std::uint64_t nodeVersions_ = 0;  // the last version a node took

@@ -5,8 +5,12 @@
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 
+namespace {
+unsigned long nextSceneSerial = 0;
+}
+
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+    : engine_(engine), serial_(++nextSceneSerial), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() { unload(); }
 

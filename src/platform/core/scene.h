@@ -18,6 +18,9 @@ public:
     ~Scene();
 
     Engine& engine() const { return engine_; }
+    // Unique to this scene among all made in the run (caches kept outside a scene tell scenes
+    // apart by it, never by address).
+    unsigned long serial() const { return serial_; }
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
 
@@ -131,6 +134,7 @@ private:
     void destroyObject(Object& o);
 
     Engine& engine_;
+    unsigned long serial_;
     std::string name_;
     int buildIndex_;
     bool setUp_ = false;

@@ -50,6 +50,15 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    if (!eulerKnown_ || !sameBits(degrees, eulerGiven_)) {
+        eulerGiven_ = degrees;
+        eulerMade_ = quatFromEuler(degrees);
+        eulerKnown_ = true;
+    }
+    localRotation = eulerMade_;
+}
+
 glm::mat4 Transform::localMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
     m *= glm::mat4_cast(localRotation);

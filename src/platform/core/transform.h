@@ -22,7 +22,7 @@ public:
     Transform* parent() const;
 
     glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation); }
-    void setLocalEulerAngles(const glm::vec3& degrees) { localRotation = quatFromEuler(degrees); }
+    void setLocalEulerAngles(const glm::vec3& degrees);
 
     glm::mat4 localMatrix() const;
     glm::mat4 worldMatrix() const;
@@ -69,6 +69,11 @@ private:
         void make(const Transform& t, const Transform* p, const WorldCache* pc);
     };
     mutable WorldCache cache_;
+    // The angles last given to setLocalEulerAngles and the rotation they made: a joint held
+    // still is set to the same angles frame after frame.
+    glm::vec3 eulerGiven_{0.0f};
+    glm::quat eulerMade_{1.0f, 0.0f, 0.0f, 0.0f};
+    bool eulerKnown_ = false;
     const WorldCache& worldCache() const;
 };
 

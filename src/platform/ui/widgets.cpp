@@ -17,16 +17,54 @@ int32_t Widget::effectiveLayer() const {
     return highest;
 }
 
+namespace {
+
+// The active objects that carry a widget, in hierarchy order, each with every widget on it and
+// its ancestors (its layer is the highest of theirs). Which objects and widgets these are only
+// changes with the scene's structure; the layers are read at each ask.
+struct WidgetObjects {
+    unsigned long scene = 0;  // Scene::serial()
+    unsigned long epoch = 0;
+    struct Entry {
+        Object* object;
+        size_t first, count;  // in `chains`
+    };
+    std::vector<Entry> entries;
+    std::vector<const Widget*> chains;
+};
+
+const WidgetObjects& widgetObjects(const Scene& scene) {
+    static WidgetObjects cache;
+    if (cache.scene == scene.serial() && cache.epoch == scene.structureEpoch()) return cache;
+    cache.scene = scene.serial();
+    cache.epoch = scene.structureEpoch();
+    cache.entries.clear();
+    cache.chains.clear();
+    for (Object* o : scene.objectsInOrder()) {
+        const bool hasWidget = std::any_of(o->components().begin(), o->components().end(), [](const auto& c) {
+            return dynamic_cast<const Widget*>(c.get()) != nullptr;
+        });
+        if (!hasWidget || !o->activeInHierarchy()) continue;
+        const size_t first = cache.chains.size();
+        for (const Object* up = o; up; up = up->parent())
+            for (const auto& c : up->components())
+                if (const auto* w = dynamic_cast<const Widget*>(c.get())) cache.chains.push_back(w);
+        cache.entries.push_back({o, first, cache.chains.size() - first});
+    }
+    return cache;
+}
+
+}  // namespace
+
 std::vector<Object*> widgetObjectsInDrawOrder(const Scene& scene) {
+    const WidgetObjects& all = widgetObjects(scene);
     std::vector<std::pair<int32_t, Object*>> found;
-    scene.forEachObject([&](Object& o) {
-        if (!o.activeInHierarchy()) return;
-        for (const auto& c : o.components())
-            if (const auto* w = dynamic_cast<const Widget*>(c.get())) {
-                found.emplace_back(w->effectiveLayer(), &o);
-                return;
-            }
-    });
+    found.reserve(all.entries.size());
+    for (const WidgetObjects::Entry& e : all.entries) {
+        int32_t layer = 0;  // what effectiveLayer() gives
+        for (size_t i = e.first; i < e.first + e.count; ++i) layer = std::max(layer, all.chains[i]->layer);
+        found.emplace_back(layer, e.object);
+    }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Object*> out;
     out.reserve(found.size());

@@ -122,3 +122,31 @@ TEST_F(Widgets, APanelOnTopHidesWhatIsUnderIt) {
     cover.object().setActive(false);
     EXPECT_EQ(UiInput::hitTest(world.scene(), {950, 150}), button);
 }
+
+// What is on top follows every change at once: a layer set on a panel or on its parent, a
+// panel shown or hidden, a widget added; and another scene never sees this one's widgets.
+TEST_F(Widgets, TheWidgetOnTopFollowsLayersActivationAndNewWidgetsAtOnce) {
+    Scene& s = world.scene();
+    Object& panel = s.createObject("Panel");
+    auto& cover = s.createObject("Cover", &panel).addComponent<Image>();
+    cover.rect = {800, 0, 400, 400};  // over the Go button
+    auto& go = *button;
+    const glm::vec2 at{950, 150};
+    EXPECT_EQ(UiInput::hitTest(s, at), nullptr);  // drawn later, so on top
+    go.layer = 1;
+    EXPECT_EQ(UiInput::hitTest(s, at), &go);
+    auto& frame = panel.addComponent<Image>();  // the cover's parent, layer 2: the cover with it
+    frame.rect = {0, 0, 1, 1};
+    frame.layer = 2;
+    EXPECT_EQ(UiInput::hitTest(s, at), nullptr);
+    frame.layer = 0;
+    EXPECT_EQ(UiInput::hitTest(s, at), &go);
+    go.layer = 0;
+    panel.setActive(false);
+    EXPECT_EQ(UiInput::hitTest(s, at), &go);
+    panel.setActive(true);
+    EXPECT_EQ(UiInput::hitTest(s, at), nullptr);
+    TestWorld other{[](Scene& o) { o.createObject("Empty"); }};
+    EXPECT_EQ(UiInput::hitTest(other.scene(), at), nullptr);
+    EXPECT_EQ(UiInput::hitTest(s, at), nullptr);
+}

@@ -51,8 +51,9 @@ void ChaseCamera::lateUpdate() {
     if (!parent) return;
     const float dt = engine().time().deltaTime;
     const glm::mat4 world = parent->worldMatrix();
-    const glm::vec3 origin = parent->position();
-    const glm::quat parentRotation = parent->rotation();
+    glm::vec3 origin;
+    glm::quat parentRotation;
+    parent->worldPose(origin, parentRotation);
     const float heading = headingOf(parentRotation, yaw_);
 
     // The laid-out pose, seen from the parent's heading alone.
@@ -90,6 +91,5 @@ void ChaseCamera::lateUpdate() {
     else reach_ += (clear - reach_) * ease(outRate, dt);
     snap_ = false;
 
-    transform().setPosition(pivot + (eye - pivot) * reach_);
-    transform().setRotation(turn * facing);
+    transform().setWorldPose(pivot + (eye - pivot) * reach_, turn * facing);
 }

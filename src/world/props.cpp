@@ -1,5 +1,7 @@
 #include "world/props.h"
 
+#include <cstring>
+
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/media/particle_effect.h"
@@ -28,8 +30,28 @@ void KinematicT::lateUpdate() {
     Transform& tb = b->transform();
     const glm::vec3 pa = ta.position();
     const glm::vec3 pb = tb.position();
-    ta.lookAt(pb, ta.up());
-    tb.lookAt(pa, tb.up());
+    turn(ta, pb, turns_[0]);
+    turn(tb, pa, turns_[1]);
+}
+
+namespace {
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void KinematicT::turn(Transform& half, const glm::vec3& target, Turn& last) {
+    const Transform* parent = half.parent();
+    const unsigned long parentStamp = parent ? parent->worldStamp() : 0;
+    if (last.half == &half && last.parentStamp == parentStamp && sameBits(last.position, half.localPosition) &&
+        sameBits(last.from, half.localRotation) && sameBits(last.target, target)) {
+        half.localRotation = last.to;
+        return;
+    }
+    last = {&half, parentStamp, half.localPosition, target, half.localRotation, {}};
+    half.lookAtKeepingUp(target);
+    last.to = half.localRotation;
 }
 
 REGISTER_COMPONENT(Rotate) {}

@@ -35,4 +35,16 @@ public:
     Ref<Object> Stan_1, Stan_2;
 
     void lateUpdate() override;
+
+private:
+    // One half's last turn: what it was worked out from and the rotation it gave. A ram at
+    // rest is turned from the same inputs frame after frame, to the same rotation.
+    struct Turn {
+        const Transform* half = nullptr;
+        unsigned long parentStamp = 0;
+        glm::vec3 position{0.0f}, target{0.0f};
+        glm::quat from{1.0f, 0.0f, 0.0f, 0.0f}, to{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    static void turn(Transform& half, const glm::vec3& target, Turn& last);
+    Turn turns_[2];
 };

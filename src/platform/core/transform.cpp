@@ -139,15 +139,40 @@ void Transform::setRotation(const glm::quat& world) {
     localRotation = p ? glm::normalize(glm::inverse(p->worldCache().worldRotation) * world) : world;
 }
 
-void Transform::lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
-    // position() and setRotation() with the parent's cache checked once for both.
+void Transform::worldPose(glm::vec3& position, glm::quat& rotation) const {
+    const WorldCache* pc = parentCache();
+    position = pc ? glm::vec3(pc->world * glm::vec4(localPosition, 1.0f)) : localPosition;
+    rotation = pc ? pc->worldRotation * localRotation : localRotation;
+}
+
+void Transform::setWorldPose(const glm::vec3& position, const glm::quat& rotation) {
     const Transform* p = parent();
-    const WorldCache* pc = p ? &p->worldCache() : nullptr;
+    if (!p) {
+        localPosition = position;
+        localRotation = rotation;
+        return;
+    }
+    localPosition = glm::vec3(p->inverseWorldMatrix() * glm::vec4(position, 1.0f));
+    localRotation = glm::normalize(glm::inverse(p->worldCache().worldRotation) * rotation);
+}
+
+void Transform::lookAtFrom(const WorldCache* pc, const glm::vec3& worldPoint, const glm::vec3& worldUp) {
+    // position() and setRotation() with the parent's cache checked once for both.
     const glm::vec3 dir = worldPoint - (pc ? glm::vec3(pc->world * glm::vec4(localPosition, 1.0f)) : localPosition);
     if (glm::length(dir) < 1e-6f) return;
     // quatLookAtLH makes +z face the direction (our forward axis).
     const glm::quat world = glm::quatLookAtLH(glm::normalize(dir), worldUp);
     localRotation = pc ? glm::normalize(glm::inverse(pc->worldRotation) * world) : world;
+}
+
+void Transform::lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
+    lookAtFrom(parentCache(), worldPoint, worldUp);
+}
+
+void Transform::lookAtKeepingUp(const glm::vec3& worldPoint) {
+    const WorldCache* pc = parentCache();
+    const glm::quat rotation = pc ? pc->worldRotation * localRotation : localRotation;
+    lookAtFrom(pc, worldPoint, rotation * glm::vec3(0, 1, 0));
 }
 
 glm::vec3 moveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep) {

@@ -26,6 +26,9 @@ public:
 
     glm::mat4 localMatrix() const;
     glm::mat4 worldMatrix() const;
+    // A number that changes whenever worldMatrix() (or the world rotation) may have changed:
+    // the same number means the same world pose, bit for bit. Unique across all transforms.
+    unsigned long worldStamp() const { return worldCache().stamp; }
     // The inverse of worldMatrix(), kept while the world matrix holds.
     const glm::mat4& inverseWorldMatrix() const;
     glm::vec3 position() const;
@@ -33,6 +36,10 @@ public:
     glm::vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     void setPosition(const glm::vec3& world);
     void setRotation(const glm::quat& world);
+    // position() and rotation() together, and setPosition() then setRotation(), each walking
+    // the parents once; the values are the same bit for bit.
+    void worldPose(glm::vec3& position, glm::quat& rotation) const;
+    void setWorldPose(const glm::vec3& position, const glm::quat& rotation);
     void setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromEuler(degrees)); }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -45,6 +52,8 @@ public:
     void rotateLocal(const glm::vec3& degrees) { localRotation = localRotation * quatFromEuler(degrees); }
     // Turns the object so that its forward axis points at a world point.
     void lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = {0, 1, 0});
+    // lookAt(worldPoint, up()): turns the forward axis at the point, its own up the hint.
+    void lookAtKeepingUp(const glm::vec3& worldPoint);
 
 private:
     Object& owner_;
@@ -75,6 +84,12 @@ private:
     glm::quat eulerMade_{1.0f, 0.0f, 0.0f, 0.0f};
     bool eulerKnown_ = false;
     const WorldCache& worldCache() const;
+    // The parent's cache, or null at the root.
+    const WorldCache* parentCache() const {
+        const Transform* p = parent();
+        return p ? &p->worldCache() : nullptr;
+    }
+    void lookAtFrom(const WorldCache* pc, const glm::vec3& worldPoint, const glm::vec3& worldUp);
 };
 
 glm::vec3 moveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep);

@@ -73,3 +73,49 @@ TEST(TransformTest, MoveTowardsAndLookAt) {
     t.lookAt({-5, 0, 0});
     expectNear(t.forward(), {-1, 0, 0});
 }
+
+// The one-walk forms give what the separate calls give, bit for bit, at the root and under a
+// turned, scaled chain; the world stamp moves exactly when the world pose may have.
+TEST(TransformTest, OneWalkFormsMatchTheSeparateCallsExactly) {
+    TestWorld world([](Scene& s) {
+        Object& a = s.createObject("A");
+        a.transform().localPosition = {1.5f, -2, 7};
+        a.transform().setLocalEulerAngles({10, 33, -5});
+        a.transform().localScale = {1, 2, 0.5f};
+        Object& b = s.createObject("B", &a);
+        b.transform().localPosition = {0.3f, 4, -1};
+        b.transform().setLocalEulerAngles({-20, 80, 12});
+        s.createObject("C", &b).transform().localPosition = {2, 0.25f, 9};
+    });
+    for (const char* name : {"A", "C"}) {
+        SCOPED_TRACE(name);
+        Transform& t = world.scene().find(name)->transform();
+        glm::vec3 p;
+        glm::quat r;
+        t.worldPose(p, r);
+        EXPECT_EQ(p, t.position());
+        EXPECT_EQ(r, t.rotation());
+
+        Transform& twin = world.scene().createObject("Twin", t.object().parent()).transform();
+        twin.localPosition = t.localPosition;  // the same local pose and parent
+        twin.localRotation = t.localRotation;
+        twin.localScale = t.localScale;
+        const glm::vec3 to{4, -1, 20};
+        const glm::quat turn = quatFromEuler({5, 200, 30});
+        t.setPosition(to);
+        t.setRotation(turn);
+        twin.setWorldPose(to, turn);
+        EXPECT_EQ(twin.localPosition, t.localPosition);
+        EXPECT_EQ(twin.localRotation, t.localRotation);
+        t.lookAt({-3, 8, 1}, t.up());
+        twin.lookAtKeepingUp({-3, 8, 1});
+        EXPECT_EQ(twin.localRotation, t.localRotation);
+        twin.object().destroy();
+    }
+    Transform& c = world.scene().find("C")->transform();
+    Transform& b = *c.parent();
+    const unsigned long stamp = c.worldStamp();
+    EXPECT_EQ(c.worldStamp(), stamp) << "nothing moved";
+    b.localScale.y = 3.0f;  // an ancestor changed
+    EXPECT_NE(c.worldStamp(), stamp);
+}

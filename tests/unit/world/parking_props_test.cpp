@@ -143,3 +143,41 @@ TEST(KinematicT, TheRamHalvesFaceEachOtherAndAMissingHalfLeavesTheOtherAlone) {
     world.frames(1);
     EXPECT_NEAR(a->transform().eulerAngles().y, 10.0f, 1e-3f);
 }
+
+// A ram at rest keeps its halves as they were; whatever moves next (a half's parent, a half
+// itself, a half turned by other code) is followed in the same frame.
+TEST(KinematicT, TheHalvesFollowEveryMoveAfterARest) {
+    Object *arm = nullptr, *a = nullptr, *b = nullptr;
+    TestWorld world([&](Scene& s) {
+        arm = &object(s, "Arm");
+        a = &s.createObject("Cylinder", arm);
+        b = &object(s, "Rod");
+        b->transform().setPosition({3, 0, 3});
+        auto& ram = object(s, "Ram").addComponent<KinematicT>();
+        ram.Stan_1 = a;
+        ram.Stan_2 = b;
+    });
+    auto facing = [&](const Object& from, const Object& to) {
+        return glm::dot(from.transform().forward(),
+                        glm::normalize(to.transform().position() - from.transform().position()));
+    };
+    world.frames(10);
+    EXPECT_NEAR(facing(*a, *b), 1.0f, 1e-4f);
+    struct Move {
+        const char* what;
+        std::function<void()> apply;
+    } moves[] = {
+        {"the cylinder's parent moves", [&] { arm->transform().localPosition = {0, 0, 6}; }},
+        {"the parent turns", [&] { arm->transform().setEulerAngles({0, 90, 0}); }},
+        {"the rod moves", [&] { b->transform().localPosition = {-4, 1, 0}; }},
+        {"the cylinder is turned away", [&] { a->transform().setEulerAngles({0, 45, 0}); }},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        m.apply();
+        world.frames(1);
+        EXPECT_NEAR(facing(*a, *b), 1.0f, 1e-4f);
+        EXPECT_NEAR(facing(*b, *a), 1.0f, 1e-4f);
+        world.frames(3);  // at rest again
+    }
+}

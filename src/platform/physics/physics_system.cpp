@@ -1,8 +1,8 @@
 #include "platform/physics/physics_system.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
+#include <cstring>
 #include <typeinfo>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -118,7 +118,12 @@ namespace {
 // The bits in which two numbers differ, folded together: zero when every pair is the same
 // bit for bit. No branch per number, so a check of many numbers issues all its reads at once.
 // Bit-equal numbers compare equal unless they are NaN, so a watch never holds a NaN.
-std::uint32_t bitsApart(float a, float b) { return std::bit_cast<std::uint32_t>(a) ^ std::bit_cast<std::uint32_t>(b); }
+std::uint32_t bitsOf(float f) {  // std::bit_cast, which the web build's library lacks
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+std::uint32_t bitsApart(float a, float b) { return bitsOf(a) ^ bitsOf(b); }
 std::uint32_t bitsApart(const glm::vec3& a, const glm::vec3& b) {
     return bitsApart(a.x, b.x) | bitsApart(a.y, b.y) | bitsApart(a.z, b.z);
 }
@@ -126,8 +131,7 @@ std::uint32_t bitsApart(const glm::quat& a, const glm::quat& b) {
     return bitsApart(a.x, b.x) | bitsApart(a.y, b.y) | bitsApart(a.z, b.z) | bitsApart(a.w, b.w);
 }
 std::uint32_t bitsApart(const glm::vec3& a, const std::uint32_t (&b)[3]) {
-    return (std::bit_cast<std::uint32_t>(a.x) ^ b[0]) | (std::bit_cast<std::uint32_t>(a.y) ^ b[1]) |
-           (std::bit_cast<std::uint32_t>(a.z) ^ b[2]);
+    return (bitsOf(a.x) ^ b[0]) | (bitsOf(a.y) ^ b[1]) | (bitsOf(a.z) ^ b[2]);
 }
 bool isNumber(const glm::vec3& v) { return v == v; }  // no NaN
 bool isNumber(const glm::quat& q) { return q == q; }
@@ -415,12 +419,11 @@ bool PhysicsSystem::unchanged(size_t i) const {
     switch (w.type) {
         case Watch::kBox: apart |= bitsApart(static_cast<const BoxCollider&>(c).size, w.shape); break;
         case Watch::kSphere:
-            apart |= std::bit_cast<std::uint32_t>(static_cast<const SphereCollider&>(c).radius) ^ w.shape[0];
+            apart |= bitsOf(static_cast<const SphereCollider&>(c).radius) ^ w.shape[0];
             break;
         case Watch::kCapsule: {
             const auto& capsule = static_cast<const CapsuleCollider&>(c);
-            apart |= (std::bit_cast<std::uint32_t>(capsule.radius) ^ w.shape[0]) |
-                     (std::bit_cast<std::uint32_t>(capsule.height) ^ w.shape[1]) |
+            apart |= (bitsOf(capsule.radius) ^ w.shape[0]) | (bitsOf(capsule.height) ^ w.shape[1]) |
                      (static_cast<std::uint32_t>(capsule.direction) ^ w.shape[2]);
             break;
         }
@@ -459,20 +462,20 @@ void PhysicsSystem::watch(const ColliderRec& r) {
         const glm::vec3& size = static_cast<const BoxCollider&>(c).size;
         w.type = Watch::kBox;
         w.steady = isNumber(size);
-        w.shape[0] = std::bit_cast<std::uint32_t>(size.x);
-        w.shape[1] = std::bit_cast<std::uint32_t>(size.y);
-        w.shape[2] = std::bit_cast<std::uint32_t>(size.z);
+        w.shape[0] = bitsOf(size.x);
+        w.shape[1] = bitsOf(size.y);
+        w.shape[2] = bitsOf(size.z);
     } else if (type == typeid(SphereCollider)) {
         const float radius = static_cast<const SphereCollider&>(c).radius;
         w.type = Watch::kSphere;
         w.steady = radius == radius;
-        w.shape[0] = std::bit_cast<std::uint32_t>(radius);
+        w.shape[0] = bitsOf(radius);
     } else if (type == typeid(CapsuleCollider)) {
         const auto& capsule = static_cast<const CapsuleCollider&>(c);
         w.type = Watch::kCapsule;
         w.steady = capsule.radius == capsule.radius && capsule.height == capsule.height;
-        w.shape[0] = std::bit_cast<std::uint32_t>(capsule.radius);
-        w.shape[1] = std::bit_cast<std::uint32_t>(capsule.height);
+        w.shape[0] = bitsOf(capsule.radius);
+        w.shape[1] = bitsOf(capsule.height);
         w.shape[2] = static_cast<std::uint32_t>(capsule.direction);
     } else if (type == typeid(MeshCollider)) {
         const auto& mesh = static_cast<const MeshCollider&>(c);
@@ -482,9 +485,9 @@ void PhysicsSystem::watch(const ColliderRec& r) {
         const std::string& name = MeshCollider::followedName(mesh.mesh, seen.renderer ? &seen.renderer->mesh : nullptr);
         w.type = Watch::kMesh;
         w.steady = isNumber(size) && name.size() <= sizeof seen.name;
-        seen.size[0] = std::bit_cast<std::uint32_t>(size.x);
-        seen.size[1] = std::bit_cast<std::uint32_t>(size.y);
-        seen.size[2] = std::bit_cast<std::uint32_t>(size.z);
+        seen.size[0] = bitsOf(size.x);
+        seen.size[1] = bitsOf(size.y);
+        seen.size[2] = bitsOf(size.z);
         seen.nameLength = static_cast<std::uint8_t>(std::min(name.size(), sizeof seen.name));
         std::copy_n(name.begin(), seen.nameLength, seen.name);
     } else {

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include "app/game_setup.h"
 #include "app/scenario_hooks.h"
 #include "desktop_frontend.h"
+#include "drive/autopilot/autoplay.h"
 #include "gl_loader.h"
 #include "key_controls.h"
 #include "platform/core/engine.h"
@@ -156,6 +158,64 @@ void BM_DrawMenuFrame(benchmark::State& state) {
 BENCHMARK(BM_DrawMenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 BENCHMARK(BM_DrawLevel11Frame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// CPU seconds of the calling thread alone: with software GL that is our code plus the
+// driver's vertex work, clipping and binning (the rasteriser's threads are not in it).
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A level played through by its autopilot with every frame drawn, as in play: the machine,
+// the camera, trains and traffic move, effects play, the sun's map follows the camera. The
+// figures are over the gameplay frames drawn afresh (a paused message shown again unchanged is
+// left out, and counted in reused_frames); the picture is the 600th of them.
+void BM_PlayLevel(benchmark::State& state) {
+    Game& g = game();
+    const int level = static_cast<int>(state.range(0));
+    if (!g.ok || !g.engine.boot(1)) {
+        state.SkipWithError("no window or menu (needs a display)");
+        return;
+    }
+    long frames = 0, rebuilds = 0, reused = 0;
+    double mainCpu = 0.0, allCpu = 0.0, worst = 0.0, wall = 0.0;
+    for (auto _ : state) {
+        const auto step = [&]() {
+            const auto wallStart = std::chrono::steady_clock::now();
+            const double t0 = threadSeconds(), p0 = processSeconds();
+            const bool ok = g.engine.frame(1.0f / 60.0f) && !g.engine.services().app.quitRequested();
+            tw::gl::Finish();
+            const double spent = threadSeconds() - t0, all = processSeconds() - p0;
+            Scene* scene = g.engine.activeScene();
+            if (!scene || scene->name() != "GamePlay") return ok;
+            const auto& stats = g.frontEnd->renderStats();
+            if (stats.reused) {
+                ++reused;
+                return ok;
+            }
+            ++frames;
+            mainCpu += spent;
+            allCpu += all;
+            worst = std::max(worst, spent);
+            wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            if (stats.shadowRebuilt) ++rebuilds;
+            if (frames == 600) savePicture(g, "play_level_" + std::to_string(level));
+            return ok;
+        };
+        if (autopilot::autoplay(g.engine, defaultContentDir(), std::to_string(level), step) != 0)
+            state.SkipWithError("the autopilot did not win the level");
+    }
+    const double n = static_cast<double>(std::max(frames, 1L));
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["reused_frames"] = static_cast<double>(reused);
+    state.counters["main_thread_cpu_ms"] = mainCpu * 1000.0 / n;
+    state.counters["worst_main_thread_ms"] = worst * 1000.0;
+    state.counters["wall_ms"] = wall * 1000.0 / n;
+    state.counters["all_threads_cpu_ms"] = allCpu * 1000.0 / n;
+    state.counters["sun_map_redrawn_share"] = static_cast<double>(rebuilds) / n;
+}
+BENCHMARK(BM_PlayLevel)->Arg(11)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Every level three seconds after its message is confirmed: its site, machine and markers.
 void BM_DrawLevelFrame(benchmark::State& state) {

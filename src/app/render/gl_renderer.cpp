@@ -92,29 +92,34 @@ bool GlRenderer::init(ShaderDialect dialect, std::string* error, int shadowSize)
     gl::UseProgram(0);
 
     gl::GenBuffers(1, &instanceVbo_);
-    for (int k = 0; k < kPrimitiveKindCount; ++k) {
-        MeshData data = makePrimitive(static_cast<PrimitiveKind>(k));
-        GpuMesh& mesh = meshes_[static_cast<size_t>(k)];
-        gl::GenVertexArrays(1, &mesh.vao);
-        gl::GenBuffers(1, &mesh.vbo);
-        gl::GenBuffers(1, &mesh.ibo);
-        gl::BindVertexArray(mesh.vao);
-        gl::BindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                       data.vertices.data(), GL_STATIC_DRAW);
-        gl::EnableVertexAttribArray(0);
-        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
-        gl::EnableVertexAttribArray(1);
-        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
-        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
-        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                       data.indices.data(), GL_STATIC_DRAW);
-        mesh.indexCount = static_cast<GLsizei>(data.indices.size());
-        for (GLuint i = kModelLocation; i <= kSurfaceLocation; ++i) {
-            gl::EnableVertexAttribArray(i);
-            gl::VertexAttribDivisor(i, 1);
+    for (int k = 0; k < kPrimitiveKindCount; ++k)
+        for (int d = 0; d < kDetailLevels; ++d) {
+            const auto kind = static_cast<PrimitiveKind>(k);
+            if (d > 0 && sameAtEveryDetail(kind)) break;
+            MeshData data = makePrimitive(kind, d);
+            GpuMesh& mesh = meshes_[static_cast<size_t>(k)][static_cast<size_t>(d)];
+            gl::GenVertexArrays(1, &mesh.vao);
+            gl::GenBuffers(1, &mesh.vbo);
+            gl::GenBuffers(1, &mesh.ibo);
+            gl::BindVertexArray(mesh.vao);
+            gl::BindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+            gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                           data.vertices.data(), GL_STATIC_DRAW);
+            gl::EnableVertexAttribArray(0);
+            gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                    offset(offsetof(MeshVertex, position)));
+            gl::EnableVertexAttribArray(1);
+            gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
+            gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+            gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                           static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                           GL_STATIC_DRAW);
+            mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+            for (GLuint i = kModelLocation; i <= kSurfaceLocation; ++i) {
+                gl::EnableVertexAttribArray(i);
+                gl::VertexAttribDivisor(i, 1);
+            }
         }
-    }
 
     gl::GenVertexArrays(1, &particleVao_);
     gl::GenBuffers(1, &particleVbo_);
@@ -158,6 +163,7 @@ bool GlRenderer::init(ShaderDialect dialect, std::string* error, int shadowSize)
 
     // The shadow map; a 1-texel one when shadows are off, so the shader's sampler is always whole.
     shadowSize_ = std::max(shadowSize, 0);
+    shadowCache_.forget();  // a new map holds nothing yet
     const int side = std::max(shadowSize_, 1);
     gl::GenTextures(1, &shadowTexture_);
     gl::ActiveTexture(GL_TEXTURE0 + kShadowUnit);
@@ -197,10 +203,11 @@ void GlRenderer::shutdown() {
         if (*p) gl::DeleteProgram(*p);
         *p = 0;
     }
-    for (GpuMesh& m : meshes_) {
-        deleteMesh(m.vao, m.vbo, m.ibo);
-        m = {};
-    }
+    for (auto& kind : meshes_)
+        for (GpuMesh& m : kind) {
+            deleteMesh(m.vao, m.vbo, m.ibo);
+            m = {};
+        }
     for (auto& [key, t] : terrains_) deleteMesh(t.mesh.vao, t.mesh.vbo, t.mesh.ibo);
     terrains_.clear();
     for (GLuint* b : {&instanceVbo_, &particleVbo_, &groundVbo_}) {
@@ -362,6 +369,7 @@ void GlRenderer::draw(const FrameDesc& frame) {
     if (offscreen && lastReusable_ && frame.particles.empty() && sig == lastSignature_) {
         stats_ = lastStats_;
         stats_.reused = true;
+        stats_.shadowRebuilt = false;
         present(frame, false);
         return;
     }
@@ -373,12 +381,17 @@ void GlRenderer::draw(const FrameDesc& frame) {
     viewMirrored_ = glm::determinant(glm::mat3(frame.camera.view)) < 0;
 
     shadowsThisFrame_ = frame.environment.shadows && shadowFbo_ != 0;
+    if (!shadowsThisFrame_) shadowCache_.forget();
     if (shadowsThisFrame_) {
         // The eye looks down -z in view space; turned back into the world, whatever the handedness.
         glm::vec3 forward = glm::normalize(glm::vec3(invView * glm::vec4(0, 0, -1, 0)));
         const float radius = frame.environment.shadowRadius;
-        lightViewProj_ =
-            fitShadow(eye_, forward, frame.environment.lightDirection, radius, radius * 2.5f, shadowSize_).viewProj;
+        // The box moves in steps of a sixteenth of its side, so the map's still part is kept
+        // while the camera moves less than that.
+        const ShadowFit fit = fitShadow(eye_, forward, frame.environment.lightDirection, radius, radius * 2.5f,
+                                        shadowSize_, std::max(shadowSize_ / 16, 1));
+        lightViewProj_ = fit.viewProj;
+        shadowTexelMetres_ = fit.texelMetres;
     }
     buildInstances(frame, viewProj);
     if (shadowsThisFrame_) drawShadowMap(frame, lightViewProj_);
@@ -454,22 +467,42 @@ void GlRenderer::buildInstances(const FrameDesc& frame, const glm::mat4& viewPro
     const auto& items = frame.items;
     instances_.clear();
     batches_.clear();
-    shadowBatches_.clear();
+    stillBatches_.clear();
+    movingBatches_.clear();
     order_.clear();
     casters_.clear();
     std::vector<SortKey>& keys = keys_;
     keys.resize(items.size());
-    // Parts wholly off screen are left out; so are parts outside the sun's box from its pass.
+    // Parts wholly off screen are left out; so are parts outside the sun's box from its pass,
+    // and parts too small to cover a pixel (or a shadow texel). Small parts get coarser meshes.
     const Frustum view = frustumOf(viewProj);
     const Frustum sun = frustumOf(lightViewProj_);
+    // Pixels a metre spans one metre in front of the eye.
+    const float pixelsPerMetre = 0.5f * static_cast<float>(frame.viewportHeight) * frame.camera.projection[1][1];
+    const float texelsPerMetre = shadowTexelMetres_ > 0.0f ? 1.0f / shadowTexelMetres_ : 0.0f;
     for (size_t i = 0; i < items.size(); ++i) {
-        float det = glm::determinant(glm::mat3(items[i].world));
+        const DrawItem& item = items[i];
+        float det = glm::determinant(glm::mat3(item.world));
         if (!(std::abs(det) > 1e-12f)) continue;  // collapsed to nothing (or NaN): nothing to draw
-        const glm::vec3 centre = glm::vec3(items[i].world[3]);
-        const float radius = boundingRadius(items[i].world, items[i].kind);
-        keys[i] = {-(frame.camera.view * items[i].world[3]).z, det < 0};
-        if (sphereVisible(view, centre, radius)) order_.push_back(i);
-        if (shadowsThisFrame_ && !items[i].transparent && sphereVisible(sun, centre, radius)) casters_.push_back(i);
+        const glm::vec3 centre = glm::vec3(item.world[3]);
+        const float radius = boundingRadius(item.world, item.kind);
+        const float round = detailRadius(item.world, item.kind);
+        const float depth = -(frame.camera.view * item.world[3]).z;
+        SortKey& key = keys[i];
+        key = {depth, det < 0, 0, 0};
+        if (sphereVisible(view, centre, radius)) {
+            // Seen from the nearest point of its sphere, never closer than a centimetre.
+            const float scale = pixelsPerMetre / std::max(depth - radius, 0.01f);
+            if (radius * pixelsPerMetre >= kSmallestDrawnPixels * std::max(depth, 0.01f)) {
+                key.detail = sameAtEveryDetail(item.kind) ? 0 : detailForPixels(round * scale);
+                order_.push_back(i);
+            }
+        }
+        if (shadowsThisFrame_ && !item.transparent && radius * texelsPerMetre >= kSmallestDrawnPixels &&
+            sphereVisible(sun, centre, radius)) {
+            key.shadowDetail = sameAtEveryDetail(item.kind) ? 0 : detailForPixels(round * texelsPerMetre);
+            casters_.push_back(i);
+        }
     }
     // Opaque first, grouped by mesh and winding, near to far within a group so the depth
     // test rejects hidden pixels early; then transparent, far to near.
@@ -479,11 +512,15 @@ void GlRenderer::buildInstances(const FrameDesc& frame, const glm::mat4& viewPro
         if (A.transparent != B.transparent) return !A.transparent;
         if (A.transparent) return keys[a].depth > keys[b].depth;
         if (A.kind != B.kind) return A.kind < B.kind;
+        if (keys[a].detail != keys[b].detail) return keys[a].detail < keys[b].detail;
         if (keys[a].mirrored != keys[b].mirrored) return !keys[a].mirrored;
         return keys[a].depth < keys[b].depth;
     });
     // The sun's pass draws both faces, so only the mesh matters.
-    std::sort(casters_.begin(), casters_.end(), [&](size_t a, size_t b) { return items[a].kind < items[b].kind; });
+    std::sort(casters_.begin(), casters_.end(), [&](size_t a, size_t b) {
+        if (items[a].kind != items[b].kind) return items[a].kind < items[b].kind;
+        return keys[a].shadowDetail < keys[b].shadowDetail;
+    });
 
     const auto addInstance = [&](const DrawItem& item) {
         Instance inst;
@@ -502,21 +539,69 @@ void GlRenderer::buildInstances(const FrameDesc& frame, const glm::mat4& viewPro
         addInstance(item);
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
         bool transparentRunStart = n == firstTransparent && item.transparent;
-        if (last && !transparentRunStart && last->kind == item.kind && last->mirrored == keys[i].mirrored) {
+        if (last && !transparentRunStart && last->kind == item.kind && last->detail == keys[i].detail &&
+            last->mirrored == keys[i].mirrored) {
             ++last->count;
         } else {
-            batches_.push_back({item.kind, item.kind == PrimitiveKind::Plane, keys[i].mirrored, n, 1});
+            batches_.push_back({item.kind, keys[i].detail, item.kind == PrimitiveKind::Plane, keys[i].mirrored, n, 1});
         }
     }
     opaqueBatches_ = 0;
     while (opaqueBatches_ < batches_.size() && batches_[opaqueBatches_].first < firstTransparent) ++opaqueBatches_;
-    for (size_t i : casters_) {
-        const size_t n = instances_.size();
-        addInstance(items[i]);
-        if (!shadowBatches_.empty() && shadowBatches_.back().kind == items[i].kind) ++shadowBatches_.back().count;
-        else shadowBatches_.push_back({items[i].kind, true, false, n, 1});
+    if (shadowsThisFrame_) {
+        // What stands still is drawn into the sun's map only when the map is drawn again as a
+        // whole, or where moving casters were last frame; moving casters are drawn each frame.
+        casterPrints_.clear();
+        for (size_t i : casters_) {
+            const auto shape =
+                static_cast<std::uint32_t>(items[i].kind) * 4u + static_cast<std::uint32_t>(keys[i].shadowDetail);
+            std::uint64_t h = std::uint64_t{0x9E3779B97F4A7C15u} ^ shape;
+            const float* m = glm::value_ptr(items[i].world);
+            for (int k = 0; k < 16; ++k) {
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, m + k, sizeof bits);
+                h = (h ^ bits) * std::uint64_t{0x100000001B3u};
+                h ^= h >> 29;
+            }
+            casterPrints_.push_back(h);
+        }
+        const ShadowCasterCache::Plan& plan = shadowCache_.plan(casterPrints_, shadowBoxKey(frame));
+        shadowRebuild_ = plan.rebuild;
+        shadowPatch_ = plan.patch;
+        shadowPatchViewProj_ = cropToTexels(lightViewProj_, shadowPatch_, shadowSize_);
+        const Frustum patch = frustumOf(shadowPatchViewProj_);
+        TexelRect moving;
+        const auto add = [&](std::vector<Batch>& to, size_t i) {
+            const size_t n = instances_.size();
+            addInstance(items[i]);
+            const int detail = keys[i].shadowDetail;
+            if (!to.empty() && to.back().kind == items[i].kind && to.back().detail == detail &&
+                to.back().first + to.back().count == n)
+                ++to.back().count;
+            else to.push_back({items[i].kind, detail, true, false, n, 1});
+        };
+        for (size_t c = 0; c < casters_.size(); ++c) {
+            const size_t i = casters_[c];
+            if (plan.still[c]) {
+                if (shadowRebuild_ ||
+                    (!shadowPatch_.empty() &&
+                     sphereVisible(patch, glm::vec3(items[i].world[3]), boundingRadius(items[i].world, items[i].kind))))
+                    add(stillBatches_, i);
+            } else {
+                moving.add(sphereTexels(lightViewProj_, glm::vec3(items[i].world[3]),
+                                        boundingRadius(items[i].world, items[i].kind), shadowSize_));
+            }
+        }
+        for (size_t c = 0; c < casters_.size(); ++c)
+            if (!plan.still[c]) add(movingBatches_, casters_[c]);
+        shadowCache_.setMovingRect(moving);
     }
     if (!instances_.empty()) streamBuffer(instanceVbo_, instances_.data(), instances_.size() * sizeof(Instance));
+}
+
+const GlRenderer::GpuMesh& GlRenderer::meshOf(PrimitiveKind kind, int detail) const {
+    const size_t d = sameAtEveryDetail(kind) ? 0 : static_cast<size_t>(std::clamp(detail, 0, kDetailLevels - 1));
+    return meshes_[static_cast<size_t>(kind)][d];
 }
 
 void GlRenderer::bindInstanceAttributes(size_t first) {
@@ -535,11 +620,30 @@ void GlRenderer::bindInstanceAttributes(size_t first) {
                             field(offsetof(Instance, surface)));
 }
 
+std::uint64_t GlRenderer::shadowBoxKey(const FrameDesc& frame) const {
+    // The sun's box and the land it holds: when either changes, the whole map is drawn again.
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(glm::value_ptr(lightViewProj_), sizeof(float) * 16);
+    mix(&shadowSize_, sizeof shadowSize_);
+    for (const TerrainDraw& t : frame.terrains) {
+        mix(&t.key, sizeof t.key);
+        mix(&t.version, sizeof t.version);
+        mix(glm::value_ptr(t.world), sizeof(float) * 16);
+    }
+    return h;
+}
+
 void GlRenderer::drawShadowMap(const FrameDesc& frame, const glm::mat4& lightViewProj) {
+    const bool patch = !shadowRebuild_ && !shadowPatch_.empty();
+    stats_.shadowRebuilt = shadowRebuild_;
+    if (!shadowRebuild_ && !patch && movingBatches_.empty()) return;  // the map as it was is right
     gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     gl::Viewport(0, 0, shadowSize_, shadowSize_);
     gl::DepthMask(GL_TRUE);
-    gl::Clear(GL_DEPTH_BUFFER_BIT);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::Disable(GL_BLEND);
@@ -548,29 +652,40 @@ void GlRenderer::drawShadowMap(const FrameDesc& frame, const glm::mat4& lightVie
     gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(2.0f, 4.0f);
-
-    gl::UseProgram(shadowTerrainProgram_);
-    setMat4(shadowTerrainProgram_, "uLightViewProj", lightViewProj);
-    for (const TerrainDraw& t : frame.terrains) {
-        GpuTerrain* g = terrainFor(t);
-        if (!g) continue;
-        setMat4(shadowTerrainProgram_, "uModel", t.world);
-        gl::BindVertexArray(g->mesh.vao);
-        gl::DrawElements(GL_TRIANGLES, g->mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-        stats_.triangles += g->mesh.indexCount / 3;
-    }
     gl::UseProgram(shadowProgram_);
     setMat4(shadowProgram_, "uLightViewProj", lightViewProj);
-    for (const Batch& b : shadowBatches_) {
-        const GpuMesh& mesh = meshes_[static_cast<size_t>(b.kind)];
-        gl::BindVertexArray(mesh.vao);
-        bindInstanceAttributes(b.first);
-        gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                  static_cast<GLsizei>(b.count));
-        ++stats_.drawCalls;
-        stats_.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(b.count);
+    const auto drawCasters = [this](const std::vector<Batch>& batches) {
+        for (const Batch& b : batches) {
+            const GpuMesh& mesh = meshOf(b.kind, b.detail);
+            gl::BindVertexArray(mesh.vao);
+            bindInstanceAttributes(b.first);
+            gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                      static_cast<GLsizei>(b.count));
+            ++stats_.drawCalls;
+            stats_.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(b.count);
+        }
+    };
+    if (shadowRebuild_ || patch) {
+        // The still part: the whole map, or only the patch moving casters left last frame.
+        if (patch) {
+            gl::Enable(GL_SCISSOR_TEST);
+            gl::Scissor(shadowPatch_.x0, shadowPatch_.y0, shadowPatch_.x1 - shadowPatch_.x0,
+                        shadowPatch_.y1 - shadowPatch_.y0);
+        }
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+        drawCasters(stillBatches_);
+        gl::UseProgram(shadowTerrainProgram_);
+        setMat4(shadowTerrainProgram_, "uLightViewProj", lightViewProj);
+        for (const TerrainDraw& t : frame.terrains) {
+            GpuTerrain* g = terrainFor(t);
+            if (!g) continue;
+            setMat4(shadowTerrainProgram_, "uModel", t.world);
+            drawTerrainChunks(*g, t.world, patch ? shadowPatchViewProj_ : lightViewProj);
+        }
+        gl::Disable(GL_SCISSOR_TEST);
+        gl::UseProgram(shadowProgram_);
     }
+    drawCasters(movingBatches_);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -637,8 +752,37 @@ GlRenderer::GpuTerrain* GlRenderer::terrainFor(const TerrainDraw& t) {
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(t.mesh->indices.size() * sizeof(std::uint32_t)),
                    t.mesh->indices.data(), GL_STATIC_DRAW);
     g.mesh.indexCount = static_cast<GLsizei>(t.mesh->indices.size());
+    g.chunks = t.mesh->chunks;
+    if (g.chunks.empty())
+        g.chunks.push_back(
+            {0, static_cast<std::uint32_t>(t.mesh->indices.size()), glm::vec3{-1e30f}, glm::vec3{1e30f}});
     g.version = t.version;
     return &g;
+}
+
+void GlRenderer::drawTerrainChunks(const GpuTerrain& g, const glm::mat4& world, const glm::mat4& viewProj) {
+    // The planes in the terrain's own space, so the chunks' boxes are tested as they are.
+    const Frustum seen = frustumOf(viewProj * world);
+    gl::BindVertexArray(g.mesh.vao);
+    const auto draw = [&](std::uint32_t first, std::uint32_t count) {
+        if (count == 0) return;
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                         offset(static_cast<size_t>(first) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += count / 3;
+    };
+    std::uint32_t runFirst = 0, runCount = 0;
+    for (const TerrainChunk& c : g.chunks) {
+        if (!boxVisible(seen, c.lo, c.hi)) continue;
+        if (runCount > 0 && runFirst + runCount == c.firstIndex) {
+            runCount += c.indexCount;
+            continue;
+        }
+        draw(runFirst, runCount);
+        runFirst = c.firstIndex;
+        runCount = c.indexCount;
+    }
+    draw(runFirst, runCount);
 }
 
 void GlRenderer::drawTerrains(const FrameDesc& frame, const glm::mat4& viewProj) {
@@ -661,10 +805,7 @@ void GlRenderer::drawTerrains(const FrameDesc& frame, const glm::mat4& viewProj)
         setMat4(terrainProgram_, "uModel", t.world);
         const bool mirrored = glm::determinant(glm::mat3(t.world)) < 0;
         gl::FrontFace(mirrored != viewMirrored_ ? GL_CW : GL_CCW);
-        gl::BindVertexArray(g->mesh.vao);
-        gl::DrawElements(GL_TRIANGLES, g->mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-        stats_.triangles += g->mesh.indexCount / 3;
+        drawTerrainChunks(*g, t.world, viewProj);
     }
     gl::Disable(GL_POLYGON_OFFSET_FILL);
 }
@@ -694,7 +835,7 @@ void GlRenderer::drawTransparentMeshes() {
 void GlRenderer::drawBatches(size_t from, size_t to) {
     for (size_t n = from; n < to; ++n) {
         const Batch& b = batches_[n];
-        const GpuMesh& mesh = meshes_[static_cast<size_t>(b.kind)];
+        const GpuMesh& mesh = meshOf(b.kind, b.detail);
         gl::BindVertexArray(mesh.vao);
         bindInstanceAttributes(b.first);
         if (b.doubleSided) {

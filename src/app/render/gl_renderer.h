@@ -16,6 +16,7 @@
 #include "gl_loader.h"
 #include "gl_shader.h"
 #include "primitive_meshes.h"
+#include "shadow_cache.h"
 #include "surfaces.h"
 #include "terrain_mesh.h"
 
@@ -90,6 +91,7 @@ struct RenderStats {
     int instances = 0;
     long triangles = 0;
     bool reused = false;  // nothing had changed: last frame's picture was shown again
+    bool shadowRebuilt = false;  // the sun's map was drawn whole (else kept, with its moving casters)
 };
 
 class GlRenderer {
@@ -122,6 +124,7 @@ private:
     };
     struct GpuTerrain {
         GpuMesh mesh;
+        std::vector<TerrainChunk> chunks;
         std::uint64_t version = 0;
         bool used = false;
     };
@@ -134,6 +137,7 @@ private:
     };
     struct Batch {
         PrimitiveKind kind;
+        int detail;        // which of the kind's meshes (0 full)
         bool doubleSided;  // planes show both faces
         bool mirrored;     // a negative scale turns the winding round
         size_t first, count;
@@ -153,9 +157,13 @@ private:
     void present(const FrameDesc& frame, bool fresh);
     void postPass(GLuint source, bool smooth);
     std::uint64_t signature(const FrameDesc& frame) const;
+    std::uint64_t shadowBoxKey(const FrameDesc& frame) const;
     void bindInstanceAttributes(size_t first);
+    const GpuMesh& meshOf(PrimitiveKind kind, int detail) const;
     void setFrameUniforms(GLuint program, const FrameDesc& frame);
     GpuTerrain* terrainFor(const TerrainDraw& t);
+    // Draws the chunks of the terrain that `viewProj` sees, a run of neighbours in one call.
+    void drawTerrainChunks(const GpuTerrain& g, const glm::mat4& world, const glm::mat4& viewProj);
 
     GLuint meshProgram_ = 0, skyProgram_ = 0, groundProgram_ = 0, particleProgram_ = 0;
     GLuint terrainProgram_ = 0, shadowProgram_ = 0, shadowTerrainProgram_ = 0, postProgram_ = 0;
@@ -169,7 +177,8 @@ private:
     std::uint64_t lastSignature_ = 0;
     bool lastReusable_ = false;
     RenderStats lastStats_;
-    std::array<GpuMesh, kPrimitiveKindCount> meshes_{};
+    // Each kind's meshes by detail; kinds drawn the same at every detail keep only the first.
+    std::array<std::array<GpuMesh, kDetailLevels>, kPrimitiveKindCount> meshes_{};
     GLuint instanceVbo_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     GLuint emptyVao_ = 0;  // core profiles draw nothing without a bound vertex array
@@ -180,12 +189,21 @@ private:
     std::unordered_map<const void*, GpuTerrain> terrains_;
     std::vector<Instance> instances_;  // reused each frame
     struct SortKey {
-        float depth;    // metres in front of the eye
-        bool mirrored;  // negative determinant
+        float depth;       // metres in front of the eye
+        bool mirrored;     // negative determinant
+        int detail;        // in the view
+        int shadowDetail;  // in the sun's pass
     };
     std::vector<Batch> batches_;        // what the view sees
-    std::vector<Batch> shadowBatches_;  // the sun's casters, after the view's instances
+    // The sun's casters, after the view's instances: those of the map's still part (all of them
+    // when it is drawn again, else only those in the patch), then the moving ones.
+    std::vector<Batch> stillBatches_, movingBatches_;
     std::vector<size_t> casters_;
+    std::vector<std::uint64_t> casterPrints_;
+    ShadowCasterCache shadowCache_;
+    bool shadowRebuild_ = false;           // this frame draws the whole map
+    TexelRect shadowPatch_;                // else: the patch cleared and drawn again
+    glm::mat4 shadowPatchViewProj_{1.0f};  // the sun's box narrowed to the patch
     size_t opaqueBatches_ = 0;  // batches_[0, opaqueBatches_) are opaque
     std::vector<SortKey> keys_;
     std::vector<size_t> order_;
@@ -193,6 +211,7 @@ private:
     RenderStats stats_;
     bool viewMirrored_ = false;  // this frame's view matrix has a negative determinant
     glm::mat4 lightViewProj_{1.0f};
+    float shadowTexelMetres_ = 0.0f;
     bool shadowsThisFrame_ = false;
     glm::vec3 eye_{0.0f};
 };

@@ -1,5 +1,6 @@
 #include "primitive_meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -158,14 +159,14 @@ MeshData makeCone(float radius, float height, int segments) {
     return m;
 }
 
-MeshData makeRock(unsigned seed) {
-    // An octahedron split twice, each corner pushed in or out by a hash of its direction, then
+MeshData makeRock(unsigned seed, int splits) {
+    // An octahedron split `splits` times, each corner pushed in or out by a hash of its direction, then
     // stretched to fill the unit box exactly; flat facets read as broken stone.
     std::vector<glm::vec3> tris = {{1, 0, 0},  {0, 1, 0},  {0, 0, 1},  {0, 0, 1},  {0, 1, 0},  {-1, 0, 0},
                                    {-1, 0, 0}, {0, 1, 0},  {0, 0, -1}, {0, 0, -1}, {0, 1, 0},  {1, 0, 0},
                                    {0, 0, 1},  {0, -1, 0}, {1, 0, 0},  {-1, 0, 0}, {0, -1, 0}, {0, 0, 1},
                                    {0, 0, -1}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0},  {0, -1, 0}, {0, 0, -1}};
-    for (int level = 0; level < 2; ++level) {
+    for (int level = 0; level < splits; ++level) {
         std::vector<glm::vec3> next;
         for (size_t i = 0; i < tris.size(); i += 3) {
             const glm::vec3 a = tris[i], b = tris[i + 1], c = tris[i + 2];
@@ -254,19 +255,25 @@ MeshData makeBevelBox(glm::vec3 size, float bevel) {
     return m;
 }
 
-MeshData makePrimitive(PrimitiveKind kind) {
+MeshData makePrimitive(PrimitiveKind kind, int detail) {
+    const int d = std::clamp(detail, 0, kDetailLevels - 1);
+    const auto pick = [d](int full, int mid, int low) { return d == 0 ? full : d == 1 ? mid : low; };
     switch (kind) {
         case PrimitiveKind::Box: return makeBox(glm::vec3{1});
-        case PrimitiveKind::Cylinder: return makeCylinder(0.5f, 1.0f, 24);
-        case PrimitiveKind::Sphere: return makeSphere(0.5f, 24, 12);
-        case PrimitiveKind::Capsule: return makeCapsule(0.5f, 2.0f, 24, 6);
+        case PrimitiveKind::Cylinder: return makeCylinder(0.5f, 1.0f, pick(24, 12, 8));
+        case PrimitiveKind::Sphere: return makeSphere(0.5f, pick(24, 12, 8), pick(12, 8, 6));
+        case PrimitiveKind::Capsule: return makeCapsule(0.5f, 2.0f, pick(24, 12, 8), pick(6, 4, 3));
         case PrimitiveKind::Plane: return makePlane(1.0f, 1.0f);
         case PrimitiveKind::Wedge: return makeWedge(glm::vec3{1});
-        case PrimitiveKind::Cone: return makeCone(0.5f, 1.0f, 16);
-        case PrimitiveKind::Rock: return makeRock(7u);
-        case PrimitiveKind::Bevel: return makeBevelBox(glm::vec3{1}, 0.12f);
+        case PrimitiveKind::Cone: return makeCone(0.5f, 1.0f, pick(16, 12, 8));
+        case PrimitiveKind::Rock: return makeRock(7u, d < 2 ? 2 : 1);  // flat facets: a change would show
+        case PrimitiveKind::Bevel: return d < 2 ? makeBevelBox(glm::vec3{1}, 0.12f) : makeBox(glm::vec3{1});
     }
     return {};
+}
+
+bool sameAtEveryDetail(PrimitiveKind kind) {
+    return kind == PrimitiveKind::Box || kind == PrimitiveKind::Plane || kind == PrimitiveKind::Wedge;
 }
 
 }  // namespace tw::render

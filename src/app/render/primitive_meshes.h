@@ -38,7 +38,12 @@ struct MeshData {
 //   Cone      diameter 1, height 1, apex up
 //   Rock      a lumpy, faceted boulder filling the 1 × 1 × 1 box
 //   Bevel     1 × 1 × 1 box whose edges are cut off at 45 degrees
-MeshData makePrimitive(PrimitiveKind kind);
+// `detail` 0 is the full shape; 1 and 2 are coarser stand-ins of the same size for parts seen
+// small (fewer facets round the axis, a plain box for a bevel), so far props cost fewer triangles.
+inline constexpr int kDetailLevels = 3;
+MeshData makePrimitive(PrimitiveKind kind, int detail = 0);
+// True when `detail` draws the same triangles as full detail (boxes, planes, wedges).
+bool sameAtEveryDetail(PrimitiveKind kind);
 
 // Lower-level generators; `segments` is the number of facets around the axis.
 MeshData makeBox(glm::vec3 size);
@@ -49,7 +54,8 @@ MeshData makePlane(float width, float depth);
 MeshData makeWedge(glm::vec3 size);
 MeshData makeCone(float radius, float height, int segments);
 // `seed` picks the lumps; the same seed gives the same rock.
-MeshData makeRock(unsigned seed);
+// `splits`: how often the starting octahedron's faces are split in four.
+MeshData makeRock(unsigned seed, int splits = 2);
 // `bevel`: how far each edge is cut back, metres (less than half the smallest side).
 MeshData makeBevelBox(glm::vec3 size, float bevel);
 

@@ -14,7 +14,10 @@ struct ShadowFit {
 };
 
 // `radius`: half the side of the covered square, metres; `depth`: how far above and below
-// the focus casters are caught, metres; `texels`: the map's side.
-ShadowFit fitShadow(glm::vec3 eye, glm::vec3 forward, glm::vec3 lightDirection, float radius, float depth, int texels);
+// the focus casters are caught, metres; `texels`: the map's side; `snapTexels`: the box moves
+// in steps of this many texels, so it stays put (and a kept map stays good) while the camera
+// moves less than a step.
+ShadowFit fitShadow(glm::vec3 eye, glm::vec3 forward, glm::vec3 lightDirection, float radius, float depth, int texels,
+                    int snapTexels = 1);
 
 }  // namespace tw::render

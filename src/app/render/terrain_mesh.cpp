@@ -40,12 +40,29 @@ TerrainMeshData buildTerrainMesh(const HeightfieldView& f, const TerrainPalette&
                  w});
         }
     m.indices.reserve(static_cast<size_t>(f.nx - 1) * static_cast<size_t>(f.nz - 1) * 6);
-    for (int z = 0; z + 1 < f.nz; ++z)
-        for (int x = 0; x + 1 < f.nx; ++x) {
-            const auto i = static_cast<std::uint32_t>(z * f.nx + x);
-            const auto nx = static_cast<std::uint32_t>(f.nx);
-            // Wound as the primitives are: the cross product of the first two edges points up.
-            m.indices.insert(m.indices.end(), {i, i + nx, i + 1, i + 1, i + nx, i + nx + 1});
+    const auto nx = static_cast<std::uint32_t>(f.nx);
+    for (int cz = 0; cz + 1 < f.nz; cz += kTerrainChunkCells)
+        for (int cx = 0; cx + 1 < f.nx; cx += kTerrainChunkCells) {
+            TerrainChunk chunk;
+            chunk.firstIndex = static_cast<std::uint32_t>(m.indices.size());
+            chunk.lo = glm::vec3{1e30f};
+            chunk.hi = glm::vec3{-1e30f};
+            const int endZ = std::min(cz + kTerrainChunkCells, f.nz - 1),
+                      endX = std::min(cx + kTerrainChunkCells, f.nx - 1);
+            for (int z = cz; z < endZ; ++z)
+                for (int x = cx; x < endX; ++x) {
+                    const auto i = static_cast<std::uint32_t>(z * f.nx + x);
+                    // Wound as the primitives are: the cross product of the first two edges points up.
+                    m.indices.insert(m.indices.end(), {i, i + nx, i + 1, i + 1, i + nx, i + nx + 1});
+                }
+            for (int z = cz; z <= endZ; ++z)
+                for (int x = cx; x <= endX; ++x) {
+                    const glm::vec3& p = m.vertices[static_cast<size_t>(z) * nx + static_cast<size_t>(x)].position;
+                    chunk.lo = glm::min(chunk.lo, p);
+                    chunk.hi = glm::max(chunk.hi, p);
+                }
+            chunk.indexCount = static_cast<std::uint32_t>(m.indices.size()) - chunk.firstIndex;
+            m.chunks.push_back(chunk);
         }
     return m;
 }

@@ -33,10 +33,21 @@ struct TerrainVertex {
     glm::vec4 weights;  // grass, gravel, rock, sand
 };
 
+// A square of the grid whose triangles lie together in the index list, so a view draws only
+// the squares it can see.
+struct TerrainChunk {
+    std::uint32_t firstIndex = 0, indexCount = 0;
+    glm::vec3 lo{0.0f}, hi{0.0f};  // the box round its vertices, terrain space
+};
+
 struct TerrainMeshData {
     std::vector<TerrainVertex> vertices;
     std::vector<std::uint32_t> indices;
+    std::vector<TerrainChunk> chunks;  // row by row along x, together covering every index
 };
+
+// Cells along each side of a chunk.
+inline constexpr int kTerrainChunkCells = 16;
 
 // The base colours the terrain blends, sRGB.
 struct TerrainPalette {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -43,45 +45,50 @@ const Shape kShapes[] = {
 
 }  // namespace
 
+// Every level of detail too: a coarser stand-in must fill the same box, face outwards and
+// keep nearly the same volume, or parts would jump in size or turn inside out as they recede.
 TEST(PrimitiveMeshes, EveryShapeIsWellFormedSizedAndWoundOutwards) {
-    for (const Shape& shape : kShapes) {
-        SCOPED_TRACE(shape.name);
-        MeshData m = makePrimitive(shape.kind);
-        ASSERT_FALSE(m.indices.empty());
-        ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (const Shape& shape : kShapes)
+        for (int detail = 0; detail < kDetailLevels; ++detail) {
+            SCOPED_TRACE(std::string(shape.name) + " detail " + std::to_string(detail));
+            MeshData m = makePrimitive(shape.kind, detail);
+            ASSERT_FALSE(m.indices.empty());
+            ASSERT_EQ(m.indices.size() % 3, 0u);
 
-        glm::vec3 lo{1e9f}, hi{-1e9f};
-        for (const MeshVertex& v : m.vertices) {
-            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-            lo = glm::min(lo, v.position);
-            hi = glm::max(hi, v.position);
-        }
-        for (int a = 0; a < 3; ++a) {
-            EXPECT_NEAR(hi[a] - lo[a], shape.size[a], 1e-4f) << "axis " << a;
-            if (shape.size[a] > 0) {
-                EXPECT_FLOAT_EQ(primitiveExtent(shape.kind)[a], shape.size[a]) << "axis " << a;
+            glm::vec3 lo{1e9f}, hi{-1e9f};
+            for (const MeshVertex& v : m.vertices) {
+                EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
             }
-            EXPECT_NEAR(hi[a] + lo[a], 0.0f, 1e-4f) << "centred on axis " << a;
-        }
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_NEAR(hi[a] - lo[a], shape.size[a], 1e-4f) << "axis " << a;
+                if (shape.size[a] > 0) {
+                    EXPECT_FLOAT_EQ(primitiveExtent(shape.kind)[a], shape.size[a]) << "axis " << a;
+                }
+                EXPECT_NEAR(hi[a] + lo[a], 0.0f, 1e-4f) << "centred on axis " << a;
+            }
 
-        // Counter-clockwise from outside: each face's winding agrees with its vertex normals,
-        // and a closed shape's signed volume comes out positive and right.
-        double volume = 0;
-        for (size_t i = 0; i < m.indices.size(); i += 3) {
-            ASSERT_LT(m.indices[i + 2], m.vertices.size());
-            const MeshVertex& a = m.vertices[m.indices[i]];
-            const MeshVertex& b = m.vertices[m.indices[i + 1]];
-            const MeshVertex& c = m.vertices[m.indices[i + 2]];
-            glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-            ASSERT_GT(glm::length(face), 1e-9f) << "degenerate triangle " << i / 3;
-            for (const MeshVertex* v : {&a, &b, &c})
-                EXPECT_GT(glm::dot(face, v->normal), 0.0f) << "triangle " << i / 3 << " faces inwards";
-            volume += glm::dot(a.position, glm::cross(b.position, c.position)) / 6.0;
+            // Counter-clockwise from outside: each face's winding agrees with its vertex normals,
+            // and a closed shape's signed volume comes out positive and right.
+            double volume = 0;
+            for (size_t i = 0; i < m.indices.size(); i += 3) {
+                ASSERT_LT(m.indices[i + 2], m.vertices.size());
+                const MeshVertex& a = m.vertices[m.indices[i]];
+                const MeshVertex& b = m.vertices[m.indices[i + 1]];
+                const MeshVertex& c = m.vertices[m.indices[i + 2]];
+                glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+                ASSERT_GT(glm::length(face), 1e-9f) << "degenerate triangle " << i / 3;
+                for (const MeshVertex* v : {&a, &b, &c})
+                    EXPECT_GT(glm::dot(face, v->normal), 0.0f) << "triangle " << i / 3 << " faces inwards";
+                volume += glm::dot(a.position, glm::cross(b.position, c.position)) / 6.0;
+            }
+            if (shape.volume > 0) {
+                // Eight facets round the axis (and six rows of a sphere) lose up to a sixth.
+                const float tolerance = detail == 0 ? shape.tolerance : std::max(shape.tolerance, 0.17f);
+                EXPECT_NEAR(volume, shape.volume, shape.volume * tolerance);
+            }
         }
-        if (shape.volume > 0) {
-            EXPECT_NEAR(volume, shape.volume, shape.volume * shape.tolerance);
-        }
-    }
 }
 
 TEST(PrimitiveMeshes, NamesFromSceneFilesMapToShapes) {

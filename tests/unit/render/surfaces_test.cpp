@@ -60,3 +60,28 @@ TEST(ShadowFit, CoversWhatLiesAheadAndMovesOnlyByWholeTexels) {
     EXPECT_NEAR(texels, std::round(texels), 1e-2f);
     EXPECT_NEAR(texelsY, std::round(texelsY), 1e-2f);
 }
+
+// Snapped in steps of many texels, the box holds still while the camera creeps along (so a
+// kept shadow map stays good) and, when it moves, moves by whole steps.
+TEST(ShadowFit, ASnappedBoxMovesOnlyInWholeSteps) {
+    const glm::vec3 light{0.45f, -0.75f, 0.5f};
+    const int size = 2048, snap = 128;
+    const float stepMetres = 2.0f * 40.0f / static_cast<float>(size) * static_cast<float>(snap);  // 2.5 m
+    ShadowFit last = fitShadow({0, 6, -20}, {0, -0.3f, 1}, light, 40.0f, 100.0f, size, snap);
+    int moves = 0;
+    for (int i = 1; i <= 200; ++i) {  // 20 m along z in 10 cm frames
+        const ShadowFit f =
+            fitShadow({0, 6, -20.0f + 0.1f * static_cast<float>(i)}, {0, -0.3f, 1}, light, 40.0f, 100.0f, size, snap);
+        if (f.viewProj == last.viewProj) continue;
+        ++moves;
+        const glm::vec4 a = last.viewProj * glm::vec4(5, 1, 7, 1), b = f.viewProj * glm::vec4(5, 1, 7, 1);
+        const float steps = (b.x - a.x) * 0.5f * static_cast<float>(size) / static_cast<float>(snap);
+        const float stepsY = (b.y - a.y) * 0.5f * static_cast<float>(size) / static_cast<float>(snap);
+        EXPECT_NEAR(steps, std::round(steps), 1e-2f) << i;
+        EXPECT_NEAR(stepsY, std::round(stepsY), 1e-2f) << i;
+        last = f;
+    }
+    // 20 m is eight steps along the ground; seen slanting, a few more in the light's x and y.
+    EXPECT_GT(moves, 0);
+    EXPECT_LE(moves, static_cast<int>(20.0f / stepMetres) * 3);
+}

@@ -1,6 +1,11 @@
 #include "app/game_setup.h"
 
+#include <cstdlib>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
@@ -24,16 +29,41 @@ void configureGame(Engine& engine, const GameOptions& options) {
     engine.prefs().open(options.dataDir / "progress.json");
 }
 
-std::filesystem::path defaultDataDir() {
+namespace {
+
+// The per-user folder SDL would give (SDL_GetPrefPath), or "" when there is none.
+std::string preferencePath() {
+#ifdef __EMSCRIPTEN__
     char* path = SDL_GetPrefPath("Trackworks", "Trackworks");
-    if (!path) {
+    const std::string out = path ? path : "";
+    SDL_free(path);
+    return out;
+#else
+    // Found without loading SDL (a headless run never does): $XDG_DATA_HOME/Trackworks/Trackworks/,
+    // else ~/.local/share/Trackworks/Trackworks/. configureGame makes the folder.
+    // An empty XDG_DATA_HOME counts as unset (SDL would write below "/").
+    auto folder = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        std::string out = value ? value : "";
+        while (out.size() > 1 && out.back() == '/') out.pop_back();
+        return out;
+    };
+    if (std::string data = folder("XDG_DATA_HOME"); !data.empty()) return data + "/Trackworks/Trackworks/";
+    if (std::string home = folder("HOME"); !home.empty()) return home + "/.local/share/Trackworks/Trackworks/";
+    return {};
+#endif
+}
+
+}  // namespace
+
+std::filesystem::path defaultDataDir() {
+    const std::string path = preferencePath();
+    if (path.empty()) {
         std::error_code ec;
         const std::filesystem::path here = std::filesystem::current_path(ec);
         return (ec ? std::filesystem::path("/") : here) / "trackworks-data";
     }
-    std::filesystem::path out(path);
-    SDL_free(path);
-    return out;
+    return path;
 }
 
 std::filesystem::path defaultContentDir() { return TRACKWORKS_CONTENT_DIR; }

@@ -12,9 +12,10 @@
 #include "app/headless_runner.h"
 #include "app/run_options.h"
 
-#if defined(TRACKWORKS_HAS_WINDOW) && __has_include("app/render/windowed_runner.h")
-#include "app/render/windowed_runner.h"
-#define TRACKWORKS_WINDOWED 1
+#ifdef TRACKWORKS_WINDOW_MODULE
+#include <dlfcn.h>
+
+#include <filesystem>
 #endif
 
 namespace {
@@ -39,6 +40,24 @@ void reserveHeap() {
 #endif
 }
 
+#ifdef TRACKWORKS_WINDOW_MODULE
+// The window front end, from the module beside this binary; null with the reason in `why`.
+using RunWindowed = int (*)(const RunOptions*);
+RunWindowed openWindowModule(std::string& why) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path module = (ec ? std::filesystem::path(".") : self.parent_path()) / TRACKWORKS_WINDOW_MODULE;
+    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        why = ::dlerror();
+        return nullptr;
+    }
+    void* entry = ::dlsym(handle, "trackworksRunWindowed");
+    if (!entry) why = module.string() + ": no trackworksRunWindowed";
+    return reinterpret_cast<RunWindowed>(entry);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,8 +69,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s", usageText());
         return error.empty() ? 0 : 2;
     }
-#ifdef TRACKWORKS_WINDOWED
-    if (!options.headless) return runWindowed(options);
+#ifdef TRACKWORKS_WINDOW_MODULE
+    if (!options.headless) {
+        std::string why;
+        if (RunWindowed runWindowed = openWindowModule(why)) return runWindowed(&options);
+        std::fprintf(stderr, "no window front end (%s)\n", why.c_str());
+    }
 #endif
     if (!options.headless && options.autoplay.empty() && options.scenario.empty()) {
         std::fprintf(stderr, "no window in this build: playing headless with the autopilot\n");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "app/game_setup.h"
 #include "platform/core/engine.h"
@@ -42,4 +44,43 @@ TEST(DataFolder, ThatCannotBeMadeLeavesProgressInMemoryAndWritesNothing) {
         EXPECT_EQ(said, 1);
         EXPECT_EQ(everything(dir.path), before);
     }
+}
+
+// The default data folder is the one the window library's preference path gives on the
+// desktop, so progress saved by earlier versions is found where it was left.
+TEST(DataFolder, TheDefaultIsTheDesktopPreferenceFolder) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build asks SDL for its folder";
+#endif
+    struct Case {
+        const char* xdgDataHome;  // null: unset
+        const char* home;
+        std::string expected;  // "" : the working folder's trackworks-data
+    };
+    const Case cases[] = {
+        {"/srv/xdg", "/home/p", "/srv/xdg/Trackworks/Trackworks/"},
+        {"/srv/xdg/", "/home/p", "/srv/xdg/Trackworks/Trackworks/"},
+        {nullptr, "/home/p", "/home/p/.local/share/Trackworks/Trackworks/"},
+        {nullptr, "/home/p/", "/home/p/.local/share/Trackworks/Trackworks/"},
+        {"", "/home/p", "/home/p/.local/share/Trackworks/Trackworks/"},  // empty counts as unset
+        {nullptr, nullptr, ""},
+    };
+    auto keep = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const auto xdgBefore = keep("XDG_DATA_HOME"), homeBefore = keep("HOME");
+    auto put = [](const char* name, const char* value) {
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xdgDataHome ? c.xdgDataHome : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+        put("XDG_DATA_HOME", c.xdgDataHome);
+        put("HOME", c.home);
+        const fs::path expected = c.expected.empty() ? fs::current_path() / "trackworks-data" : fs::path(c.expected);
+        EXPECT_EQ(defaultDataDir(), expected);
+    }
+    put("XDG_DATA_HOME", xdgBefore ? xdgBefore->c_str() : nullptr);
+    put("HOME", homeBefore ? homeBefore->c_str() : nullptr);
 }

@@ -43,12 +43,12 @@ void DriveInput::update() {
     greyWhileHeld(machine);
     const bool go = accelerate_ || keyUp_, stop = brake_ || keyDown_;
     const float steer = axisOf(left_ || keyLeft_, right_ || keyRight_);
-    for (VehicleController* v : drive::LiveList<VehicleController>::in(s)) {
+    drive::LiveList<VehicleController>::each(s, [&](VehicleController* v) {
         const bool inUse = v == machine;  // a parked machine gets no input
         v->throttle = inUse && go ? 1.0f : 0.0f;
         v->brake = inUse && stop ? 1.0f : 0.0f;
         v->steer = inUse ? steer : 0.0f;
-    }
+    });
     if (CharacterController* walker = CharacterController::current(s)) {
         const glm::vec2 stick = Left_Joy ? Left_Joy->axis() : glm::vec2(0.0f);
         const float turnStick = Right_Joy ? Right_Joy->axis().x : 0.0f;
@@ -66,10 +66,7 @@ void DriveInput::greyWhileHeld(VehicleController* machine) {
     }
 }
 
-DriveInput* DriveInput::find(Scene& scene) {
-    auto all = scene.componentsOfType<DriveInput>();
-    return all.empty() ? nullptr : all.front();
-}
+DriveInput* DriveInput::find(Scene& scene) { return scene.firstOfType<DriveInput>(); }
 
 bool driveKey(Engine& engine, const std::string& keyName, bool down) {
     Scene* s = engine.activeScene();

@@ -35,17 +35,23 @@ struct LiveList {
     // The live ones of `scene`.
     static std::vector<T*> in(Scene& scene) {
         std::vector<T*> out;
-        for (const Ref<T>& r : all())
-            if (T* c = r.get(); c && &c->scene() == &scene && c->isActiveAndEnabled()) out.push_back(c);
+        each(scene, [&](T* c) { out.push_back(c); });
         return out;
+    }
+    // fn(c) for each live one of `scene`, in the same order, with no list made.
+    template <class Fn>
+    static void each(Scene& scene, Fn&& fn) {
+        for (const Ref<T>& r : all())
+            if (T* c = r.get(); c && &c->scene() == &scene && c->isActiveAndEnabled()) fn(c);
     }
 };
 
 template <class T>
 T* latestPlayer(Scene& scene) {
     T* best = nullptr;
-    for (T* c : LiveList<T>::in(scene))
+    LiveList<T>::each(scene, [&](T* c) {
         if (c->player && (!best || c->enableOrder() > best->enableOrder())) best = c;
+    });
     return best;
 }
 

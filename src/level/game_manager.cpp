@@ -124,7 +124,14 @@ void GameManager::update() {
     m_startingMinutes = static_cast<int32_t>(std::floor(m_leftTime / 60.0f));
     m_seconds = static_cast<int32_t>(std::floor(std::fmod(m_leftTime, 60.0f)));
     if (m_leftTime > 0.0f) {
-        if (m_timerLabel) m_timerLabel->text = formatCountdown(m_startingMinutes, m_seconds);
+        if (m_timerLabel) {
+            // The label changes once a second: the text is made again only then.
+            if (countdownText_.empty() || countdownShown_ != glm::ivec2(m_startingMinutes, m_seconds)) {
+                countdownText_ = formatCountdown(m_startingMinutes, m_seconds);
+                countdownShown_ = {m_startingMinutes, m_seconds};
+            }
+            if (m_timerLabel->text != countdownText_) m_timerLabel->text = countdownText_;
+        }
     } else {
         if (m_timerLabel) m_timerLabel->text = "0 0 : 0 0";
         m_startTimer = false;

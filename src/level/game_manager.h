@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 
@@ -51,6 +53,8 @@ public:
     static std::string formatCountdown(int minutes, int seconds);
 
 private:
+    std::string countdownText_;  // formatCountdown of countdownShown_ (minutes, seconds)
+    glm::ivec2 countdownShown_{0};
     void gotIt();
     void showMessage();
     void activateLevelRoot();

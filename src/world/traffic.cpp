@@ -15,21 +15,22 @@ void WayPoint::update() {
         return;
     }
     const glm::vec3 here = transform().position();
+    const glm::vec3 moving = body->velocity();
     const size_t count = Waypooints.size();
     if (curwayPoint >= 0 && static_cast<size_t>(curwayPoint) < count) {
         if (Object* point = Waypooints[static_cast<size_t>(curwayPoint)].get()) Target = point->transform().position();
         MoveDirection = flat(Target - here);
-        Velocity = body->velocity();
+        Velocity = moving;
         if (glm::length(MoveDirection) < kReachedWithin) {
             curwayPoint += 1;  // this frame the car keeps the velocity it has
         } else {
             Velocity = glm::normalize(MoveDirection) * Speed;
-            Velocity.y = body->velocity().y;  // gravity's, not the route's
+            Velocity.y = moving.y;  // gravity's, not the route's
         }
     } else if (doPatrol) {
         curwayPoint = 0;  // Velocity and Target keep their last values for this frame
     } else {
-        Velocity = glm::vec3(0.0f, body->velocity().y, 0.0f);
+        Velocity = glm::vec3(0.0f, moving.y, 0.0f);
     }
     body->setVelocity(Velocity);
     // Face the target across the ground; a target straight above or below turns nothing.

@@ -71,6 +71,24 @@ public:
         return out;
     }
 
+    // componentsOfType<T>().front() (null when there is none), found again only when the
+    // structure moved: for a scene's one-of-a-kind parts asked for every frame.
+    template <class T>
+    T* firstOfType() const {
+        static unsigned long scene = 0, epoch = 0;
+        static T* found = nullptr;
+        if (scene == serial_ && epoch == structureEpoch_) return found;
+        scene = serial_;
+        epoch = structureEpoch_;
+        found = nullptr;
+        for (Object* o : objectsInOrder()) {
+            if (!o->activeInHierarchy()) continue;
+            for (auto& c : o->components())
+                if (auto* t = dynamic_cast<T*>(c.get())) return found = t;
+        }
+        return found;
+    }
+
     bool isSetUp() const { return setUp_; }
     // True only while the set-up pass of a loading scene runs (before its start step).
     bool inSetUpPass() const { return inSetUpPass_; }

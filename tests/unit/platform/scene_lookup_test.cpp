@@ -52,3 +52,35 @@ TEST(SceneLookup, FindsFollowEveryChangeToTheHierarchyAtOnce) {
     EXPECT_EQ(s.findAny("Renamed"), &tagged);
     EXPECT_EQ(s.findAny("T"), nullptr);
 }
+
+namespace {
+struct Marker : Behaviour {};
+}  // namespace
+
+// The first component of a kind on an active object, as a scene's one-of-a-kind parts are
+// asked for every frame: kept between changes, it follows each of them at once, and never
+// answers for another scene.
+TEST(SceneLookup, TheFirstOfATypeFollowsActivationNewComponentsAndDestroysAtOnce) {
+    Marker *first = nullptr, *second = nullptr;
+    TestWorld w([&](Scene& s) {
+        first = &s.createObject("A").addComponent<Marker>();
+        second = &s.createObject("B").addComponent<Marker>();
+    });
+    Scene& s = w.scene();
+    EXPECT_EQ(s.firstOfType<Marker>(), first);
+    first->object().setActive(false);
+    EXPECT_EQ(s.firstOfType<Marker>(), second);
+    first->object().setActive(true);
+    EXPECT_EQ(s.firstOfType<Marker>(), first);
+    Object& root = s.createObject("Root");
+    s.findAny("A")->setParent(&root);  // now after B in hierarchy order
+    EXPECT_EQ(s.firstOfType<Marker>(), second);
+    second->object().destroy();
+    w.frames(1);
+    EXPECT_EQ(s.firstOfType<Marker>(), first);
+    TestWorld other([](Scene& o) { o.createObject("Empty"); });
+    EXPECT_EQ(other.scene().firstOfType<Marker>(), nullptr);
+    Marker& late = s.createObject("C").addComponent<Marker>();
+    root.setActive(false);
+    EXPECT_EQ(s.firstOfType<Marker>(), &late);
+}

@@ -5,11 +5,8 @@
 
 Widget* UiInput::hitTest(Scene& scene, glm::vec2 p) {
     Widget* top = nullptr;  // the last drawn is on top
-    for (Object* o : widgetObjectsInDrawOrder(scene))
-        for (auto& c : o->components())
-            if (auto* w = dynamic_cast<Widget*>(c.get());
-                w && w->isActiveAndEnabled() && w->raycastTarget && w->contains(p))
-                top = w;
+    for (Widget* w : widgetsInDrawOrder(scene))
+        if (w->isActiveAndEnabled() && w->raycastTarget && w->contains(p)) top = w;
     for (Object* o = top ? &top->object() : nullptr; o; o = o->parent())
         for (auto& c : o->components())
             if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->handlesPointer() && w->isActiveAndEnabled()) return w;

@@ -62,3 +62,5 @@ private:
 // The active objects that carry widgets, in the order they are drawn: by layer, then in
 // hierarchy order. The last one under a point is the one a touch there meets.
 std::vector<Object*> widgetObjectsInDrawOrder(const Scene& scene);
+// The widgets on those objects, in the same order (each object's in component order).
+std::vector<Widget*> widgetsInDrawOrder(const Scene& scene);

@@ -27,48 +27,74 @@ struct WidgetObjects {
     unsigned long epoch = 0;
     struct Entry {
         Object* object;
-        size_t first, count;  // in `chains`
+        size_t first, count;  // in `chains`: the ancestors' widgets, then its own
+        size_t own;           // where its own begin
     };
     std::vector<Entry> entries;
-    std::vector<const Widget*> chains;
+    std::vector<Widget*> chains;
 };
+
+// Depth first, children in order, into the active part of the tree only; `chain` holds the
+// widgets of the object's ancestors on entry.
+void collectWidgets(Object& o, WidgetObjects& into, std::vector<Widget*>& chain) {
+    if (!o.activeSelf()) return;
+    const size_t ancestors = chain.size();
+    for (const auto& c : o.components())
+        if (auto* w = dynamic_cast<Widget*>(c.get())) chain.push_back(w);
+    if (chain.size() > ancestors) {  // it carries a widget
+        into.entries.push_back({&o, into.chains.size(), chain.size(), into.chains.size() + ancestors});
+        into.chains.insert(into.chains.end(), chain.begin(), chain.end());
+    }
+    for (Object* child : o.children()) collectWidgets(*child, into, chain);
+    chain.resize(ancestors);
+}
 
 const WidgetObjects& widgetObjects(const Scene& scene) {
     static WidgetObjects cache;
+    static std::vector<Widget*> chain;
     if (cache.scene == scene.serial() && cache.epoch == scene.structureEpoch()) return cache;
     cache.scene = scene.serial();
     cache.epoch = scene.structureEpoch();
     cache.entries.clear();
     cache.chains.clear();
-    for (Object* o : scene.objectsInOrder()) {
-        const bool hasWidget = std::any_of(o->components().begin(), o->components().end(), [](const auto& c) {
-            return dynamic_cast<const Widget*>(c.get()) != nullptr;
-        });
-        if (!hasWidget || !o->activeInHierarchy()) continue;
-        const size_t first = cache.chains.size();
-        for (const Object* up = o; up; up = up->parent())
-            for (const auto& c : up->components())
-                if (const auto* w = dynamic_cast<const Widget*>(c.get())) cache.chains.push_back(w);
-        cache.entries.push_back({o, first, cache.chains.size() - first});
-    }
+    chain.clear();
+    for (Object* root : scene.roots()) collectWidgets(*root, cache, chain);
     return cache;
 }
 
 }  // namespace
 
-std::vector<Object*> widgetObjectsInDrawOrder(const Scene& scene) {
-    const WidgetObjects& all = widgetObjects(scene);
-    std::vector<std::pair<int32_t, Object*>> found;
+namespace {
+
+// The entries in draw order: by layer, then in hierarchy order.
+std::vector<const WidgetObjects::Entry*> entriesInDrawOrder(const WidgetObjects& all) {
+    std::vector<std::pair<int32_t, const WidgetObjects::Entry*>> found;
     found.reserve(all.entries.size());
     for (const WidgetObjects::Entry& e : all.entries) {
         int32_t layer = 0;  // what effectiveLayer() gives
         for (size_t i = e.first; i < e.first + e.count; ++i) layer = std::max(layer, all.chains[i]->layer);
-        found.emplace_back(layer, e.object);
+        found.emplace_back(layer, &e);
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Object*> out;
+    std::vector<const WidgetObjects::Entry*> out;
     out.reserve(found.size());
-    for (const auto& [layer, o] : found) out.push_back(o);
+    for (const auto& [layer, e] : found) out.push_back(e);
+    return out;
+}
+
+}  // namespace
+
+std::vector<Object*> widgetObjectsInDrawOrder(const Scene& scene) {
+    std::vector<Object*> out;
+    for (const WidgetObjects::Entry* e : entriesInDrawOrder(widgetObjects(scene))) out.push_back(e->object);
+    return out;
+}
+
+std::vector<Widget*> widgetsInDrawOrder(const Scene& scene) {
+    const WidgetObjects& all = widgetObjects(scene);
+    std::vector<Widget*> out;
+    for (const WidgetObjects::Entry* e : entriesInDrawOrder(all))
+        for (size_t i = e->own; i < e->first + e->count; ++i) out.push_back(all.chains[i]);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "drive/drive_input.h"
 #include "platform/content/registry.h"
@@ -46,10 +47,52 @@ void ChaseCamera::start() {
     if (const DriveInput* input = DriveInput::find(scene())) stick_ = input->Right_Joy;
 }
 
+namespace {
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void ChaseCamera::lateUpdate() {
     Transform* parent = transform().parent();
     if (!parent) return;
     const float dt = engine().time().deltaTime;
+    UiInput& ui = engine().ui();
+    const Joystick* stick = stick_.get();
+    const bool stickHeld = stick && stick->isActiveAndEnabled() && stick->pressed();
+    physics::PhysicsWorld& physics = PhysicsSystem::of(engine()).world();
+    // Everything this frame's pose is worked out from. At rest (the machine still, nothing
+    // dragged, the view settled) it is the same bit for bit frame after frame, and so is the
+    // pose: the last one is used again.
+    Inputs in;
+    in.parent = parent;
+    in.parentStamp = parent->worldStamp();
+    in.fixedGeneration = physics.fixedGeneration();
+    in.dt = dt;
+    in.drag = ui.freeDrag();
+    in.dragging = ui.freeDragging() ? 1.0f : 0.0f;
+    in.stickHeld = stickHeld ? 1.0f : 0.0f;
+    in.stickY = stickHeld ? stick->axis().y : 0.0f;
+    in.yaw = yaw_;
+    in.lookYaw = lookYaw_;
+    in.lookPitch = lookPitch_;
+    in.reach = reach_;
+    in.snap = snap_ ? 1.0f : 0.0f;
+    in.rates = {followRate, pivotHeight, radius, lookRate, returnRate, outRate, stickRate};
+    in.restOffset = restOffset_;
+    in.restRotation = restRotation_;
+    if (last_.known && sameBits(in, last_.in)) {
+        yaw_ = last_.yaw;
+        lookYaw_ = last_.lookYaw;
+        lookPitch_ = last_.lookPitch;
+        reach_ = last_.reach;
+        snap_ = false;
+        transform().localPosition = last_.position;
+        transform().localRotation = last_.rotation;
+        return;
+    }
+
     const glm::mat4 world = parent->worldMatrix();
     glm::vec3 origin;
     glm::quat parentRotation;
@@ -69,12 +112,9 @@ void ChaseCamera::lateUpdate() {
     } else {
         yaw_ = wrapDegrees(yaw_ + wrapDegrees(heading - yaw_) * ease(followRate, dt));
     }
-    UiInput& ui = engine().ui();
-    const glm::vec2 drag = ui.freeDrag();
+    const glm::vec2 drag = in.drag;
     lookYaw_ = wrapDegrees(lookYaw_ + drag.x * lookRate);
-    const Joystick* stick = stick_.get();
-    const bool stickHeld = stick && stick->isActiveAndEnabled() && stick->pressed();
-    const float tilt = stickHeld ? -stick->axis().y * stickRate * dt : 0.0f;  // stick up: look up
+    const float tilt = stickHeld ? -in.stickY * stickRate * dt : 0.0f;  // stick up: look up
     lookPitch_ = std::clamp(lookPitch_ + drag.y * lookRate + tilt, -25.0f, 35.0f);
     if (!ui.freeDragging() && !stickHeld) {
         const float back = 1.0f - ease(returnRate, dt);
@@ -86,10 +126,11 @@ void ChaseCamera::lateUpdate() {
     const glm::vec3 pivot = origin + up;
     const glm::vec3 eye = pivot + turn * offset;
 
-    const float clear = PhysicsSystem::of(engine()).world().sphereCast(pivot, eye, radius);
+    const float clear = physics.sphereCast(pivot, eye, radius);
     if (snap_ || clear < reach_) reach_ = clear;
     else reach_ += (clear - reach_) * ease(outRate, dt);
     snap_ = false;
 
     transform().setWorldPose(pivot + (eye - pivot) * reach_, turn * facing);
+    last_ = {true, in, yaw_, lookYaw_, lookPitch_, reach_, transform().localPosition, transform().localRotation};
 }

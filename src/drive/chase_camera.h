@@ -1,6 +1,9 @@
 // chase_camera.h — a machine's follow camera: swings round behind it smoothly, keeps out of rock and walls, looks
 // around on a drag.
 #pragma once
+#include <array>
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -44,4 +47,27 @@ private:
     float lookPitch_ = 0.0f;
     float reach_ = 1.0f;
     bool snap_ = true;
+
+    // What one frame's pose was worked out from, packed without gaps so it compares bit for bit.
+    struct Inputs {
+        const Transform* parent = nullptr;
+        unsigned long parentStamp = 0;  // Transform::worldStamp()
+        std::uint64_t fixedGeneration = 0;
+        float dt = 0.0f;
+        glm::vec2 drag{0.0f};
+        float dragging = 0.0f, stickHeld = 0.0f, stickY = 0.0f;
+        float yaw = 0.0f, lookYaw = 0.0f, lookPitch = 0.0f, reach = 0.0f, snap = 0.0f;
+        std::array<float, 7> rates{};  // the public settings, in declaration order
+        glm::vec3 restOffset{0.0f};
+        glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float unused = 0.0f;
+    };
+    static_assert(sizeof(Inputs) == 3 * 8 + 26 * 4, "Inputs must hold no padding");
+    struct Last {
+        bool known = false;
+        Inputs in;
+        float yaw = 0.0f, lookYaw = 0.0f, lookPitch = 0.0f, reach = 0.0f;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    } last_;
 };

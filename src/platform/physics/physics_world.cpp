@@ -219,7 +219,7 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
     if (c->object) {
         c->object->setWorldTransform(toBt(impl_->worldPose(*c)));
         impl_->world.updateSingleAabb(c->object.get());  // static ones are not refreshed by the step
-        ++impl_->fixedGeneration;
+        impl_->fixedChanged();
     }
     if (!Impl::inCompound(*c)) return;
     Impl::Body& b = *impl_->body(c->body);
@@ -342,7 +342,7 @@ TerrainId PhysicsWorld::createTerrain(TerrainSettings settings) {
     impl_->world.addCollisionObject(t->object.get(), kTerrainGroup, maskFor(kTerrainGroup));
     const TerrainId id{impl_->nextTerrain++};
     impl_->terrains.put(id.value, std::move(t));
-    ++impl_->fixedGeneration;
+    impl_->fixedChanged();
     return id;
 }
 
@@ -350,7 +350,7 @@ void PhysicsWorld::destroyTerrain(TerrainId id) {
     std::unique_ptr<Impl::Terrain> owned = impl_->terrains.take(id.value);
     if (!owned) return;
     impl_->world.removeCollisionObject(owned->object.get());
-    ++impl_->fixedGeneration;
+    impl_->fixedChanged();
 }
 
 bool PhysicsWorld::exists(TerrainId id) const { return impl_->terrains.find(id.value) != nullptr; }
@@ -358,6 +358,8 @@ bool PhysicsWorld::exists(TerrainId id) const { return impl_->terrains.find(id.v
 }  // namespace physics
 
 namespace physics {
+
+std::uint64_t PhysicsWorld::fixedGeneration() const { return impl_->fixedGeneration; }
 
 float PhysicsWorld::sphereCast(const glm::vec3& from, const glm::vec3& to, float radius) const {
     if (glm::length(to - from) < 1e-5f || !(radius > 0.0f)) return 1.0f;

@@ -94,6 +94,9 @@ public:
     // bodies (machines, loads) are never hit. Returns the fraction of the way it travels
     // before it touches, 1 when the way is clear (and for a zero-length sweep).
     float sphereCast(const glm::vec3& from, const glm::vec3& to, float radius) const;
+    // Changes whenever what sphereCast can meet may have changed; never the same number in
+    // two worlds. The same sweep with the same number gives the same answer.
+    std::uint64_t fixedGeneration() const;
     // Benchmarks: the time of every query is added to *seconds (null: queries are not timed).
     void timeQueries(double* seconds) { queryClock_ = seconds; }
 

@@ -52,7 +52,7 @@ void PhysicsWorld::Impl::removeObject(Collider& c) {
     if (!c.object) return;
     world.removeCollisionObject(c.object.get());
     c.object.reset();
-    ++fixedGeneration;
+    fixedChanged();
 }
 
 void PhysicsWorld::Impl::placeObject(Collider& c) {
@@ -75,7 +75,7 @@ void PhysicsWorld::Impl::placeObject(Collider& c) {
     }
     world.addCollisionObject(obj.get(), group, maskFor(group));
     c.object = std::move(obj);
-    ++fixedGeneration;
+    fixedChanged();
 }
 
 void PhysicsWorld::Impl::applyMass(Body& b) {

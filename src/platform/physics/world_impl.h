@@ -155,8 +155,13 @@ struct PhysicsWorld::Impl {
     std::uint64_t steps = 0;
     // Moves whenever the fixed world a sweep meets may have changed: a collider's own Bullet
     // object added, removed or placed, a terrain made or dropped. Bodies never count (sweeps
-    // pass through them).
-    std::uint64_t fixedGeneration = 1;
+    // pass through them). Drawn from one count for every world, so no two worlds share one.
+    static std::uint64_t nextGeneration() {
+        static std::uint64_t count = 0;
+        return ++count;
+    }
+    std::uint64_t fixedGeneration = nextGeneration();
+    void fixedChanged() { fixedGeneration = nextGeneration(); }
     // The last few sweeps: the same sweep through the same fixed world meets the same thing
     // (each object's time of impact is found on its own, and the nearest one wins).
     struct Sweep {

@@ -63,6 +63,25 @@ TEST(ChaseCamera, ComesInFrontOfRockBehindTheMachine) {
     EXPECT_LT(s.camera->getComponent<ChaseCamera>()->reach(), 0.6f);
 }
 
+// A camera at rest asks the same of the world frame after frame; rock that comes into its
+// way, rock taken away and the machine moving on must each reach it as if it had never rested.
+TEST(ChaseCamera, AtRestItStillMeetsNewRockAndFollowsTheMachine) {
+    ChaseScene s;
+    s.world.seconds(2.0f);
+    ASSERT_NEAR(s.camera->transform().position().z, -11.0f, 0.01f);
+    Object& rock = s.world.scene().createObject("Rock");
+    rock.transform().localPosition = {0, 5, -6.5f};
+    rock.addComponent<BoxCollider>().size = {30, 10, 1};
+    s.world.frames(2);  // the next step puts the rock in the world
+    EXPECT_GT(s.camera->transform().position().z, -6.0f + 0.25f) << "in front of the new rock at once";
+    rock.transform().localPosition = {0, 5, -40};
+    s.world.seconds(3.0f);
+    EXPECT_NEAR(s.camera->transform().position().z, -11.0f, 0.05f) << "back out once the rock moved away";
+    s.machine->transform().localPosition = {0, 0, 20};
+    s.world.frames(1);
+    EXPECT_NEAR(s.camera->transform().position().z, 9.0f, 0.05f) << "with the machine in the same frame";
+}
+
 TEST(ChaseCamera, DragOnEmptyScreenLooksAroundAndEasesBack) {
     ChaseScene s;
     s.world.frames(2);

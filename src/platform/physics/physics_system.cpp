@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <type_traits>
 #include <typeinfo>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -115,23 +116,36 @@ struct PhysicsSystem::MeshWatch {
 
 namespace {
 
-// The bits in which two numbers differ, folded together: zero when every pair is the same
-// bit for bit. No branch per number, so a check of many numbers issues all its reads at once.
-// Bit-equal numbers compare equal unless they are NaN, so a watch never holds a NaN.
+// The bits in which two plain values of one size differ, folded into one word: zero when they
+// are the same bit for bit. Read in machine words, with no branch per number, so a check of
+// many numbers issues all its reads at once. Bit-equal numbers compare equal unless they are
+// NaN, so a watch never holds a NaN.
+template <class A, class B>
+std::uint64_t bitsApart(const A& a, const B& b) {
+    static_assert(sizeof(A) == sizeof(B) && sizeof(A) % 4 == 0);
+    static_assert(std::is_trivially_copyable_v<A> && std::is_trivially_copyable_v<B>);
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+    std::uint64_t apart = 0;
+    size_t at = 0;
+    for (; at + 8 <= sizeof(A); at += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, pa + at, 8);
+        std::memcpy(&y, pb + at, 8);
+        apart |= x ^ y;
+    }
+    if (at < sizeof(A)) {
+        std::uint32_t x, y;
+        std::memcpy(&x, pa + at, 4);
+        std::memcpy(&y, pb + at, 4);
+        apart |= x ^ y;
+    }
+    return apart;
+}
 std::uint32_t bitsOf(float f) {  // std::bit_cast, which the web build's library lacks
     std::uint32_t u;
     std::memcpy(&u, &f, sizeof u);
     return u;
-}
-std::uint32_t bitsApart(float a, float b) { return bitsOf(a) ^ bitsOf(b); }
-std::uint32_t bitsApart(const glm::vec3& a, const glm::vec3& b) {
-    return bitsApart(a.x, b.x) | bitsApart(a.y, b.y) | bitsApart(a.z, b.z);
-}
-std::uint32_t bitsApart(const glm::quat& a, const glm::quat& b) {
-    return bitsApart(a.x, b.x) | bitsApart(a.y, b.y) | bitsApart(a.z, b.z) | bitsApart(a.w, b.w);
-}
-std::uint32_t bitsApart(const glm::vec3& a, const std::uint32_t (&b)[3]) {
-    return (bitsOf(a.x) ^ b[0]) | (bitsOf(a.y) ^ b[1]) | (bitsOf(a.z) ^ b[2]);
 }
 bool isNumber(const glm::vec3& v) { return v == v; }  // no NaN
 bool isNumber(const glm::quat& q) { return q == q; }
@@ -412,15 +426,13 @@ bool PhysicsSystem::unchanged(size_t i) const {
     const Watch& w = watches_[i];
     const Transform& t = *w.transform;
     const Collider& c = *w.collider;
-    std::uint32_t apart = bitsApart(t.localPosition, w.pose.position) | bitsApart(t.localRotation, w.pose.rotation) |
+    std::uint64_t apart = bitsApart(t.localPosition, w.pose.position) | bitsApart(t.localRotation, w.pose.rotation) |
                           bitsApart(t.localScale, w.pose.scale) | bitsApart(c.center, w.center);
-    apart |= static_cast<std::uint32_t>(c.isTrigger != w.trigger);
-    apart |= static_cast<std::uint32_t>(w.node != kNoNode && nodes_[w.node].version != w.nodeVersion);
+    apart |= static_cast<std::uint64_t>(c.isTrigger != w.trigger);
+    apart |= static_cast<std::uint64_t>(w.node != kNoNode && nodes_[w.node].version != w.nodeVersion);
     switch (w.type) {
         case Watch::kBox: apart |= bitsApart(static_cast<const BoxCollider&>(c).size, w.shape); break;
-        case Watch::kSphere:
-            apart |= bitsOf(static_cast<const SphereCollider&>(c).radius) ^ w.shape[0];
-            break;
+        case Watch::kSphere: apart |= bitsApart(static_cast<const SphereCollider&>(c).radius, w.shape[0]); break;
         case Watch::kCapsule: {
             const auto& capsule = static_cast<const CapsuleCollider&>(c);
             apart |= (bitsOf(capsule.radius) ^ w.shape[0]) | (bitsOf(capsule.height) ^ w.shape[1]) |
@@ -433,7 +445,7 @@ bool PhysicsSystem::unchanged(size_t i) const {
             const auto& m = static_cast<const MeshCollider&>(c);
             const MeshWatch& seen = meshWatches_[i];
             const MeshRenderer* r = seen.renderer;
-            apart |= static_cast<std::uint32_t>(!m.points.empty());
+            apart |= static_cast<std::uint64_t>(!m.points.empty());
             apart |= bitsApart(MeshCollider::followedSize(m.size, r ? &r->size : nullptr), seen.size);
             if (apart) return false;
             const std::string& name = MeshCollider::followedName(m.mesh, r ? &r->mesh : nullptr);

@@ -48,6 +48,16 @@ bool parseRunOptions(int argc, char** argv, RunOptions& out, std::string& error)
             }
             out.width = w;
             out.height = h;
+        } else if (arg == "--msaa") {
+            const char* v = value("--msaa");
+            if (!v) return false;
+            char* end = nullptr;
+            const long n = std::strtol(v, &end, 10);
+            if (end == v || *end || n < 0 || n > 16) {
+                error = "--msaa wants the samples per pixel, 0 (the edge pass) to 16, e.g. 4";
+                return false;
+            }
+            out.msaaSamples = static_cast<int>(n);
         } else if (arg == "--safe-area") {
             const char* v = value("--safe-area");
             if (!v) return false;
@@ -105,6 +115,6 @@ bool parseRunOptions(int argc, char** argv, RunOptions& out, std::string& error)
 const char* usageText() {
     return "usage: trackworks [--headless] [--data-dir DIR] [--content DIR] [--scenario FILE]\n"
            "                  [--autoplay LEVEL|all] [--screenshot-dir DIR] [--size WxH]\n"
-           "                  [--safe-area L,T,R,B]\n"
+           "                  [--safe-area L,T,R,B] [--msaa SAMPLES]\n"
            "       trackworks --monkey SEED [--levels all|N,N] [--minutes M] [--record DIR]\n";
 }

@@ -80,29 +80,18 @@ bool DesktopFrontEnd::open(const FrontEndOptions& options, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // Multisampled where the display has it; a plain window where it does not.
-    const bool msaa = options.msaaSamples > 1;
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaa ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaa ? options.msaaSamples : 0);
+    // The window itself is never multisampled: the scene is drawn into pictures of its own
+    // (multisampled there when chosen) and only copied to the window, under the UI.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     window_ = SDL_CreateWindow("Trackworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
-    if (!window_ && msaa) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window_ = SDL_CreateWindow("Trackworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                   options.height, flags);
-    }
     if (!window_) {
         if (error) *error = std::string("window: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
     context_ = createContext(window_, dialect_);
-    if (!context_ && msaa) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        context_ = createContext(window_, dialect_);
-    }
     if (!context_) {
         if (error) *error = std::string("OpenGL 3.3 / ES 3.0 context: ") + SDL_GetError();
         return false;
@@ -110,7 +99,7 @@ bool DesktopFrontEnd::open(const FrontEndOptions& options, std::string* error) {
     if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);  // vsync where the driver has it
     if (!gl::load(error)) return false;
     if (!renderer_.init(dialect_, error, options.shadowMapSize)) return false;
-    renderer_.setSmoothEdges(options.smoothEdges);
+    chooseAntiAliasingHere();
 
     ui_ = std::make_unique<UiPainter>();
     ui_->loadFonts(options.fontFiles.empty() ? UiPainter::systemFontCandidates() : options.fontFiles);
@@ -132,6 +121,23 @@ void DesktopFrontEnd::setConsentTool(DesktopConsentTool* consent) {
     consent_ = consent;
     overlay_ = std::make_unique<ServiceOverlay>(*engine_.services().ads, consent_);
     overlay_->watchPrefs(&engine_.prefs());
+}
+
+void DesktopFrontEnd::chooseAntiAliasingHere() {
+    const auto text = [](GLenum name) {
+        const auto* s = reinterpret_cast<const char*>(gl::GetString(name));
+        return std::string(s ? s : "?");
+    };
+    const std::string renderer = text(GL_RENDERER), vendor = text(GL_VENDOR);
+    GLint maxSamples = 0;
+    gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    while (gl::GetError() != GL_NO_ERROR) {
+    }
+    AntiAliasing aa = chooseAntiAliasing(renderer, vendor, maxSamples, options_.msaaSamples);
+    if (!options_.smoothEdges && aa.samples == 0) aa = {0, false, "edge smoothing off"};
+    renderer_.setAntiAliasing(aa.samples, aa.edgePass);
+    engine_.log().line("gl: " + text(GL_VERSION) + ", " + renderer + " (" + vendor + "); anti-aliasing: " +
+                       aa.describe());
 }
 
 glm::vec2 DesktopFrontEnd::windowSize() const {
@@ -243,6 +249,10 @@ void DesktopFrontEnd::renderFrame(Scene* scene) {
     frame.viewportWidth = fbw;
     frame.viewportHeight = fbh;
     renderer_.draw(frame);
+    if (renderer_.msaaFellBack() && !msaaFallBackLogged_) {
+        msaaFallBackLogged_ = true;
+        engine_.log().line("gl: no multisampled picture at this size; anti-aliasing: edge pass");
+    }
 
     layOut(scene);
     const double now = realNow();

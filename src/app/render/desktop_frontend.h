@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include "anti_aliasing.h"
 #include "audio_bridge.h"
 #include "audio_mixer.h"
 #include "gl_renderer.h"
@@ -34,9 +35,10 @@ struct FrontEndOptions {
     std::filesystem::path dataDir;       // F12 screenshots go here
     std::filesystem::path uiDumpFile;    // when set, the active widgets' window rects (for e2e input)
     std::vector<std::string> fontFiles;  // the UI font, first readable one; empty: the system's
-    // Samples per pixel of the window itself; 0 or 1: none. The scene's edges are smoothed on
-    // its way to the window instead (smoothEdges), which costs a software renderer far less.
-    int msaaSamples = 0;
+    // Samples per pixel of the scene's picture. kChooseSamples: multisampled on a GPU, the edge
+    // pass on a software rasteriser (where each sample is CPU work); 0 or 1: the edge pass;
+    // more: that many samples wherever the context has them. smoothEdges off: no edge pass.
+    int msaaSamples = kChooseSamples;
     bool smoothEdges = true;
     int shadowMapSize = 2048;  // the sun's shadow map side, texels; 0: no shadows
     glm::vec4 safeArea{0.0f};  // window points kept clear: left, top, right, bottom
@@ -83,6 +85,9 @@ private:
     // Places the scene's widgets and the overlay for the window's shape, density and safe
     // area; in portrait, pauses a running level (once, on turning) and asks to turn the phone.
     void layOut(Scene* scene);
+    // Chooses multisampling or the edge pass for this context and logs the context with it.
+    void chooseAntiAliasingHere();
+    bool msaaFallBackLogged_ = false;
     ScreenShape screen_;
     bool portrait_ = false;
     void focusLost();

@@ -281,12 +281,53 @@ std::uint64_t GlRenderer::signature(const FrameDesc& frame) const {
 }
 
 void GlRenderer::deleteTargets() {
-    for (GLuint* f : {&sceneFbo_, &particleFbo_, &finalFbo_})
+    for (GLuint* f : {&sceneFbo_, &particleFbo_, &finalFbo_, &msaaFbo_})
         if (*f) gl::DeleteFramebuffers(1, f);
     for (GLuint* t : {&sceneColour_, &sceneDepth_, &finalColour_})
         if (*t) gl::DeleteTextures(1, t);
-    sceneFbo_ = particleFbo_ = finalFbo_ = sceneColour_ = sceneDepth_ = finalColour_ = 0;
+    for (GLuint* r : {&msaaColour_, &msaaDepth_})
+        if (*r) gl::DeleteRenderbuffers(1, r);
+    sceneFbo_ = particleFbo_ = finalFbo_ = msaaFbo_ = sceneColour_ = sceneDepth_ = finalColour_ = 0;
+    msaaColour_ = msaaDepth_ = 0;
     targetWidth_ = targetHeight_ = 0;
+    finalValid_ = false;
+}
+
+void GlRenderer::setAntiAliasing(int samples, bool edgePass) {
+    samples_ = samples > 1 ? samples : 0;
+    smoothEdges_ = samples_ == 0 && edgePass;
+    msaaFailed_ = false;
+    if (gl::DeleteFramebuffers) deleteTargets();  // made again, with or without samples, on the next frame
+    lastReusable_ = false;
+}
+
+bool GlRenderer::makeMultisampleTarget(int width, int height) {
+    // The same formats as the picture it resolves into (GL ES 3.0 blits only between equal ones).
+    gl::GenRenderbuffers(1, &msaaColour_);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaaColour_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    gl::GenRenderbuffers(1, &msaaDepth_);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl::GenFramebuffers(1, &msaaFbo_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColour_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    while (gl::GetError() != GL_NO_ERROR) {
+    }  // a sample count the driver refused leaves an error behind; the status already says so
+    return complete;
+}
+
+void GlRenderer::resolveMultisample(bool depth) {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+    GLbitfield what = GL_COLOR_BUFFER_BIT;
+    if (depth) what |= GL_DEPTH_BUFFER_BIT;  // only the soft particles read it
+    gl::BlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, what, GL_NEAREST);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
 }
 
 bool GlRenderer::ensureTargets(int width, int height) {
@@ -324,6 +365,16 @@ bool GlRenderer::ensureTargets(int width, int height) {
         targetsFailed_ = true;  // drawn straight to the screen from now on, without soft edges
         return false;
     }
+    if (samples_ > 1 && !makeMultisampleTarget(width, height)) {
+        // No multisampled picture at this size on this context: the edge pass smooths instead.
+        for (GLuint* r : {&msaaColour_, &msaaDepth_})
+            if (*r) gl::DeleteRenderbuffers(1, r);
+        if (msaaFbo_) gl::DeleteFramebuffers(1, &msaaFbo_);
+        msaaFbo_ = msaaColour_ = msaaDepth_ = 0;
+        samples_ = 0;
+        smoothEdges_ = true;
+        msaaFailed_ = true;
+    }
     targetWidth_ = width;
     targetHeight_ = height;
     return true;
@@ -346,16 +397,26 @@ void GlRenderer::postPass(GLuint source, bool smooth) {
 }
 
 void GlRenderer::present(const FrameDesc& frame, bool fresh) {
-    // A fresh picture is smoothed once into its own texture; the screen gets a plain copy, so
-    // a picture shown again costs only that copy.
-    if (fresh && smoothEdges_) {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
-        gl::Viewport(0, 0, targetWidth_, targetHeight_);
-        postPass(sceneColour_, true);
+    // A fresh picture is smoothed straight onto the screen. The first frame that shows it
+    // again smooths it once more into a texture of its own, and every later one copies that,
+    // so a still picture costs a copy.
+    GLuint source = sceneColour_;
+    bool smooth = smoothEdges_;
+    if (fresh) {
+        finalValid_ = false;
+    } else if (smoothEdges_) {
+        if (!finalValid_) {
+            gl::BindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+            gl::Viewport(0, 0, targetWidth_, targetHeight_);
+            postPass(sceneColour_, true);
+            finalValid_ = true;
+        }
+        source = finalColour_;
+        smooth = false;
     }
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::Viewport(frame.viewportX, frame.viewportY, frame.viewportWidth, frame.viewportHeight);
-    postPass(smoothEdges_ ? finalColour_ : sceneColour_, false);
+    postPass(source, smooth);
 }
 
 void GlRenderer::draw(const FrameDesc& frame) {
@@ -396,7 +457,7 @@ void GlRenderer::draw(const FrameDesc& frame) {
     buildInstances(frame, viewProj);
     if (shadowsThisFrame_) drawShadowMap(frame, lightViewProj_);
 
-    gl::BindFramebuffer(GL_FRAMEBUFFER, offscreen ? sceneFbo_ : 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, !offscreen ? 0 : samples_ > 1 ? msaaFbo_ : sceneFbo_);
     if (offscreen) gl::Viewport(0, 0, targetWidth_, targetHeight_);
     else gl::Viewport(frame.viewportX, frame.viewportY, frame.viewportWidth, frame.viewportHeight);
     gl::Enable(GL_SCISSOR_TEST);
@@ -426,6 +487,7 @@ void GlRenderer::draw(const FrameDesc& frame) {
     drawSky(frame, viewProj);
     gl::UseProgram(meshProgram_);
     drawTransparentMeshes();
+    if (offscreen && samples_ > 1) resolveMultisample(!frame.particles.empty());
     if (offscreen && !frame.particles.empty()) {
         // The puffs test themselves against the scene's depth (softly), so their pass has the
         // colour only and reads the depth as a texture.

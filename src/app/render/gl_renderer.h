@@ -111,8 +111,14 @@ public:
     // its own first (its depth feeds the soft particles), then to the screen with its edges
     // smoothed; a frame with nothing changed since the last shows that picture again.
     void draw(const FrameDesc& frame);
-    // Edge smoothing on the way to the screen (on by default); off, the picture is copied.
-    void setSmoothEdges(bool on) { smoothEdges_ = on; }
+    // How the edges are smoothed: `samples` > 1 draws the scene multisampled and resolves it
+    // into the picture the particles and the screen read; else `edgePass` smooths the picture
+    // on its way to the screen (on by default); neither: the picture is copied as it is.
+    void setAntiAliasing(int samples, bool edgePass);
+    // The samples the scene is drawn with: 0 when multisampled targets could not be made here
+    // (the edge pass smooths instead). Known after the first frame.
+    int msaaSamples() const { return samples_; }
+    bool msaaFellBack() const { return msaaFailed_; }
     // The next frame is drawn in full even if nothing changed (to weigh a full frame).
     void forgetLastPicture() { lastReusable_ = false; }
     const RenderStats& stats() const { return stats_; }
@@ -153,6 +159,8 @@ private:
     void drawParticles(const FrameDesc& frame, const glm::mat4& viewProj, bool soft);
     void drawBatches(size_t from, size_t to);
     bool ensureTargets(int width, int height);
+    bool makeMultisampleTarget(int width, int height);
+    void resolveMultisample(bool depth);
     void deleteTargets();
     void present(const FrameDesc& frame, bool fresh);
     void postPass(GLuint source, bool smooth);
@@ -170,7 +178,14 @@ private:
     // The scene's picture: colour and depth; the particles' pass has the colour only, so it
     // may read the depth while it draws.
     GLuint sceneFbo_ = 0, particleFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
-    GLuint finalFbo_ = 0, finalColour_ = 0;  // the smoothed picture, shown again while nothing changes
+    // The smoothed picture, kept for the frames that show it again while nothing changes;
+    // made on the first such frame (a fresh picture is smoothed straight onto the screen).
+    GLuint finalFbo_ = 0, finalColour_ = 0;
+    bool finalValid_ = false;
+    // Multisampled: the scene is drawn here and resolved into sceneColour_ / sceneDepth_.
+    GLuint msaaFbo_ = 0, msaaColour_ = 0, msaaDepth_ = 0;
+    int samples_ = 0;
+    bool msaaFailed_ = false;
     int targetWidth_ = 0, targetHeight_ = 0;
     bool targetsFailed_ = false;  // no offscreen picture here: drawn straight to the screen
     bool smoothEdges_ = true;

@@ -254,7 +254,7 @@ void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(uModel) * aNormal;
-    vColour = aColour;
+    vColour = vec4(pow(max(aColour.rgb, vec3(0.0)), vec3(2.2)), aColour.a);  // linear light, once a vertex
     vWeights = aWeights;
     vShadow = uLightViewProj * vec4(world.xyz + aNormal * 0.08, 1.0);
     gl_Position = uViewProj * world;
@@ -265,22 +265,30 @@ const char* const kTerrainFragment =
     "in vec3 vWorld;\nin vec3 vNormal;\nin vec4 vColour;\nin vec4 vWeights;\nin vec4 vShadow;\nout vec4 "
     "fragColour;\n" TW_LIGHTING TW_DETAIL R"(
 uniform vec4 uLayers;  // the surfaces the four weights stand for
-vec4 layer(int i, vec3 n) {
+vec4 layer(int i, vec2 uv) {
     int s = int(uLayers[i] + 0.5);
-    vec2 uv = projectUv(vWorld, n) * uSurfaces[s].x;
-    return texture(uDetail, vec3(uv, float(s)));
+    return texture(uDetail, vec3(uv * uSurfaces[s].x, float(s)));
 }
 void main() {
     vec3 n = normalize(vNormal);
-    vec4 w = vWeights / max(dot(vWeights, vec4(1.0)), 0.001);
-    vec4 d = vec4(0.0);
-    vec4 look = vec4(0.0);
-    for (int i = 0; i < 4; ++i) {
-        if (w[i] < 0.02) continue;
-        d += layer(i, n) * w[i];
-        look += uSurfaces[int(uLayers[i] + 0.5)] * w[i];
-    }
-    vec3 albedo = toLinear(vColour.rgb) * (1.0 + look.z * (d.r * 2.0 - 1.0));
+    // The two strongest layers only (each layer read is dear on a software rasteriser),
+    // weighted by how far each stands above the third: where the second and third change
+    // places both weigh nothing, so no seam shows.
+    vec4 w = vWeights;
+    int first = 0, second = 1, third = 2;
+    if (w[second] > w[first]) { first = 1; second = 0; }
+    if (w[third] > w[second]) { int t = second; second = third; third = t; }
+    if (w[second] > w[first]) { int t = first; first = second; second = t; }
+    if (w[3] > w[third]) third = 3;
+    if (w[third] > w[second]) { int t = second; second = third; third = t; }
+    if (w[second] > w[first]) { int t = first; first = second; second = t; }
+    float wa = w[first] - w[third] + 0.001, wb = w[second] - w[third] + 0.001;
+    wa /= wa + wb;
+    wb = 1.0 - wa;
+    vec2 uv = projectUv(vWorld, n);
+    vec4 d = layer(first, uv) * wa + layer(second, uv) * wb;
+    vec4 look = uSurfaces[int(uLayers[first] + 0.5)] * wa + uSurfaces[int(uLayers[second] + 0.5)] * wb;
+    vec3 albedo = vColour.rgb * (1.0 + look.z * (d.r * 2.0 - 1.0));
     n = bumped(n, d.gb * 2.0 - 1.0, look.w);
     vec3 c = lightSurface(albedo, n, vWorld, look.y, vColour.a, shadowAt(vShadow), 0.0);
     fragColour = vec4(finish(c, vWorld), 1.0);
@@ -358,25 +366,30 @@ uniform vec3 uTexel;  // x, y: one texel; z: 1 to smooth the edges, 0 to copy
 out vec4 fragColour;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec3 m = texture(uColour, vUv).rgb;
+    // The picture is the viewport's size: texel reads, no filtering, until an edge is found.
+    ivec2 size = textureSize(uColour, 0);
+    ivec2 p = ivec2(vUv * vec2(size));
+    vec3 m = texelFetch(uColour, p, 0).rgb;
     if (uTexel.z < 0.5) {
         fragColour = vec4(m, 1.0);
         return;
     }
-    vec2 t = uTexel.xy;
-    float nw = luma(texture(uColour, vUv + vec2(-0.5, -0.5) * t).rgb);
-    float ne = luma(texture(uColour, vUv + vec2(0.5, -0.5) * t).rgb);
-    float sw = luma(texture(uColour, vUv + vec2(-0.5, 0.5) * t).rgb);
-    float se = luma(texture(uColour, vUv + vec2(0.5, 0.5) * t).rgb);
+    ivec2 last = size - 1;
+    float n = luma(texelFetch(uColour, ivec2(p.x, min(p.y + 1, last.y)), 0).rgb);
+    float s = luma(texelFetch(uColour, ivec2(p.x, max(p.y - 1, 0)), 0).rgb);
+    float e = luma(texelFetch(uColour, ivec2(min(p.x + 1, last.x), p.y), 0).rgb);
+    float w = luma(texelFetch(uColour, ivec2(max(p.x - 1, 0), p.y), 0).rgb);
     float lm = luma(m);
-    float lo = min(lm, min(min(nw, ne), min(sw, se)));
-    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    float lo = min(lm, min(min(n, s), min(e, w)));
+    float hi = max(lm, max(max(n, s), max(e, w)));
     if (hi - lo < max(0.04, hi * 0.125)) {
         fragColour = vec4(m, 1.0);
         return;
     }
-    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
-    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    // Along the edge (across the brightness change), blended over a few filtered reads.
+    vec2 t = uTexel.xy;
+    vec2 dir = vec2(n - s, w - e) * 2.0;
+    float reduce = max((n + s + e + w) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * t;
     vec3 a = 0.5 * (texture(uColour, vUv - dir / 6.0).rgb + texture(uColour, vUv + dir / 6.0).rgb);
     vec3 b = a * 0.5 + 0.25 * (texture(uColour, vUv - dir * 0.5).rgb + texture(uColour, vUv + dir * 0.5).rgb);

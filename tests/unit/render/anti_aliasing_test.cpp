@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "anti_aliasing.h"
+
+using namespace tw::render;
+
+// What each kind of context gets: a GPU is multisampled, a rasteriser on the CPU gets the
+// edge pass (every extra sample would be its own CPU work), and an explicit request wins
+// wherever the context can honour it.
+TEST(AntiAliasing, ChosenByTheRendererAndWhatWasAskedFor) {
+    struct Case {
+        const char* what;
+        const char* renderer;
+        const char* vendor;
+        int maxSamples;
+        int requested;
+        int samples;
+        bool edgePass;
+    };
+    const Case cases[] = {
+        {"desktop GPU", "NVIDIA GeForce RTX 3060/PCIe/SSE2", "NVIDIA Corporation", 32, kChooseSamples, 4, false},
+        {"phone GPU (GLES 3.0)", "Adreno (TM) 640", "Qualcomm", 4, kChooseSamples, 4, false},
+        {"WebGL2 in a browser", "WebKit WebGL", "WebKit", 4, kChooseSamples, 4, false},
+        {"a GPU that offers only 2 samples", "Mali-G52", "ARM", 2, kChooseSamples, 2, false},
+        {"Mesa llvmpipe", "llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa", 8, kChooseSamples, 0, true},
+        {"Mesa softpipe", "softpipe", "Mesa", 4, kChooseSamples, 0, true},
+        {"Mesa swrast, upper case", "Gallium 0.4 on SWRAST", "VMware, Inc.", 4, kChooseSamples, 0, true},
+        {"SwiftShader behind ANGLE",
+         "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", "Google Inc.",
+         4, kChooseSamples, 0, true},
+        {"Apple's software renderer", "Apple Software Renderer", "Apple Inc.", 4, kChooseSamples, 0, true},
+        {"a GPU context without multisampling", "Intel(R) UHD Graphics 620", "Intel", 0, kChooseSamples, 0, true},
+        {"MSAA forced on llvmpipe", "llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa", 8, 4, 4, false},
+        {"more samples asked than the context has", "AMD Radeon RX 580", "AMD", 8, 16, 8, false},
+        {"MSAA asked where there is none", "llvmpipe", "Mesa", 1, 4, 0, true},
+        {"the edge pass asked for on a GPU", "AMD Radeon RX 580", "AMD", 8, 0, 0, true},
+        {"one sample is no multisampling", "AMD Radeon RX 580", "AMD", 8, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        const AntiAliasing aa = chooseAntiAliasing(c.renderer, c.vendor, c.maxSamples, c.requested);
+        EXPECT_EQ(aa.samples, c.samples) << c.what;
+        EXPECT_EQ(aa.edgePass, c.edgePass) << c.what;
+        EXPECT_FALSE(aa.why.empty()) << c.what;
+    }
+}
+
+// The log line says which way the edges are smoothed and why.
+TEST(AntiAliasing, DescribesTheChoiceForTheLog) {
+    EXPECT_EQ(chooseAntiAliasing("llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa", 8, kChooseSamples).describe(),
+              "edge pass (software renderer)");
+    EXPECT_EQ(chooseAntiAliasing("Adreno (TM) 640", "Qualcomm", 4, kChooseSamples).describe(), "4x MSAA (a GPU)");
+}

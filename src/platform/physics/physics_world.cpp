@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <utility>
 
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/bullet_shapes.h"
@@ -359,15 +360,86 @@ bool PhysicsWorld::exists(TerrainId id) const { return impl_->terrains.find(id.v
 
 namespace physics {
 
+
+namespace {
+
+// The land as one sweep meets it: Bullet's own walk over the land's cells under the sweep's
+// box, leaving out the triangles the swept ball passes well clear of (Bullet would work out a
+// time of impact for each and find none). The triangles left are tested by Bullet's own code,
+// exactly as without the filter.
+class SweptLand : public btConcaveShape {
+public:
+    // `from` and `to` in the land's own frame; `reach` is the ball's radius with room to spare.
+    SweptLand(const btHeightfieldTerrainShape& land, const btVector3& from, const btVector3& to, btScalar reach)
+        : land_(land), from_(from), to_(to), reach_(reach) {
+        m_shapeType = TERRAIN_SHAPE_PROXYTYPE;
+        m_collisionMargin = land.getMargin();
+    }
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override {
+        Near near(*this, *callback);
+        land_.processAllTriangles(&near, aabbMin, aabbMax);
+    }
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+        land_.getAabb(t, aabbMin, aabbMax);
+    }
+    void setLocalScaling(const btVector3&) override {}
+    const btVector3& getLocalScaling() const override { return land_.getLocalScaling(); }
+    void calculateLocalInertia(btScalar, btVector3& inertia) const override { inertia.setZero(); }
+    const char* getName() const override { return "SweptLand"; }
+
+private:
+    // False only when the ball's centre never comes within `reach` of the triangle's box:
+    // across the ground it passes outside it, or over it stays higher than its top by reach.
+    bool mayTouch(const btVector3* tri) const {
+        btVector3 lo = tri[0], hi = tri[0];
+        lo.setMin(tri[1]);
+        lo.setMin(tri[2]);
+        hi.setMax(tri[1]);
+        hi.setMax(tri[2]);
+        btScalar t0 = 0, t1 = 1;
+        for (int axis : {0, 2}) {
+            const btScalar a = from_[axis], d = to_[axis] - from_[axis];
+            const btScalar min = lo[axis] - reach_, max = hi[axis] + reach_;
+            if (d == btScalar(0)) {
+                if (a < min || a > max) return false;
+                continue;
+            }
+            btScalar enter = (min - a) / d, leave = (max - a) / d;
+            if (enter > leave) std::swap(enter, leave);
+            t0 = std::max(t0, enter);
+            t1 = std::min(t1, leave);
+            if (t0 > t1) return false;
+        }
+        const btScalar y0 = from_[1] + (to_[1] - from_[1]) * t0, y1 = from_[1] + (to_[1] - from_[1]) * t1;
+        return !(std::min(y0, y1) - reach_ > hi[1]);
+    }
+    struct Near : btTriangleCallback {
+        Near(const SweptLand& l, btTriangleCallback& n) : land(l), next(n) {}
+        void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+            if (land.mayTouch(triangle)) next.processTriangle(triangle, partId, triangleIndex);
+        }
+        const SweptLand& land;
+        btTriangleCallback& next;
+    };
+
+    const btHeightfieldTerrainShape& land_;
+    btVector3 from_, to_;
+    btScalar reach_;
+};
+
+}  // namespace
+
 std::uint64_t PhysicsWorld::fixedGeneration() const { return impl_->fixedGeneration; }
 
 float PhysicsWorld::sphereCast(const glm::vec3& from, const glm::vec3& to, float radius) const {
     if (glm::length(to - from) < 1e-5f || !(radius > 0.0f)) return 1.0f;
     // A camera at rest asks the same sweep frame after frame.
     const std::uint64_t generation = impl_->fixedGeneration;
-    for (const Impl::Sweep& s : impl_->sweeps)
-        if (s.generation == generation && s.radius == radius && s.from == from && s.to == to)
-            return s.fraction;
+    if (shortcuts_)
+        for (const Impl::Sweep& s : impl_->sweeps)
+            if (s.generation == generation && s.radius == radius && s.from == from && s.to == to)
+                return s.fraction;
     const auto started = queryClock_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     btSphereShape sphere(radius);
     btTransform start(btQuaternion::getIdentity(), toBt(from));
@@ -375,8 +447,22 @@ float PhysicsWorld::sphereCast(const glm::vec3& from, const glm::vec3& to, float
     btCollisionWorld::ClosestConvexResultCallback hit(start.getOrigin(), end.getOrigin());
     // Posing as a dynamic body meets statics and terrain; the mask keeps bodies and triggers out.
     hit.m_collisionFilterGroup = kDynamicGroup;
-    hit.m_collisionFilterMask = kStaticGroup | (impl_->sweepAboveTerrain(from, to, radius) ? 0 : kTerrainGroup);
+    // Bullet meets the fixed colliders; the land is met apart, through SweptLand, unless the
+    // sweep stays high above it. The nearest hit of the two is what one sweep of both finds.
+    hit.m_collisionFilterMask = kStaticGroup | (shortcuts_ ? 0 : kTerrainGroup);
     impl_->world.convexSweepTest(&sphere, start, end, hit);
+    if (shortcuts_ && hit.m_closestHitFraction > 0.0f && !impl_->sweepAboveTerrain(from, to, radius)) {
+        hit.m_collisionFilterMask = kTerrainGroup;
+        impl_->terrains.forEachConst([&](const Impl::Terrain& t) {
+            btCollisionObject& land = *t.object;
+            if (!(hit.m_closestHitFraction > 0.0f) || !hit.needsCollision(land.getBroadphaseHandle())) return;
+            const btTransform toLand = land.getWorldTransform().inverse();
+            // The ball's radius, the land's margin and half a metre for Bullet's tolerances.
+            const SweptLand near(*t.shape, toLand * start.getOrigin(), toLand * end.getOrigin(),
+                                 radius + t.shape->getMargin() + 0.5f);
+            btCollisionWorld::objectQuerySingle(&sphere, start, end, &land, &near, land.getWorldTransform(), hit, 0.0f);
+        });
+    }
     if (queryClock_) *queryClock_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const float fraction = hit.hasHit() ? std::clamp(hit.m_closestHitFraction, 0.0f, 1.0f) : 1.0f;
     impl_->sweeps[impl_->nextSweep++ % std::size(impl_->sweeps)] = {from, to, radius, generation, fraction};

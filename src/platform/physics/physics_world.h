@@ -99,6 +99,9 @@ public:
     std::uint64_t fixedGeneration() const;
     // Benchmarks: the time of every query is added to *seconds (null: queries are not timed).
     void timeQueries(double* seconds) { queryClock_ = seconds; }
+    // Tests: off, every sweep is asked of Bullet in full (no answer kept, the land not met
+    // apart), to check that the shortcuts give the same answers bit for bit.
+    void useSweepShortcuts(bool on) { shortcuts_ = on; }
 
     // Simulates `dt` seconds (0 or less: no simulation, no reports) and returns the reports.
     const StepReports& step(float dt = kFixedStep);
@@ -114,6 +117,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     double* queryClock_ = nullptr;
+    bool shortcuts_ = true;
 };
 
 }  // namespace physics

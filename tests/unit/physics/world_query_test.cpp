@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "world_fixture.h"
 
 using namespace physics;
@@ -81,4 +83,44 @@ TEST_F(WorldTest, ASphereCastMeetsALoneHillWhereverItStands) {
             }
         }
     }
+}
+
+// Sweeps take shortcuts (answers kept, the land met apart with the triangles the ball passes
+// well clear of left out); each answer must be the one Bullet gives for the whole world, bit
+// for bit, over rolling land with rock on it, for sweeps high and low, short and long.
+TEST(WorldQuery, SweepShortcutsGiveBulletsOwnAnswersBitForBit) {
+    constexpr int kSamples = 33;
+    std::vector<float> heights(kSamples * kSamples);
+    for (int z = 0; z < kSamples; ++z)
+        for (int x = 0; x < kSamples; ++x)
+            heights[static_cast<size_t>(z * kSamples + x)] =
+                2.5f * std::sin(static_cast<float>(x) * 0.45f) * std::cos(static_cast<float>(z) * 0.3f) +
+                (x == 16 && z == 16 ? 6.0f : 0.0f);
+    PhysicsWorld fast, full;
+    for (PhysicsWorld* w : {&fast, &full}) {
+        w->createTerrain({kSamples, kSamples, 4.0f, {-64, -1, -64}, heights});
+        ColliderSettings rock;
+        rock.shape = Shape::box({3, 4, 2});
+        rock.pose = at(10, 2, -8);
+        w->createCollider(rock);
+    }
+    full.useSweepShortcuts(false);
+    unsigned seed = 12345;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    int hits = 0;
+    for (int i = 0; i < 400; ++i) {
+        const glm::vec3 from(next(-60, 60), next(-2, 9), next(-60, 60));
+        const glm::vec3 to = from + glm::vec3(next(-20, 20), next(-8, 8), next(-20, 20));
+        const float radius = next(0.05f, 0.6f);
+        const float expected = full.sphereCast(from, to, radius);
+        SCOPED_TRACE(testing::Message() << "sweep " << i);
+        EXPECT_EQ(fast.sphereCast(from, to, radius), expected);
+        EXPECT_EQ(fast.sphereCast(from, to, radius), expected) << "asked again";
+        hits += expected < 1.0f ? 1 : 0;
+    }
+    EXPECT_GT(hits, 100) << "the sweeps meet the land and the rock often enough to tell";
+    EXPECT_LT(hits, 380);
 }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "drive/drive_input.h"
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/same_bits.h"
 #include "platform/core/transform.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/physics_world.h"
@@ -46,13 +46,6 @@ void ChaseCamera::start() {
     // The walking sticks belong to the scene's drive input (found once, not every frame).
     if (const DriveInput* input = DriveInput::find(scene())) stick_ = input->Right_Joy;
 }
-
-namespace {
-template <class T>
-bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
 
 void ChaseCamera::lateUpdate() {
     Transform* parent = transform().parent();

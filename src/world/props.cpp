@@ -1,9 +1,8 @@
 #include "world/props.h"
 
-#include <cstring>
-
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
+#include "platform/core/same_bits.h"
 #include "platform/media/particle_effect.h"
 
 void Rotate::update() {
@@ -33,13 +32,6 @@ void KinematicT::lateUpdate() {
     turn(ta, pb, turns_[0]);
     turn(tb, pa, turns_[1]);
 }
-
-namespace {
-template <class T>
-bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
 
 void KinematicT::turn(Transform& half, const glm::vec3& target, Turn& last) {
     const Transform* parent = half.parent();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
+#include "platform/core/same_bits.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 
@@ -19,12 +19,6 @@ glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
 }
 
 bool isSelf(const std::string& path) { return path.empty() || path == "."; }
-
-// Equal bit for bit (so -0 and 0 differ, as they may in what follows from them).
-template <class T>
-bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 }  // namespace
 

@@ -37,8 +37,9 @@ const std::vector<std::string> kWrittenKeys(kObjectKeys.begin(), kObjectKeys.end
 constexpr int kMaxJsonNesting = 256;
 constexpr int kMaxObjectNesting = 100;
 
-bool isWrittenKey(const std::string& key) {
-    for (const auto& k : kWrittenKeys)
+bool isWrittenKey(std::string_view key) {
+    static const std::vector<std::string_view> keys(kWrittenKeys.begin(), kWrittenKeys.end());
+    for (std::string_view k : keys)
         if (key == k) return true;
     return false;
 }
@@ -48,6 +49,25 @@ bool isFiniteFloat(const json& v) { return v.is_number() && std::isfinite(v.get<
 
 std::string joinPath(const std::string& base, const std::string& name) {
     return base.empty() ? name : base + "/" + name;
+}
+
+// One step of an object path while a walk goes down the document; made into text (as
+// joinPath would) only when a fault names it.
+struct PathStep {
+    const PathStep* up = nullptr;
+    std::string_view name;
+    bool slashAlways = false;  // "/override" even right after an empty path
+};
+
+std::string pathText(const PathStep* step) {
+    std::vector<const PathStep*> steps;
+    for (; step; step = step->up) steps.push_back(step);
+    std::string out;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        if ((*it)->slashAlways || !out.empty()) out += '/';
+        out += (*it)->name;
+    }
+    return out;
 }
 
 // How deep `doc` nests, measured without recursion so that a file nested 10 000 deep is
@@ -60,19 +80,21 @@ bool nestsTooDeep(const json& doc, int limit, std::string& where) {
         size_t pathLength;
     };
     std::vector<Step> stack{{&doc, 0, 0}};
-    std::vector<std::string> names;
+    std::vector<const std::string*> names;  // into the document, which outlives the walk
     while (!stack.empty()) {
         const Step step = stack.back();
         stack.pop_back();
         names.resize(step.pathLength);
         if (step.depth > limit) {
-            for (size_t i = 0; i < names.size() && i < 4; ++i) where = joinPath(where, names[i]);
+            for (size_t i = 0; i < names.size() && i < 4; ++i) where = joinPath(where, *names[i]);
             if (names.size() > 4) where += "/...";
             return true;
         }
         const json& v = *step.value;
         if (!v.is_structured()) continue;
-        if (v.is_object() && v.contains("name") && v["name"].is_string()) names.push_back(v["name"].get<std::string>());
+        if (v.is_object())
+            if (auto it = v.find("name"); it != v.end() && it->is_string())
+                names.push_back(&it->get_ref<const std::string&>());
         for (const json& child : v) stack.push_back({&child, step.depth + 1, names.size()});
     }
     return false;
@@ -82,11 +104,13 @@ bool nestsTooDeep(const json& doc, int limit, std::string& where) {
 // builds it: known keys, each of its type, children and components lists of objects, the
 // override an object of partial entries. Returns "path: field: what is wrong", or "".
 // `partial` entries (override values) may leave out the name.
-std::string checkEntry(const json& e, const std::string& parentPath, int depth, bool partial) {
-    const std::string path =
-        joinPath(parentPath, e.is_object() && e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>()
-                                                                                          : std::string("?"));
-    auto wrong = [&](const std::string& field, const std::string& what) { return path + ": " + field + ": " + what; };
+std::string checkEntry(const json& e, const PathStep* parent, int depth, bool partial) {
+    PathStep here{parent, "?"};
+    if (e.is_object())
+        if (auto it = e.find("name"); it != e.end() && it->is_string()) here.name = it->get_ref<const std::string&>();
+    auto wrong = [&](const std::string& field, const std::string& what) {
+        return pathText(&here) + ": " + field + ": " + what;
+    };
     if (!e.is_object()) return wrong("(object)", "expected an object entry, not " + std::string(e.type_name()));
     if (depth > kMaxObjectNesting)
         return wrong("children", "objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
@@ -109,7 +133,7 @@ std::string checkEntry(const json& e, const std::string& parentPath, int depth, 
         if (key == "children") {
             if (!value.is_array()) return wrong(key, "expected an array");
             for (const json& child : value)
-                if (std::string bad = checkEntry(child, path, depth + 1, false); !bad.empty()) return bad;
+                if (std::string bad = checkEntry(child, &here, depth + 1, false); !bad.empty()) return bad;
         }
         if (key == "params") {
             if (!e.contains("prefab")) return wrong(key, "only an entry that places a prefab gives it params");
@@ -119,10 +143,11 @@ std::string checkEntry(const json& e, const std::string& parentPath, int depth, 
         }
         if (key == "override") {
             if (!value.is_object()) return wrong(key, "expected an object of paths");
-            for (auto& [target, part] : value.items())
-                if (std::string bad = checkEntry(part, joinPath(path, "override/" + target), depth + 1, true);
-                    !bad.empty())
-                    return bad;
+            for (auto& [target, part] : value.items()) {
+                const std::string step = "override/" + target;
+                const PathStep overridden{&here, step};
+                if (std::string bad = checkEntry(part, &overridden, depth + 1, true); !bad.empty()) return bad;
+            }
         }
     }
     if (!partial && !e.contains("name") && !e.contains("prefab")) return wrong("name", "every object needs a name");
@@ -137,7 +162,7 @@ std::string checkFile(const json& doc, const std::vector<const json*>& entries) 
         return (where.empty() ? std::string("(file)") : where) + ": (nesting): nests deeper than " +
                std::to_string(kMaxJsonNesting) + " levels";
     for (const json* e : entries)
-        if (std::string bad = checkEntry(*e, "", 0, false); !bad.empty()) return bad;
+        if (std::string bad = checkEntry(*e, nullptr, 0, false); !bad.empty()) return bad;
     return {};
 }
 
@@ -169,10 +194,10 @@ bool mentionsParams(const json& v) {
 
 // A prefab never spells where the scene puts a level: "Levels/Level_15/Crane" breaks the
 // moment the level is laid out elsewhere. Returns the first such string with its object path.
-bool findScenePathOfALevel(const json& v, const std::string& where, std::string& path, std::string& found) {
+bool findScenePathOfALevel(const json& v, const PathStep* where, std::string& path, std::string& found) {
     if (v.is_string()) {
-        if (v.get<std::string>().rfind(kScenePathOfALevel, 0) != 0) return false;
-        path = where;
+        if (v.get_ref<const std::string&>().rfind(kScenePathOfALevel, 0) != 0) return false;
+        path = pathText(where);
         found = v.get<std::string>();
         return true;
     }
@@ -182,11 +207,15 @@ bool findScenePathOfALevel(const json& v, const std::string& where, std::string&
         return false;
     }
     if (!v.is_object()) return false;
-    const std::string here = v.contains("name") && v["name"].is_string()
-                                 ? (where.empty() ? "" : where + "/") + v["name"].get<std::string>()
-                                 : where;
+    PathStep named{where, {}};
+    const PathStep* here = where;
+    if (auto it = v.find("name"); it != v.end() && it->is_string()) {
+        named.name = it->get_ref<const std::string&>();
+        here = &named;
+    }
+    const PathStep overridden{here, "override", true};
     for (auto& [key, value] : v.items())
-        if (findScenePathOfALevel(value, key == "override" ? here + "/override" : here, path, found)) return true;
+        if (findScenePathOfALevel(value, key == "override" ? &overridden : here, path, found)) return true;
     return false;
 }
 
@@ -589,7 +618,7 @@ const SceneLoader::PrefabFile& SceneLoader::prefabFacts(const fs::path& file,
     facts.parsed = parsed;
     facts.fault = checkFile(*parsed, {parsed.get()});
     if (!facts.fault.empty()) return facts;  // nothing else may walk a file that fails its check
-    findScenePathOfALevel(*parsed, "", facts.levelPathObject, facts.levelPath);
+    findScenePathOfALevel(*parsed, nullptr, facts.levelPathObject, facts.levelPath);
     facts.mentionsParams = mentionsParams(*parsed);
     return facts;
 }

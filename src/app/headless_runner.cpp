@@ -43,6 +43,7 @@ int runHeadless(const RunOptions& options) {
                         engine.time().frameCount);
         }
     }
-    engine.prefs().saveIfChanged();
+    // Written while the engine is torn down; the store waits for it when it goes.
+    engine.prefs().saveSoon();
     return code;
 }

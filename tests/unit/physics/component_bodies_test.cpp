@@ -358,3 +358,24 @@ TEST(PhysicsComponents, AMeshColliderFollowsANameChangedInPlay) {
         EXPECT_EQ(count(log, "Zone enter Probe"), 1u);
     }
 }
+
+// The trigger flag is one of the inputs the check of an unchanged collider reads: a zone made
+// solid in play must leave the world's triggers at the next step (a static solid never pairs
+// with a kinematic body, so the pair ends with an exit).
+TEST(PhysicsComponents, AZoneMadeSolidInPlayEndsItsPairAtTheNextStep) {
+    std::vector<std::string> log;
+    Object* zone = nullptr;
+    TestWorld world([&](Scene& s) {
+        zone = &s.createObject("Zone", &s.createObject("Site"));
+        addCollider(*zone, true, glm::vec3(2.0f));
+        zone->addComponent<ReportRecorder>(log);
+        Object& probe = s.createObject("Probe");
+        probe.addComponent<RigidBody>().isKinematic = true;
+        addCollider<SphereCollider>(probe, false).radius = 0.1f;
+    });
+    world.frames(3);
+    ASSERT_EQ(count(log, "Zone enter Probe"), 1u);
+    zone->getComponent<BoxCollider>()->isTrigger = false;
+    world.frames(3);
+    EXPECT_EQ(count(log, "Zone exit Probe"), 1u);
+}

@@ -242,6 +242,15 @@ void GlRenderer::setFrameUniforms(GLuint program, const FrameDesc& frame) {
     setMat4(program, "uLightViewProj", lightViewProj_);
     const float texel = shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
     gl::Uniform2f(at(program, "uShadowTexel"), texel, shadowsThisFrame_ ? 1.0f : 0.0f);
+    // Nearer than this a shadow texel spans more than ~1.5 pixels and gets four filtered reads;
+    // further off one read is as soft as a pixel. (An orthographic view keeps four everywhere.)
+    float near = 1e6f;
+    const glm::mat4& proj = frame.camera.projection;
+    if (shadowSize_ > 0 && proj[2][3] != 0.0f) {
+        const float texelMetres = 2.0f * frame.environment.shadowRadius / static_cast<float>(shadowSize_);
+        near = texelMetres * static_cast<float>(frame.viewportHeight) * std::abs(proj[1][1]) / (2.0f * 1.5f);
+    }
+    gl::Uniform1f(at(program, "uShadowNear"), near * near);
 }
 
 std::uint64_t GlRenderer::signature(const FrameDesc& frame) const {

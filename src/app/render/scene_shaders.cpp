@@ -17,13 +17,16 @@ namespace tw::render::shaders {
     "uniform float uExposure;\n"                                                                               \
     "uniform highp sampler2DShadow uShadowMap;\n"                                                              \
     "uniform vec2 uShadowTexel;\n"                                                                             \
+    "uniform float uShadowNear;\n" \
     "vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }\n"                                    \
-    "float shadowAt(vec4 sp) {\n"                                                                              \
+    "float shadowAt(vec4 sp, vec3 world) {\n"                                                                              \
     "    if (uShadowTexel.y <= 0.0) return 1.0;\n"                                                             \
     "    vec3 p = sp.xyz / sp.w * 0.5 + 0.5;\n"                                                                \
     "    vec2 edge = min(p.xy, 1.0 - p.xy);\n"                                                                 \
     "    float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);\n"                                          \
     "    if (fade <= 0.0 || p.z >= 1.0) return 1.0;\n"                                                         \
+    "    vec3 e = world - uEye;\n" \
+    "    if (dot(e, e) > uShadowNear) return mix(1.0, texture(uShadowMap, p), fade);\n" \
     "    vec2 t = vec2(uShadowTexel.x) * 0.75;\n"                                                              \
     "    float s = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z));\n"                                 \
     "    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));\n"                                       \
@@ -123,7 +126,7 @@ void main() {
     vec4 look = uSurfaces[vSurface];
     vec3 albedo = vColour.rgb;
     float alpha = vColour.a;
-    float shadow = shadowAt(vShadow);
+    float shadow = shadowAt(vShadow, vWorld);
     vec3 c;
     if (vSurface == 8 || vSurface == 13) {
         // Water and glass: a moving (water) or still (glass) normal, the sky mirrored by Fresnel.
@@ -183,27 +186,29 @@ void main() { fragColour = vec4(1.0); }
 )";
 
 // One triangle covering the screen; the fragment works out its view ray.
+// The view ray is worked out at the corners: across the screen it changes linearly.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 nearP = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 farP = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = farP.xyz / farP.w - nearP.xyz / nearP.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* const kSkyFragment = "in vec2 vNdc;\nout vec4 fragColour;\n" TW_LIGHTING R"(
-uniform mat4 uInvViewProj;
+const char* const kSkyFragment = "in vec3 vRay;\nout vec4 fragColour;\n" TW_LIGHTING R"(
 uniform vec3 uSkyTop;
 uniform vec3 uGroundColour;
 void main() {
-    vec4 nearP = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 farP = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+    vec3 dir = normalize(vRay);
     vec3 c = mix(uFogColour, toLinear(uSkyTop), smoothstep(0.0, 0.5, dir.y));
     c = mix(c, uFogColour * 0.85, smoothstep(0.0, -0.1, dir.y));
     float sun = max(dot(dir, -uLightDir), 0.0);
-    c += uSun * (pow(sun, 1200.0) * 4.0 + pow(sun, 30.0) * 0.08);
+    float l = log2(max(sun, 1e-6));  // one logarithm for both powers
+    c += uSun * (exp2(l * 1200.0) * 4.0 + exp2(l * 30.0) * 0.08);
     fragColour = vec4(toneMap(c), 1.0);
 }
 )";
@@ -231,7 +236,7 @@ void main() {
     vec4 big = texture(uDetail, vec3(vWorld.xz * 0.021, 2.0));
     vec3 albedo = toLinear(uGroundColour) * (1.0 + look.z * (d.r * 2.0 - 1.0)) * (0.8 + 0.4 * big.r);
     vec3 n = bumped(vec3(0.0, 1.0, 0.0), d.gb * 2.0 - 1.0, look.w);
-    vec3 c = lightSurface(albedo, n, vWorld, look.y, 1.0, shadowAt(vShadow), 0.0);
+    vec3 c = lightSurface(albedo, n, vWorld, look.y, 1.0, shadowAt(vShadow, vWorld), 0.0);
     fragColour = vec4(finish(c, vWorld), 1.0);
 }
 )";
@@ -290,7 +295,7 @@ void main() {
     vec4 look = uSurfaces[int(uLayers[first] + 0.5)] * wa + uSurfaces[int(uLayers[second] + 0.5)] * wb;
     vec3 albedo = vColour.rgb * (1.0 + look.z * (d.r * 2.0 - 1.0));
     n = bumped(n, d.gb * 2.0 - 1.0, look.w);
-    vec3 c = lightSurface(albedo, n, vWorld, look.y, vColour.a, shadowAt(vShadow), 0.0);
+    vec3 c = lightSurface(albedo, n, vWorld, look.y, vColour.a, shadowAt(vShadow, vWorld), 0.0);
     fragColour = vec4(finish(c, vWorld), 1.0);
 }
 )";

@@ -28,7 +28,13 @@ void AudioBridge::sync(Scene* scene, const AudioSettings& settings) {
         }
     }
     if (!scene) return;
-    for (AudioSource* source : scene->componentsOfType<AudioSource>(false)) {
+    if (scene != sourcesOf_ || scene->serial() != sourcesSerial_ || scene->structureEpoch() != sourcesEpoch_) {
+        sources_ = scene->componentsOfType<AudioSource>(false);
+        sourcesOf_ = scene;
+        sourcesSerial_ = scene->serial();
+        sourcesEpoch_ = scene->structureEpoch();
+    }
+    for (AudioSource* source : sources_) {
         auto it = tracks_.find(source);
         if (it == tracks_.end()) {
             if (!source->isPlaying()) continue;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "audio_mixer.h"
 #include "platform/core/ref.h"
@@ -36,6 +38,11 @@ private:
     Log* log_;
     std::map<const AudioSource*, Track> tracks_;
     std::map<std::string, bool> warnedMissing_;
+    // The scene's sources, found again only when its structure changes (not by a walk over
+    // every object each frame).
+    std::vector<AudioSource*> sources_;
+    const Scene* sourcesOf_ = nullptr;
+    unsigned long sourcesSerial_ = 0, sourcesEpoch_ = 0;
 };
 
 }  // namespace tw::render

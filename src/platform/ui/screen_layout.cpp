@@ -101,6 +101,27 @@ Widget* widgetOn(Object& o) {
     return nullptr;
 }
 
+// Calls fn, in hierarchy order, for each object that carries a widget, active or not: the only
+// ones the layout looks at. Which they are changes only with the scene's structure, so they
+// are found once per change rather than by a walk over every object each frame.
+template <class Fn>
+void forEachWidgetObject(const Scene& scene, Fn&& fn) {
+    static struct {
+        unsigned long scene = 0, epoch = 0;
+        bool valid = false;
+        std::vector<Object*> objects;
+    } cache;
+    if (!cache.valid || cache.scene != scene.serial() || cache.epoch != scene.structureEpoch()) {
+        cache.objects.clear();
+        for (Object* o : scene.objectsInOrder())
+            if (widgetOn(*o)) cache.objects.push_back(o);
+        cache.scene = scene.serial();
+        cache.epoch = scene.structureEpoch();
+        cache.valid = true;
+    }
+    for (Object* o : cache.objects) fn(*o);
+}
+
 // Controls that stand together (a grid of level buttons, a crane's joint panel) move as one
 // block, so the gaps between them stay as designed; a wide gap splits them (the drive
 // buttons in the two bottom corners are two blocks).
@@ -228,7 +249,7 @@ void layOutScene(Scene& scene, const ScreenShape& screen) {
     std::map<Object*, glm::vec2> moved;           // object with a placed, non-stretching widget -> offset
     std::map<Object*, Adjust> adjusts;            // free widget -> the player's settings for its block
     const glm::vec2 extra = screen.canvas - glm::vec2(kDesignWidth, kDesignHeight);
-    scene.forEachObject([&](Object& o) {
+    forEachWidgetObject(scene, [&](Object& o) {
         Widget* w = widgetOn(o);
         if (!w || !o.activeInHierarchy()) return;
         Object* container = nullptr;
@@ -254,7 +275,7 @@ void layOutScene(Scene& scene, const ScreenShape& screen) {
             if (auto it = adjusts.find(p); it != adjusts.end()) return it->second.apply(rect);
         return rect;
     };
-    scene.forEachObject([&](Object& o) {
+    forEachWidgetObject(scene, [&](Object& o) {
         Widget* w = widgetOn(o);
         if (!w) return;
         glm::vec2 offset(0.0f);

@@ -178,3 +178,34 @@ TEST(ScreenLayout, ControlSettingsScaleAndMirrorTheControlSetsOnly) {
 }
 
 }  // namespace
+
+// The layout keeps which objects carry widgets from one frame to the next: a panel switched
+// on, or a control added while playing, must still be placed at the very next layout.
+TEST(ScreenLayout, WidgetsShownOrAddedInPlayArePlacedAtTheNextLayout) {
+    Object *panel = nullptr, *plain = nullptr;
+    Button* hidden = nullptr;
+    TestWorld world{[&](Scene& s) {
+        s.createObject("Backdrop").addComponent<Image>().rect = {0, 0, 1920, 1080};
+        plain = &s.createObject("Plain");
+        panel = &s.createObject("Panel");
+        hidden = &panel->addComponent<Button>();
+        hidden->rect = {1680, 860, 200, 200};
+        panel->setActive(false);
+    }};
+    Scene& scene = *world.engine.activeScene();
+    const ScreenShape wide = shapeForWindow({2400, 1080}, 0.0f, glm::vec4(0.0f));
+    layOutScene(scene, wide);
+    panel->setActive(true);
+    layOutScene(scene, wide);
+    EXPECT_NEAR(hidden->placed().x, 1680.0f + 480.0f, 0.1f) << "the panel shown keeps to the right edge";
+
+    Button& added = scene.createObject("Added").addComponent<Button>();
+    added.rect = {1680, 40, 200, 200};
+    layOutScene(scene, wide);
+    EXPECT_NEAR(added.placed().x, 1680.0f + 480.0f, 0.1f);
+    // An object that had no widget gets one.
+    Button& later = plain->addComponent<Button>();
+    later.rect = {1700, 40, 100, 100};
+    layOutScene(scene, wide);
+    EXPECT_NEAR(later.placed().x, 1700.0f + 480.0f, 0.1f);
+}

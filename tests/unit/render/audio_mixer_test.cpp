@@ -172,3 +172,35 @@ TEST(AudioBridge, MusicAndSoundFollowTheirOwnVolumes) {
         EXPECT_EQ(pull(mixer, 4)[2], c.heard);
     }
 }
+
+// The bridge keeps the scene's sources from frame to frame: one created while playing, or
+// on an object switched on, must be heard at the next sync, and one destroyed fall silent.
+TEST(AudioBridge, SourcesAddedOrSwitchedOnInPlayAreHeardAtTheNextSync) {
+    ClipLibrary library;
+    library.add(constantClip(1000, 1000, 1000, "tone"));
+    Mixer mixer(1000);
+    AudioBridge bridge(mixer, library);
+    Object* hidden = nullptr;
+    TestWorld world{[&](Scene& s) {
+        hidden = &s.createObject("Siren");
+        AudioSource& siren = hidden->addComponent<AudioSource>();
+        siren.clip = "tone";
+        siren.loop = true;
+        hidden->setActive(false);
+    }};
+    Scene& scene = *world.engine.activeScene();
+    bridge.sync(&scene, false);
+    EXPECT_EQ(pull(mixer, 4)[2], 0);
+    AudioSource& horn = scene.createObject("Horn").addComponent<AudioSource>();
+    horn.clip = "tone";
+    horn.loop = true;
+    bridge.sync(&scene, false);
+    EXPECT_EQ(pull(mixer, 4)[2], 1000);
+    hidden->setActive(true);
+    bridge.sync(&scene, false);
+    EXPECT_EQ(pull(mixer, 4)[2], 2000);
+    horn.object().destroy();
+    world.frames(1);
+    bridge.sync(&scene, false);
+    EXPECT_EQ(pull(mixer, 4)[2], 1000);
+}

@@ -62,7 +62,10 @@ private:
         glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
         float unused = 0.0f;
     };
-    static_assert(sizeof(Inputs) == 3 * 8 + 26 * 4, "Inputs must hold no padding");
+    // Counted member by member, so it holds where pointers and longs are 4 bytes (the web build).
+    static_assert(sizeof(Inputs) ==
+                      sizeof(const Transform*) + sizeof(unsigned long) + sizeof(std::uint64_t) + 26 * sizeof(float),
+                  "Inputs must hold no padding");
     struct Last {
         bool known = false;
         Inputs in;

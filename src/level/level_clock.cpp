@@ -56,7 +56,9 @@ void LevelClock::Won() {
     const int32_t countdown = modeOne ? row->countdown.minutes * 60 + row->countdown.seconds : 0;
     if (Text* label = (modeOne ? ModeOneTime : ModeTwoTime).get())
         label->text = winLine(taken, countdown, best, newBest);
-    engine().log().line("level " + std::to_string(level_) + ": time " + best_times::clock(taken) +
+    // Not "level N: ...": that is how the autopilot reports each level's result, and readers of
+    // its output take the first such line for a level as the result.
+    engine().log().line("best times: level " + std::to_string(level_) + " took " + best_times::clock(taken) +
                         (newBest ? ", a new best" : ""));
 }
 

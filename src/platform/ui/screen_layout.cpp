@@ -101,11 +101,10 @@ Widget* widgetOn(Object& o) {
     return nullptr;
 }
 
-// Calls fn, in hierarchy order, for each object that carries a widget, active or not: the only
-// ones the layout looks at. Which they are changes only with the scene's structure, so they
-// are found once per change rather than by a walk over every object each frame.
-template <class Fn>
-void forEachWidgetObject(const Scene& scene, Fn&& fn) {
+// The objects that carry a widget, active or not, in hierarchy order: the only ones the layout
+// looks at. Which they are changes only with the scene's structure, so they are found once per
+// change (one list for both passes of a layout) rather than by a walk over every object each frame.
+const std::vector<Object*>& widgetObjectsOf(const Scene& scene) {
     static struct {
         unsigned long scene = 0, epoch = 0;
         bool valid = false;
@@ -119,7 +118,12 @@ void forEachWidgetObject(const Scene& scene, Fn&& fn) {
         cache.epoch = scene.structureEpoch();
         cache.valid = true;
     }
-    for (Object* o : cache.objects) fn(*o);
+    return cache.objects;
+}
+
+template <class Fn>
+void forEachWidgetObject(const Scene& scene, Fn&& fn) {
+    for (Object* o : widgetObjectsOf(scene)) fn(*o);
 }
 
 // Controls that stand together (a grid of level buttons, a crane's joint panel) move as one

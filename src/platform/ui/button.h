@@ -8,11 +8,9 @@
 class Button : public Widget {
 public:
     Binding onClick;
-    std::string label;
+    std::string label;       // drawn centred; a Text child may be used instead
     bool showsLock = false;  // while not interactable, drawn as locked (a padlock over the face)
-    glm::vec4 color{
-        0.96f, 0.62f, 0.11f,
-        1.0f};  // face colour (greyed when not interactable)  // drawn centred; a Text child may be used instead
+    glm::vec4 color{0.96f, 0.62f, 0.11f, 1.0f};  // face colour (greyed when not interactable)
 
     // A click as a finger or the scenario runner gives it; ignored when not interactable.
     bool click();

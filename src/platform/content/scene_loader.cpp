@@ -38,8 +38,7 @@ constexpr int kMaxJsonNesting = 256;
 constexpr int kMaxObjectNesting = 100;
 
 bool isWrittenKey(std::string_view key) {
-    static const std::vector<std::string_view> keys(kWrittenKeys.begin(), kWrittenKeys.end());
-    for (std::string_view k : keys)
+    for (const std::string& k : kWrittenKeys)
         if (key == k) return true;
     return false;
 }

@@ -62,10 +62,6 @@ const WidgetObjects& widgetObjects(const Scene& scene) {
     return cache;
 }
 
-}  // namespace
-
-namespace {
-
 // The entries in draw order: by layer, then in hierarchy order.
 std::vector<const WidgetObjects::Entry*> entriesInDrawOrder(const WidgetObjects& all) {
     std::vector<std::pair<int32_t, const WidgetObjects::Entry*>> found;

@@ -560,7 +560,7 @@ void GlRenderer::buildInstances(const FrameDesc& frame, const glm::mat4& viewPro
         const float round = detailRadius(item.world, item.kind);
         const float depth = -(frame.camera.view * item.world[3]).z;
         SortKey& key = keys[i];
-        key = {depth, det < 0, 0, 0};
+        key = {depth, det < 0, 0, 0, radius};
         if (sphereVisible(view, centre, radius)) {
             // Seen from the nearest point of its sphere, never closer than a centimetre.
             const float scale = pixelsPerMetre / std::max(depth - radius, 0.01f);
@@ -655,12 +655,10 @@ void GlRenderer::buildInstances(const FrameDesc& frame, const glm::mat4& viewPro
             const size_t i = casters_[c];
             if (plan.still[c]) {
                 if (shadowRebuild_ ||
-                    (!shadowPatch_.empty() &&
-                     sphereVisible(patch, glm::vec3(items[i].world[3]), boundingRadius(items[i].world, items[i].kind))))
+                    (!shadowPatch_.empty() && sphereVisible(patch, glm::vec3(items[i].world[3]), keys[i].radius)))
                     add(stillBatches_, i);
             } else {
-                moving.add(sphereTexels(lightViewProj_, glm::vec3(items[i].world[3]),
-                                        boundingRadius(items[i].world, items[i].kind), shadowSize_));
+                moving.add(sphereTexels(lightViewProj_, glm::vec3(items[i].world[3]), keys[i].radius, shadowSize_));
             }
         }
         for (size_t c = 0; c < casters_.size(); ++c)

@@ -208,6 +208,7 @@ private:
         bool mirrored;     // negative determinant
         int detail;        // in the view
         int shadowDetail;  // in the sun's pass
+        float radius;      // of the bounding sphere about its origin, metres
     };
     std::vector<Batch> batches_;        // what the view sees
     // The sun's casters, after the view's instances: those of the map's still part (all of them

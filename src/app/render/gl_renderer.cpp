@@ -838,7 +838,7 @@ void GlRenderer::drawTerrainChunks(const GpuTerrain& g, const glm::mat4& world, 
         gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                          offset(static_cast<size_t>(first) * sizeof(std::uint32_t)));
         ++stats_.drawCalls;
-        stats_.triangles += count / 3;
+        stats_.triangles += static_cast<long>(count / 3);
     };
     std::uint32_t runFirst = 0, runCount = 0;
     for (const TerrainChunk& c : g.chunks) {

@@ -46,20 +46,20 @@ std::shared_ptr<const nlohmann::json> ParsedFiles::json(const fs::path& file, bo
     return doc;
 }
 
-std::shared_ptr<const nlohmann::json> ParsedFiles::derived(const fs::path& key) const {
+std::shared_ptr<const ExpandedScene> ParsedFiles::derived(const fs::path& key) const {
     auto it = derived_.find(key);
     if (it == derived_.end()) return nullptr;
     for (const auto& [file, stamp] : it->second.from) {
         FileStamp now;
         if (!stampOf(file, now) || !(now == stamp)) return nullptr;
     }
-    return it->second.doc;
+    return it->second.scene;
 }
 
-void ParsedFiles::keepDerived(const fs::path& key, std::shared_ptr<const nlohmann::json> doc,
+void ParsedFiles::keepDerived(const fs::path& key, std::shared_ptr<const ExpandedScene> scene,
                               const std::vector<fs::path>& from) {
     Derived d;
-    d.doc = std::move(doc);
+    d.scene = std::move(scene);
     for (const fs::path& f : from) {
         FileStamp s;
         if (!stampOf(f, s)) return;  // cannot tell later whether it changed: keep nothing

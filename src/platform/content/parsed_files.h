@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+struct ExpandedScene;  // scene_loader.cpp
+
 // What a file looked like when it was read: enough to notice it was written since.
 struct FileStamp {
     std::uintmax_t size = 0;
@@ -26,10 +28,10 @@ public:
     // kept, so a file mended during the run is read again.
     std::shared_ptr<const nlohmann::json> json(const std::filesystem::path& file, bool& opened);
 
-    // A document derived from several files (a scene with its prefabs expanded), kept while
-    // every one of them is unchanged.
-    std::shared_ptr<const nlohmann::json> derived(const std::filesystem::path& key) const;
-    void keepDerived(const std::filesystem::path& key, std::shared_ptr<const nlohmann::json> doc,
+    // A scene with its prefabs expanded, derived from several files, kept while every one of
+    // them is unchanged.
+    std::shared_ptr<const ExpandedScene> derived(const std::filesystem::path& key) const;
+    void keepDerived(const std::filesystem::path& key, std::shared_ptr<const ExpandedScene> scene,
                      const std::vector<std::filesystem::path>& from);
 
     void clear();
@@ -41,7 +43,7 @@ private:
     };
     struct Derived {
         std::vector<std::pair<std::filesystem::path, FileStamp>> from;
-        std::shared_ptr<const nlohmann::json> doc;
+        std::shared_ptr<const ExpandedScene> scene;
     };
     std::map<std::filesystem::path, Parsed> parsed_;
     std::map<std::filesystem::path, Derived> derived_;

@@ -1,9 +1,10 @@
 #include "platform/content/scene_loader.h"
 
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <map>
-#include <sstream>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -19,18 +20,17 @@ using namespace std::string_view_literals;
 namespace {
 
 constexpr int kMaxPrefabDepth = 8;
-constexpr const char* kPrefabMark = "__prefab_root";
-constexpr const char* kLevelMark = "__level_root";
-constexpr const char* kFileMark = "__file";  // the content file an expanded entry was written in
+// A component entry's note of the file that declared it: the loader's own in a prefab file,
+// kept as written in a scene file.
+constexpr const char* kFileMark = "__file";
 constexpr const char* kLevelFolder = "levels/";
 constexpr const char* kScenePathOfALevel = "Levels/Level_";
 
-// "about" is a note for whoever edits the file; the loader skips it.
-const std::vector<std::string> kObjectKeys = {"name",   "tag",    "active",     "position", "rotation",
-                                              "scale",  "prefab", "components", "children", "override",
-                                              "params", "about",  kPrefabMark,  kLevelMark, kFileMark};
-// What a content file may write; the marks above are the loader's own.
-const std::vector<std::string> kWrittenKeys(kObjectKeys.begin(), kObjectKeys.end() - 3);
+// What a content file may write in an object entry. "about" is a note for whoever edits the
+// file; the loader skips it.
+const std::vector<std::string> kWrittenKeys = {"name",       "tag",      "active",   "position",
+                                               "rotation",   "scale",    "prefab",   "components",
+                                               "children",   "override", "params",   "about"};
 
 // Far above any real scene (the deepest holds a dozen levels), low enough that every
 // recursive step of the load stays well inside the stack, sanitizers included.
@@ -165,23 +165,6 @@ std::string checkFile(const json& doc, const std::vector<const json*>& entries) 
     return {};
 }
 
-// Marks every object and component entry a prefab file writes with that file, the partial
-// entries of its overrides included. Done on the prefab's copy before its nested prefabs
-// expand (they mark their own), so each entry is marked once; a component keeps the file
-// that declared it even when another file's entry adds fields to it (mergeObject keeps the
-// mark), so its "~" means the root of that file's prefab.
-void markFile(json& entry, const std::string& file) {
-    if (!entry.is_object()) return;
-    entry[kFileMark] = file;
-    if (auto it = entry.find("components"); it != entry.end() && it->is_array())
-        for (json& c : *it)
-            if (c.is_object()) c[kFileMark] = file;
-    if (auto it = entry.find("children"); it != entry.end() && it->is_array())
-        for (json& c : *it) markFile(c, file);
-    if (auto it = entry.find("override"); it != entry.end() && it->is_object())
-        for (auto& [path, partial] : it->items()) markFile(partial, file);
-}
-
 // Whether any string of `v` starts with '$' (a param of the prefab).
 bool mentionsParams(const json& v) {
     if (v.is_string()) return !v.get_ref<const std::string&>().empty() && v.get_ref<const std::string&>()[0] == '$';
@@ -247,54 +230,145 @@ bool substituteParams(json& v, const json& params, const std::string& where, std
     return true;
 }
 
-// Merges `over` into `base`: plain keys replace, components merge by type, children append.
-void mergeObject(json& base, const json& over) {
-    for (auto& [key, value] : over.items()) {
-        if (key == "prefab" || key == "override" || key == "params" || key == kFileMark) continue;
-        if (key == "components") {
-            json& list = base["components"];
-            if (!list.is_array()) list = json::array();
-            for (const json& comp : value) {
-                bool merged = false;
-                for (json& existing : list)
-                    if (existing.value("type", "") == comp.value("type", "")) {
-                        // The component stays declared where it was first written.
-                        json mark = existing.contains(kFileMark) ? existing[kFileMark] : json();
-                        existing.update(comp);
-                        if (mark.is_null()) existing.erase(kFileMark);
-                        else existing[kFileMark] = std::move(mark);
-                        merged = true;
-                        break;
-                    }
-                if (!merged) list.push_back(comp);
-            }
-        } else if (key == "children") {
-            json& list = base["children"];
-            if (!list.is_array()) list = json::array();
-            for (const json& c : value) list.push_back(c);
-        } else {
-            base[key] = value;
-        }
+}  // namespace
+
+// An object entry with its prefabs expanded. It points into the parsed files (kept by the
+// ExpandedScene) instead of copying them: a level places the same machines many times over.
+struct ExpandedComponent {
+    const std::string* type = nullptr;
+    const std::string* file = nullptr;  // the file that declared it; null for a scene file's own
+    // Every key but "type" and the file mark, in the order a JSON object keeps them (by key).
+    std::vector<std::pair<const std::string*, const json*>> fields;
+};
+
+struct ExpandedEntry {
+    const json *name = nullptr, *tag = nullptr, *active = nullptr, *position = nullptr, *rotation = nullptr,
+               *scale = nullptr;
+    // A placement not yet expanded: its prefab, overrides and params as written.
+    const json *prefab = nullptr, *overrides = nullptr, *params = nullptr;
+    const std::string* file = nullptr;  // the prefab file that wrote it; null for the scene file's own
+    bool prefabRoot = false;            // the root of a placed prefab
+    bool levelRoot = false;             // the root of a placed level (a prefab of prefabs/levels/)
+    std::vector<ExpandedComponent> components;
+    std::vector<ExpandedEntry> children;
+};
+
+struct ExpandedScene {
+    std::vector<ExpandedEntry> objects;
+    std::vector<std::shared_ptr<const json>> documents;  // the parsed files the entries point into
+    std::deque<json> filled;                             // prefab copies whose "$..." took their params
+    std::deque<std::string> files;                       // the file names the entries point at
+};
+
+namespace {
+
+// A component entry as its file wrote it. A prefab file's entries all name that file; a scene
+// file's component may carry its own file mark.
+ExpandedComponent componentOf(const json& c, const std::string* file) {
+    ExpandedComponent out;
+    out.file = file;
+    out.fields.reserve(c.size());
+    for (auto it = c.begin(); it != c.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "type"sv) out.type = &it.value().get_ref<const std::string&>();
+        else if (key == std::string_view(kFileMark)) {
+            if (!file && it.value().is_string()) out.file = &it.value().get_ref<const std::string&>();
+        } else out.fields.emplace_back(&key, &it.value());
     }
+    return out;
 }
 
-json* childByPath(json& entry, const std::string& path) {
-    json* cur = &entry;
-    std::stringstream parts(path);
-    std::string part;
-    while (std::getline(parts, part, '/')) {
-        json* next = nullptr;
-        if (cur->contains("children"))
-            for (json& c : (*cur)["children"])
-                if (c.value("name", "") == part) {
-                    next = &c;
-                    break;
-                }
+// An object entry (checked already) as its file wrote it, `file` the prefab file or null.
+ExpandedEntry entryOf(const json& e, const std::string* file) {
+    ExpandedEntry out;
+    out.file = file;
+    for (auto it = e.begin(); it != e.end(); ++it) {
+        const std::string_view key = it.key();
+        const json* value = &it.value();
+        if (key == "name"sv) out.name = value;
+        else if (key == "tag"sv) out.tag = value;
+        else if (key == "active"sv) out.active = value;
+        else if (key == "position"sv) out.position = value;
+        else if (key == "rotation"sv) out.rotation = value;
+        else if (key == "scale"sv) out.scale = value;
+        else if (key == "prefab"sv) out.prefab = value;
+        else if (key == "override"sv) out.overrides = value;
+        else if (key == "params"sv) out.params = value;
+        else if (key == "components"sv) {
+            out.components.reserve(value->size());
+            for (const json& c : *value) out.components.push_back(componentOf(c, file));
+        } else if (key == "children"sv) {
+            out.children.reserve(value->size());
+            for (const json& c : *value) out.children.push_back(entryOf(c, file));
+        }
+    }
+    return out;
+}
+
+// Fields of `over` replace those of `into` with the same key; both stay in key order.
+void mergeFields(ExpandedComponent& into, const ExpandedComponent& over) {
+    std::vector<std::pair<const std::string*, const json*>> merged;
+    merged.reserve(into.fields.size() + over.fields.size());
+    auto a = into.fields.cbegin();
+    auto b = over.fields.cbegin();
+    while (a != into.fields.cend() || b != over.fields.cend()) {
+        if (b == over.fields.cend() || (a != into.fields.cend() && *a->first < *b->first)) {
+            merged.push_back(*a++);
+        } else {
+            if (a != into.fields.cend() && !(*b->first < *a->first)) ++a;  // the same key: over's value
+            merged.push_back(*b++);
+        }
+    }
+    into.fields = std::move(merged);
+    into.type = over.type;
+}
+
+// Merges `over` into `base`: plain keys replace, components merge by type (a merged component
+// stays declared where it was first written), children append.
+void mergeEntry(ExpandedEntry& base, ExpandedEntry&& over) {
+    for (const json* ExpandedEntry::*key : {&ExpandedEntry::name, &ExpandedEntry::tag, &ExpandedEntry::active,
+                                             &ExpandedEntry::position, &ExpandedEntry::rotation, &ExpandedEntry::scale})
+        if (over.*key) base.*key = over.*key;
+    base.prefabRoot = base.prefabRoot || over.prefabRoot;
+    base.levelRoot = base.levelRoot || over.levelRoot;
+    for (ExpandedComponent& comp : over.components) {
+        bool merged = false;
+        for (ExpandedComponent& existing : base.components)
+            if (*existing.type == *comp.type) {
+                mergeFields(existing, comp);
+                merged = true;
+                break;
+            }
+        if (!merged) base.components.push_back(std::move(comp));
+    }
+    base.children.reserve(base.children.size() + over.children.size());
+    for (ExpandedEntry& c : over.children) base.children.push_back(std::move(c));
+}
+
+// The object at "A/B" below `entry` (each step the first child of that name); "" is `entry`.
+ExpandedEntry* childByPath(ExpandedEntry& entry, const std::string& path) {
+    ExpandedEntry* cur = &entry;
+    size_t from = 0;
+    while (from < path.size()) {
+        const size_t slash = path.find('/', from);
+        const std::string_view part =
+            std::string_view(path).substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+        from = slash == std::string::npos ? path.size() : slash + 1;
+        ExpandedEntry* next = nullptr;
+        for (ExpandedEntry& c : cur->children) {
+            const std::string_view name =
+                c.name && c.name->is_string() ? std::string_view(c.name->get_ref<const std::string&>()) : ""sv;
+            if (name == part) {
+                next = &c;
+                break;
+            }
+        }
         if (!next) return nullptr;
         cur = next;
     }
     return cur;
 }
+
 
 // Where a component was declared: its object, the nearest prefab and level roots, its file.
 // The file names point into the document being built (or at its label), which outlives the build.
@@ -308,7 +382,7 @@ struct Pending {
     Behaviour* component;
     Object* object;
     Origin origin;
-    const json* desc;
+    const ExpandedComponent* desc;
 };
 
 // Object paths of scene files: "~" the prefab's root, "^" the level's root, "." the object
@@ -377,77 +451,45 @@ class Builder {
 public:
     explicit Builder(Scene& scene) : scene_(scene) {}
 
-    bool build(const json& desc, Object* parent, Origin origin, std::string& error) {
+    bool build(const ExpandedEntry& desc, Object* parent, Origin origin, std::string& error) {
         auto fail = [&](const std::string& field, const std::string& what) {
-            const std::string where =
-                (parent ? parent->path() + "/" : "") + (desc.is_object() ? desc.value("name", "?") : std::string("?"));
+            const std::string where = (parent ? parent->path() + "/" : "") +
+                                      (desc.name && desc.name->is_string() ? desc.name->get<std::string>() : "?");
             error = *origin.file + ": " + where + ": " + field + ": " + what;
             return false;
         };
-        if (!desc.is_object()) return fail("(object)", "expected an object entry");
-        // One walk over the entry's keys finds every part (a look-up per part costs more).
-        const json *name = nullptr, *tag = nullptr, *active = nullptr, *position = nullptr, *rotation = nullptr,
-                   *scale = nullptr, *components = nullptr, *children = nullptr, *prefabMark = nullptr,
-                   *levelMark = nullptr, *fileMark = nullptr;
-        const std::string* unknown = nullptr;
-        for (auto it = desc.begin(); it != desc.end(); ++it) {
-            const std::string_view key = it.key();
-            const json* value = &it.value();
-            if (key == "name"sv) name = value;
-            else if (key == "tag"sv) tag = value;
-            else if (key == "active"sv) active = value;
-            else if (key == "position"sv) position = value;
-            else if (key == "rotation"sv) rotation = value;
-            else if (key == "scale"sv) scale = value;
-            else if (key == "components"sv) components = value;
-            else if (key == "children"sv) children = value;
-            else if (key == std::string_view(kPrefabMark)) prefabMark = value;
-            else if (key == std::string_view(kLevelMark)) levelMark = value;
-            else if (key == std::string_view(kFileMark)) fileMark = value;
-            else if (key != "prefab"sv && key != "override"sv && key != "about"sv && !unknown) unknown = &it.key();
-        }
-        if (fileMark && fileMark->is_string()) origin.file = &fileMark->get_ref<const std::string&>();
-        if (unknown) return fail(*unknown, "unknown key of an object");
-        if (!name || !name->is_string()) return fail("name", "every object needs a name");
-        Object& o = scene_.createObject(name->get<std::string>(), parent);
-        if (prefabMark && prefabMark->is_boolean() && prefabMark->get<bool>()) {
+        if (desc.file) origin.file = desc.file;
+        if (!desc.name || !desc.name->is_string()) return fail("name", "every object needs a name");
+        Object& o = scene_.createObject(desc.name->get_ref<const std::string&>(), parent);
+        if (desc.prefabRoot) {
             origin.prefabRoot = &o;
             prefabRoots_.emplace_back(origin.file, &o);
         }
-        if (levelMark && levelMark->is_boolean() && levelMark->get<bool>()) origin.levelRoot = &o;
-        if (tag) {
-            if (!tag->is_string()) return fail("tag", "expected a string");
-            o.tag = tag->get<std::string>();
+        if (desc.levelRoot) origin.levelRoot = &o;
+        if (desc.tag) {
+            if (!desc.tag->is_string()) return fail("tag", "expected a string");
+            o.tag = desc.tag->get_ref<const std::string&>();
         }
-        if (active) {
-            if (!active->is_boolean()) return fail("active", "expected true or false");
-            o.setActive(active->get<bool>());
+        if (desc.active) {
+            if (!desc.active->is_boolean()) return fail("active", "expected true or false");
+            o.setActive(desc.active->get<bool>());
         }
         glm::vec3 euler{0.0f};
-        if (auto e = readVec3(position, o.transform().localPosition); !e.empty()) return fail("position", e);
-        if (auto e = readVec3(rotation, euler); !e.empty()) return fail("rotation", e);
-        if (auto e = readVec3(scale, o.transform().localScale); !e.empty()) return fail("scale", e);
+        if (auto e = readVec3(desc.position, o.transform().localPosition); !e.empty()) return fail("position", e);
+        if (auto e = readVec3(desc.rotation, euler); !e.empty()) return fail("rotation", e);
+        if (auto e = readVec3(desc.scale, o.transform().localScale); !e.empty()) return fail("scale", e);
         o.transform().setLocalEulerAngles(euler);
 
-        if (components) {
-            if (!components->is_array()) return fail("components", "expected an array");
-            for (const json& c : *components) {
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                    return fail("components", "each component needs a \"type\"");
-                const std::string& type = c["type"].get_ref<const std::string&>();
-                const ClassInfo* info = Registry::instance().find(type);
-                if (!info) return fail(type, "unknown component");
-                std::unique_ptr<Behaviour> made = info->create();
-                Behaviour& made_ref = *made;
-                Behaviour& b = o.attach(std::move(made), typeid(made_ref));
-                pending_.push_back({&b, &o, declaredIn(origin, prefabRoots_, c), &c});
-            }
+        for (const ExpandedComponent& c : desc.components) {
+            const ClassInfo* info = Registry::instance().find(*c.type);
+            if (!info) return fail(*c.type, "unknown component");
+            std::unique_ptr<Behaviour> made = info->create();
+            Behaviour& made_ref = *made;
+            Behaviour& b = o.attach(std::move(made), typeid(made_ref));
+            pending_.push_back({&b, &o, declaredIn(origin, prefabRoots_, c), &c});
         }
-        if (children) {
-            if (!children->is_array()) return fail("children", "expected an array");
-            for (const json& child : *children)
-                if (!build(child, &o, origin, error)) return false;
-        }
+        for (const ExpandedEntry& child : desc.children)
+            if (!build(child, &o, origin, error)) return false;
         if (origin.prefabRoot == &o) prefabRoots_.pop_back();
         return true;
     }
@@ -457,8 +499,9 @@ public:
             const ClassInfo* info = p.component->classInfo();
             PathResolver resolver(scene_, p.object, p.origin);
             const std::string& file = *p.origin.file;
-            for (auto& [key, value] : p.desc->items()) {
-                if (key == "type" || key == kFileMark) continue;
+            for (const auto& [keyName, valuePtr] : p.desc->fields) {
+                const std::string& key = *keyName;
+                const json& value = *valuePtr;
                 if (key == "enabled") {
                     if (!value.is_boolean())
                         return fail(error, file, *p.object, info->name + "." + key, "expected true or false");
@@ -483,10 +526,10 @@ private:
     // fields on its nested worker mean the site); one declared in a scene file keeps the
     // nearest prefab root.
     using PrefabRoots = std::vector<std::pair<const std::string*, Object*>>;
-    static Origin declaredIn(const Origin& object, const PrefabRoots& roots, const json& component) {
+    static Origin declaredIn(const Origin& object, const PrefabRoots& roots, const ExpandedComponent& component) {
         Origin o = object;
-        if (!component.contains(kFileMark) || !component[kFileMark].is_string()) return o;
-        o.file = &component[kFileMark].get_ref<const std::string&>();
+        if (!component.file) return o;
+        o.file = component.file;
         for (auto it = roots.rbegin(); it != roots.rend(); ++it)
             if (*it->first == *o.file) {
                 o.prefabRoot = it->second;
@@ -506,55 +549,81 @@ private:
 
 }  // namespace
 
-bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth, const std::string& file) const {
-    if (!entry.is_object()) return true;
-    if (entry.contains("children") && entry["children"].is_array())
-        for (json& c : entry["children"])
-            if (!expandPrefabs(c, error, depth, file)) return false;
-    if (!entry.contains("prefab")) return true;
+// What one expansion has found so far: each prefab it placed, read and checked once however
+// often it is placed, and every file it read (so the result can be kept until one changes).
+struct SceneLoader::Expansion {
+    struct Prefab {
+        std::shared_ptr<const json> parsed;
+        const PrefabFile* facts = nullptr;
+        const std::string* label = nullptr;  // "prefabs/machines/truck.json", owned by the result
+    };
+    ExpandedScene& out;
+    std::unordered_map<std::string, Prefab> prefabs;  // by the name a placement gives
+    std::vector<fs::path> sources;
+    std::vector<std::string> expanding;  // the prefabs being expanded, outermost first
+
+    const std::string* label(const std::string& text) {
+        for (const std::string& known : out.files)
+            if (known == text) return &known;
+        return &out.files.emplace_back(text);
+    }
+};
+
+bool SceneLoader::expandPrefabs(ExpandedEntry& entry, Expansion& x, std::string& error, int depth,
+                                const std::string& file) const {
+    for (ExpandedEntry& c : entry.children)
+        if (!expandPrefabs(c, x, error, depth, file)) return false;
+    if (!entry.prefab) return true;
     // Every error names the file this entry was written in (when the caller says which).
-    const std::string where =
-        (file.empty() ? "" : file + ": ") +
-        (entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : std::string("?"));
+    const std::string where = (file.empty() ? "" : file + ": ") +
+                              (entry.name && entry.name->is_string() ? entry.name->get<std::string>() : std::string("?"));
     if (depth >= kMaxPrefabDepth) {
         error = where + ": prefab: prefabs nest too deep (a prefab that includes itself?)";
         return false;
     }
-    if (!entry["prefab"].is_string()) {
+    if (!entry.prefab->is_string()) {
         error = where + ": prefab: expected a prefab name";
         return false;
     }
-    const std::string name = entry["prefab"].get<std::string>();
-    const fs::path rel = fs::path(name + ".json").lexically_normal();
-    if (rel.is_absolute() || rel.empty() || *rel.begin() == "..") {
-        error = where + ": prefab: \"" + name + "\" is not a name inside the prefab folder";
-        return false;
+    const std::string& name = entry.prefab->get_ref<const std::string&>();
+    auto known = x.prefabs.find(name);
+    if (known == x.prefabs.end()) {
+        const fs::path rel = fs::path(name + ".json").lexically_normal();
+        if (rel.is_absolute() || rel.empty() || *rel.begin() == "..") {
+            error = where + ": prefab: \"" + name + "\" is not a name inside the prefab folder";
+            return false;
+        }
+        const fs::path prefabFile = contentDir_ / "prefabs" / rel;
+        bool opened = false;
+        std::shared_ptr<const json> parsed = ParsedFiles::shared().json(prefabFile, opened);
+        if (!opened) {
+            error = where + ": prefab: no prefab \"" + name + "\"";
+            return false;
+        }
+        x.sources.push_back(prefabFile);
+        const std::string prefabLabel = "prefabs/" + rel.generic_string();
+        if (!parsed || !parsed->is_object()) {
+            error = prefabLabel + ": (file): (parse): " + (parsed ? "expected an object entry" : "not valid JSON");
+            return false;
+        }
+        const PrefabFile& facts = prefabFacts(prefabFile, parsed);
+        // The prefab's own faults name its own file; checked before anything walks it further.
+        if (!facts.fault.empty()) {
+            error = prefabLabel + ": " + facts.fault;
+            return false;
+        }
+        x.out.documents.push_back(parsed);
+        known = x.prefabs.emplace(name, Expansion::Prefab{std::move(parsed), &facts, x.label(prefabLabel)}).first;
     }
-    const fs::path prefabFile = contentDir_ / "prefabs" / rel;
-    bool opened = false;
-    const std::shared_ptr<const json> parsed = ParsedFiles::shared().json(prefabFile, opened);
-    if (!opened) {
-        error = where + ": prefab: no prefab \"" + name + "\"";
-        return false;
-    }
-    if (sourcesSeen_) sourcesSeen_->push_back(prefabFile);
-    const std::string prefabLabel = "prefabs/" + rel.generic_string();
-    if (!parsed || !parsed->is_object()) {
-        error = prefabLabel + ": (file): (parse): " + (parsed ? "expected an object entry" : "not valid JSON");
-        return false;
-    }
-    const PrefabFile& facts = prefabFacts(prefabFile, parsed);
-    // The prefab's own faults name its own file; checked before anything copies or walks it.
-    if (!facts.fault.empty()) {
-        error = prefabLabel + ": " + facts.fault;
-        return false;
-    }
+    const Expansion::Prefab& prefab = known->second;
+    const PrefabFile& facts = *prefab.facts;
+    const std::string& prefabLabel = *prefab.label;
     // A prefab that includes itself, directly or through others, would expand until the depth
     // limit with every copy multiplying: refuse it at once, naming the chain.
-    for (const std::string& open : expanding_)
+    for (const std::string& open : x.expanding)
         if (open == name) {
             std::string chain;
-            for (const std::string& n : expanding_) chain += n + " -> ";
+            for (const std::string& n : x.expanding) chain += n + " -> ";
             error = where + ": prefab: \"" + name + "\" includes itself (" + chain + name + ")";
             return false;
         }
@@ -563,48 +632,55 @@ bool SceneLoader::expandPrefabs(json& entry, std::string& error, int depth, cons
                 "\" names the level by its place in the scene; write \"^/...\" for this level's root";
         return false;
     }
-    json base = *parsed;
-    markFile(base, prefabLabel);
     // Params fill the prefab's own "$..." strings, before its nested prefabs expand (so it may
-    // hand a param on: "params": {"crane": "$crane"}).
-    const json params = entry.contains("params") ? entry["params"] : json::object();
+    // hand a param on: "params": {"crane": "$crane"}); the prefab is copied only then.
+    const json* written = prefab.parsed.get();
+    static const json kNoParams = json::object();
+    const json& params = entry.params ? *entry.params : kNoParams;
     std::map<std::string, int> uses;
-    std::string badObject, badPath;
-    if ((facts.mentionsParams || !params.empty()) && !substituteParams(base, params, "", uses, badObject, badPath)) {
-        error = where + ": prefab: " + prefabLabel + ": " + (badObject.empty() ? "(root)" : badObject) + ": \"" +
-                badPath + "\" needs the param \"" + badPath.substr(1, badPath.find('/') - 1) +
-                "\", which the entry does not give (\"params\": {...})";
-        return false;
+    if (facts.mentionsParams || !params.empty()) {
+        json& filled = x.out.filled.emplace_back(*written);
+        std::string badObject, badPath;
+        if (!substituteParams(filled, params, "", uses, badObject, badPath)) {
+            error = where + ": prefab: " + prefabLabel + ": " + (badObject.empty() ? "(root)" : badObject) + ": \"" +
+                    badPath + "\" needs the param \"" + badPath.substr(1, badPath.find('/') - 1) +
+                    "\", which the entry does not give (\"params\": {...})";
+            return false;
+        }
+        written = &filled;
     }
     for (auto& [param, value] : params.items())
         if (uses[param] == 0) {
             error = where + ": params: " + prefabLabel + " uses no \"$" + param + "\"";
             return false;
         }
-    expanding_.push_back(name);
-    const bool baseExpanded = expandPrefabs(base, error, depth + 1, prefabLabel);
-    expanding_.pop_back();
+    ExpandedEntry base = entryOf(*written, &prefabLabel);
+    x.expanding.push_back(name);
+    const bool baseExpanded = expandPrefabs(base, x, error, depth + 1, prefabLabel);
+    x.expanding.pop_back();
     if (!baseExpanded) return false;
-    mergeObject(base, entry);
-    if (entry.contains("override")) {
-        if (!entry["override"].is_object()) {
+    const json* overrides = entry.overrides;
+    const std::string* entryFile = entry.file;  // the file that wrote the overrides
+    const bool level = name.rfind(kLevelFolder, 0) == 0;
+    mergeEntry(base, std::move(entry));
+    if (overrides) {
+        if (!overrides->is_object()) {
             error = where + ": override: expected an object of paths";
             return false;
         }
-        for (auto& [path, partial] : entry["override"].items()) {
-            json* target = childByPath(base, path);
+        for (auto& [path, partial] : overrides->items()) {
+            ExpandedEntry* target = childByPath(base, path);
             if (!target) {
                 error = where + ": override: the prefab has no object at \"" + path + "\"";
                 return false;
             }
-            json expanded = partial;
-            if (!expandPrefabs(expanded, error, depth + 1, file)) return false;
-            mergeObject(*target, expanded);
+            ExpandedEntry expanded = entryOf(partial, entryFile);
+            if (!expandPrefabs(expanded, x, error, depth + 1, file)) return false;
+            mergeEntry(*target, std::move(expanded));
         }
     }
-    base.erase("prefab");
-    base[kPrefabMark] = true;
-    if (name.rfind(kLevelFolder, 0) == 0) base[kLevelMark] = true;
+    base.prefabRoot = true;
+    if (level) base.levelRoot = true;
     entry = std::move(base);
     return true;
 }
@@ -626,7 +702,7 @@ std::unique_ptr<Scene> SceneLoader::loadFile(Engine& engine, const std::string& 
                                              const fs::path& file, std::string& error) const {
     const std::string label = file.filename().string();
     // The scene with its prefabs expanded is kept while none of those files changes.
-    if (std::shared_ptr<const json> expanded = ParsedFiles::shared().derived(file))
+    if (std::shared_ptr<const ExpandedScene> expanded = ParsedFiles::shared().derived(file))
         return buildScene(engine, sceneName, buildIndex, *expanded, label, error);
     bool opened = false;
     const std::shared_ptr<const json> doc = ParsedFiles::shared().json(file, opened);
@@ -639,23 +715,24 @@ std::unique_ptr<Scene> SceneLoader::loadFile(Engine& engine, const std::string& 
         return nullptr;
     }
     if (!checkScene(*doc, label, error)) return nullptr;
+    auto expanded = std::make_shared<ExpandedScene>();
+    expanded->documents.push_back(doc);
     std::vector<fs::path> sources{file};
-    sourcesSeen_ = &sources;
-    auto expanded = std::make_shared<json>(*doc);
-    const bool ok = expandScene(*expanded, label, error);
-    sourcesSeen_ = nullptr;
-    if (!ok) return nullptr;
+    if (!expandScene(*doc, *expanded, sources, label, error)) return nullptr;
     ParsedFiles::shared().keepDerived(file, expanded, sources);
     return buildScene(engine, sceneName, buildIndex, *expanded, label, error);
 }
 
-bool SceneLoader::expandScene(json& doc, const std::string& label, std::string& error) const {
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-        error = label + ": (file): objects: expected {\"objects\": [...]}";
-        return false;
-    }
-    for (json& entry : doc["objects"])
-        if (!expandPrefabs(entry, error, 0, label)) return false;
+
+bool SceneLoader::expandScene(const json& doc, ExpandedScene& out, std::vector<fs::path>& sources,
+                              const std::string& label, std::string& error) const {
+    const json& objects = doc["objects"];
+    Expansion x{out, {}, {}, {}};
+    out.objects.reserve(objects.size());
+    for (const json& entry : objects) out.objects.push_back(entryOf(entry, nullptr));
+    for (ExpandedEntry& entry : out.objects)
+        if (!expandPrefabs(entry, x, error, 0, label)) return false;
+    sources.insert(sources.end(), x.sources.begin(), x.sources.end());
     return true;
 }
 
@@ -674,21 +751,23 @@ bool SceneLoader::checkScene(const json& doc, const std::string& label, std::str
 }
 
 std::unique_ptr<Scene> SceneLoader::buildScene(Engine& engine, const std::string& sceneName, int buildIndex,
-                                               const json& doc, const std::string& label, std::string& error) const {
+                                               const ExpandedScene& expanded, const std::string& label,
+                                               std::string& error) const {
     auto scene = std::make_unique<Scene>(engine, sceneName, buildIndex);
     Builder builder(*scene);
     Origin origin;
     origin.file = &label;
-    for (const json& entry : doc["objects"])
+    for (const ExpandedEntry& entry : expanded.objects)
         if (!builder.build(entry, nullptr, origin, error)) return nullptr;
     if (!builder.bindFields(error)) return nullptr;
     return scene;
 }
 
 std::unique_ptr<Scene> SceneLoader::loadJson(Engine& engine, const std::string& sceneName, int buildIndex,
-                                             const json& docIn, const std::string& label, std::string& error) const {
-    if (!checkScene(docIn, label, error)) return nullptr;
-    json doc = docIn;
-    if (!expandScene(doc, label, error)) return nullptr;
-    return buildScene(engine, sceneName, buildIndex, doc, label, error);
+                                             const json& doc, const std::string& label, std::string& error) const {
+    if (!checkScene(doc, label, error)) return nullptr;
+    ExpandedScene expanded;
+    std::vector<fs::path> sources;
+    if (!expandScene(doc, expanded, sources, label, error)) return nullptr;
+    return buildScene(engine, sceneName, buildIndex, expanded, label, error);
 }

@@ -9,6 +9,9 @@
 
 class Engine;
 class Scene;
+// A scene file with its prefabs expanded (scene_loader.cpp), and one object entry of it.
+struct ExpandedScene;
+struct ExpandedEntry;
 
 // Scene files: {"objects": [object...]}. An object:
 //   {"name", "tag", "active", "position", "rotation" (Euler degrees), "scale",
@@ -35,18 +38,20 @@ public:
     std::unique_ptr<Scene> loadJson(Engine& engine, const std::string& sceneName, int buildIndex,
                                     const nlohmann::json& doc, const std::string& fileLabel, std::string& error) const;
 
-    // Expands prefab references in an object entry (exposed for tests and tools). `file`
-    // names the file the entry was written in; errors then start with it.
-    bool expandPrefabs(nlohmann::json& entry, std::string& error, int depth = 0, const std::string& file = {}) const;
-
     const std::filesystem::path& contentDir() const { return contentDir_; }
 
 private:
-    bool expandScene(nlohmann::json& doc, const std::string& fileLabel, std::string& error) const;
-    // The shape of a scene file as written (types, nesting), before anything copies it.
+    struct Expansion;
+    // Expands the prefabs an object entry places, in place. `file` names the file the entry was
+    // written in; errors start with it.
+    bool expandPrefabs(ExpandedEntry& entry, Expansion& expansion, std::string& error, int depth,
+                       const std::string& file) const;
+    bool expandScene(const nlohmann::json& doc, ExpandedScene& out, std::vector<std::filesystem::path>& sources,
+                     const std::string& fileLabel, std::string& error) const;
+    // The shape of a scene file as written (types, nesting), before anything reads it further.
     bool checkScene(const nlohmann::json& doc, const std::string& fileLabel, std::string& error) const;
     std::unique_ptr<Scene> buildScene(Engine& engine, const std::string& sceneName, int buildIndex,
-                                      const nlohmann::json& expanded, const std::string& fileLabel,
+                                      const ExpandedScene& expanded, const std::string& fileLabel,
                                       std::string& error) const;
 
     // What a prefab file's expansion learns from the file alone, found once per parsed
@@ -62,9 +67,4 @@ private:
 
     std::filesystem::path contentDir_;
     mutable std::map<std::filesystem::path, PrefabFile> prefabFiles_;
-    // While a scene file is expanded: every prefab file it reads, so the expansion can be kept
-    // until one of them changes.
-    mutable std::vector<std::filesystem::path>* sourcesSeen_ = nullptr;
-    // The prefabs being expanded, outermost first (a prefab that includes itself is an error).
-    mutable std::vector<std::string> expanding_;
 };

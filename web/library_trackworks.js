@@ -8,6 +8,26 @@ mergeInto(LibraryManager.library, {
     return (typeof devicePixelRatio === 'number' && devicePixelRatio) || 1.0;
   },
 
+  // What draws underneath the WebGL context: GL_RENDERER says only "WebKit WebGL", the
+  // WEBGL_debug_renderer_info extension (where the browser offers it) names the real renderer
+  // (which 0) or vendor (which 1), e.g. SwiftShader in a headless browser. Writes it to `out`
+  // (at most `size` bytes with the end mark) and returns 1; 0 where there is none to read.
+  tw_web_gl_unmasked: function (which, out, size) {
+    var ctx = typeof GLctx !== 'undefined' ? GLctx : null;
+    if (!ctx || typeof ctx.getExtension !== 'function') return 0;
+    var info = null;
+    try {
+      info = ctx.getExtension('WEBGL_debug_renderer_info');
+    } catch (e) {
+      return 0;
+    }
+    if (!info) return 0;
+    var text = ctx.getParameter(which === 1 ? info.UNMASKED_VENDOR_WEBGL : info.UNMASKED_RENDERER_WEBGL);
+    if (typeof text !== 'string' || text.length === 0) return 0;
+    stringToUTF8(text, out, size);
+    return 1;
+  },
+
   // SDL's audio (EM_ASM code that the linker cannot see into) needs these two.
   tw_web_open_url__deps: ['$autoResumeAudioContext', '$dynCall'],
   tw_web_open_url: function (address) {

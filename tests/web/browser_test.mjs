@@ -215,6 +215,11 @@ try {
     await sleep(300);
     const audioAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
     check(audioAfter === 'running', `sound runs after the first touch (before it: ${audioBefore})`);
+    // This browser draws on the CPU (SwiftShader): GL_RENDERER says only "WebKit WebGL", the
+    // renderer the page unmasks says SwiftShader, so the edges get the edge pass, not MSAA.
+    const glLine = log.find((l) => /^gl: /.test(l)) || '(no "gl:" line)';
+    check(/swiftshader/i.test(glLine) && /anti-aliasing: edge pass/.test(glLine),
+          `a browser that draws in software gets the edge pass (${glLine})`);
 
     await tap(page, 'Privacy', { scene: 'MainMenu' });
     await sleep(300);

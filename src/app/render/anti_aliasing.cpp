@@ -29,6 +29,12 @@ bool isSoftwareRenderer(std::string_view renderer, std::string_view vendor) {
     });
 }
 
+RendererNames rendererNames(std::string_view renderer, std::string_view vendor, std::string_view unmaskedRenderer,
+                            std::string_view unmaskedVendor) {
+    return {std::string(unmaskedRenderer.empty() ? renderer : unmaskedRenderer),
+            std::string(unmaskedVendor.empty() ? vendor : unmaskedVendor)};
+}
+
 AntiAliasing chooseAntiAliasing(std::string_view renderer, std::string_view vendor, int maxSamples, int requested) {
     if (requested == 0 || requested == 1) return {0, true, "asked for"};
     if (requested > 1) {

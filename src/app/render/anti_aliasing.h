@@ -24,6 +24,18 @@ struct AntiAliasing {
 // SwiftShader, ...): compared without case.
 bool isSoftwareRenderer(std::string_view renderer, std::string_view vendor);
 
+// The renderer and vendor to judge a context by. A browser reports "WebKit WebGL" / "WebKit"
+// as GL_RENDERER / GL_VENDOR whatever draws underneath, and names the real rasteriser only
+// through WEBGL_debug_renderer_info (UNMASKED_RENDERER_WEBGL / UNMASKED_VENDOR_WEBGL). Each
+// unmasked string the page gave (not empty) stands in for its masked one; where the page has
+// no such extension both are empty and the GL strings stand.
+struct RendererNames {
+    std::string renderer;
+    std::string vendor;
+};
+RendererNames rendererNames(std::string_view renderer, std::string_view vendor, std::string_view unmaskedRenderer,
+                            std::string_view unmaskedVendor);
+
 // `maxSamples`: the context's GL_MAX_SAMPLES. `requested`: kChooseSamples lets the renderer
 // strings decide (a GPU: kGpuSamples, a software rasteriser: the edge pass); 0 or 1: the edge
 // pass; more: that many samples wherever the context has them (at most maxSamples).

@@ -15,8 +15,26 @@
 #include "scene_ui_draw.h"
 #include "screenshot.h"
 
+#ifdef __EMSCRIPTEN__
+// web/library_trackworks.js: the browser's unmasked renderer (which 0) or vendor (which 1)
+// into `out`; 0 where the page does not offer them.
+extern "C" int tw_web_gl_unmasked(int which, char* out, int size);
+#endif
+
 namespace tw::render {
 namespace {
+
+// What the page says draws underneath a WebGL context ("" off the web, or where the browser
+// keeps it to itself).
+std::string unmaskedGlString(int which) {
+#ifdef __EMSCRIPTEN__
+    char text[256] = {};
+    if (tw_web_gl_unmasked(which, text, static_cast<int>(sizeof text)) != 0) return text;
+#else
+    (void)which;
+#endif
+    return {};
+}
 
 // Portrait: the game is played on its side; the note covers everything until the phone turns.
 void drawTurnThePhone(UiPainter& ui, const ScreenShape& screen) {
@@ -129,15 +147,20 @@ void DesktopFrontEnd::chooseAntiAliasingHere() {
         return std::string(s ? s : "?");
     };
     const std::string renderer = text(GL_RENDERER), vendor = text(GL_VENDOR);
+    const std::string unmaskedRenderer = unmaskedGlString(0), unmaskedVendor = unmaskedGlString(1);
+    const RendererNames names = rendererNames(renderer, vendor, unmaskedRenderer, unmaskedVendor);
     GLint maxSamples = 0;
     gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     while (gl::GetError() != GL_NO_ERROR) {
     }
-    AntiAliasing aa = chooseAntiAliasing(renderer, vendor, maxSamples, options_.msaaSamples);
+    AntiAliasing aa = chooseAntiAliasing(names.renderer, names.vendor, maxSamples, options_.msaaSamples);
     if (!options_.smoothEdges && aa.samples == 0) aa = {0, false, "edge smoothing off"};
     renderer_.setAntiAliasing(aa.samples, aa.edgePass);
-    engine_.log().line("gl: " + text(GL_VERSION) + ", " + renderer + " (" + vendor + "); anti-aliasing: " +
-                       aa.describe());
+    const std::string unmasked = unmaskedRenderer.empty() && unmaskedVendor.empty()
+                                     ? ""
+                                     : "; unmasked: " + names.renderer + " (" + names.vendor + ")";
+    engine_.log().line("gl: " + text(GL_VERSION) + ", " + renderer + " (" + vendor + ")" + unmasked +
+                       "; anti-aliasing: " + aa.describe());
 }
 
 glm::vec2 DesktopFrontEnd::windowSize() const {

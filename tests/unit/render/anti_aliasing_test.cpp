@@ -50,3 +50,40 @@ TEST(AntiAliasing, DescribesTheChoiceForTheLog) {
               "edge pass (software renderer)");
     EXPECT_EQ(chooseAntiAliasing("Adreno (TM) 640", "Qualcomm", 4, kChooseSamples).describe(), "4x MSAA (a GPU)");
 }
+
+// A browser names every context "WebKit WebGL" / "WebKit"; the renderer its page unmasks
+// (WEBGL_debug_renderer_info) decides instead, so a browser that itself draws on the CPU
+// gets the edge pass. Without the extension the masked strings stand (a GPU is assumed).
+TEST(AntiAliasing, ABrowserIsJudgedByTheRendererItsPageUnmasks) {
+    struct Case {
+        const char* what;
+        const char* unmaskedRenderer;
+        const char* unmaskedVendor;
+        int samples;
+        bool edgePass;
+        const char* judgedRenderer;
+        const char* judgedVendor;
+    };
+    const Case cases[] = {
+        {"headless chromium on SwiftShader",
+         "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)",
+         "Google Inc. (Google)", 0, true,
+         "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)",
+         "Google Inc. (Google)"},
+        {"a browser on Mesa's llvmpipe", "llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa", 0, true,
+         "llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa"},
+        {"a browser on a GPU", "ANGLE (NVIDIA, NVIDIA GeForce RTX 3060 Direct3D11 vs_5_0 ps_5_0, D3D11)",
+         "Google Inc. (NVIDIA)", 4, false, "ANGLE (NVIDIA, NVIDIA GeForce RTX 3060 Direct3D11 vs_5_0 ps_5_0, D3D11)",
+         "Google Inc. (NVIDIA)"},
+        {"no extension: the masked strings stand", "", "", 4, false, "WebKit WebGL", "WebKit"},
+        {"only the vendor unmasked", "", "Google Inc. (Google)", 4, false, "WebKit WebGL", "Google Inc. (Google)"},
+    };
+    for (const Case& c : cases) {
+        const RendererNames names = rendererNames("WebKit WebGL", "WebKit", c.unmaskedRenderer, c.unmaskedVendor);
+        EXPECT_EQ(names.renderer, c.judgedRenderer) << c.what;
+        EXPECT_EQ(names.vendor, c.judgedVendor) << c.what;
+        const AntiAliasing aa = chooseAntiAliasing(names.renderer, names.vendor, 4, kChooseSamples);
+        EXPECT_EQ(aa.samples, c.samples) << c.what;
+        EXPECT_EQ(aa.edgePass, c.edgePass) << c.what;
+    }
+}

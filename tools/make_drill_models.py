@@ -17,7 +17,7 @@ upper=[part("House",[0,1.75,-0.5],mr("bevel",[2.6,1.0,3.0],Y)),
        part("Counterweight",[0,1.75,-2.1],mr("bevel",[2.6,1.0,0.8],DARK,"metal")),
        part("Engine_Grille",[-0.7,2.27,-1.0],mr("box",[0.8,0.04,1.2],DARK,"metal")),
        part("Exhaust",[-0.9,2.6,-1.3],mr("cylinder",[0.12,0.7,0.12],DARK,"metal")),
-       part("Beacon",[-0.3,2.32,-0.3],mr("cylinder",[0.18,0.16,0.18],[1,0.55,0.1,1],"glass"))]
+       part("Beacon",[-0.3,2.32,-0.3],mr("cylinder",[0.18,0.16,0.18],[1,0.55,0.1,1],"lamp"))]
 boom=[part("Boom_Beam",[0,2.6,3.5],mr("bevel",[0.45,0.5,5.2],Y)),
       part("Boom_Ram",[0,2.2,2.0],mr("cylinder",[0.16,2.4,0.16],STEEL,"metal"),rot=[80,0,0]),
       part("Mast",[0,2.2,5.7],mr("box",[0.3,3.6,0.3],Y)),

@@ -27,8 +27,8 @@ def cab(prefix, pos, size, colour, facing=1):
             part(prefix + "Window_L", [x - w / 2 - 0.01, y + h * 0.18, z + facing * d * 0.1], mr("box", [0.04, h * 0.4, d * 0.55], GLASS, "glass")),
             part(prefix + "Window_R", [x + w / 2 + 0.01, y + h * 0.18, z + facing * d * 0.1], mr("box", [0.04, h * 0.4, d * 0.55], GLASS, "glass")),
             part(prefix + "Roof", [x, y + h / 2 + 0.03, z], mr("box", [w * 1.02, 0.06, d * 1.02], DARK, "metal")),
-            part(prefix + "Lamp_L", [x - w * 0.36, y - h * 0.33, z + f + facing * 0.01], mr("box", [0.3, 0.16, 0.04], LAMP, "glass")),
-            part(prefix + "Lamp_R", [x + w * 0.36, y - h * 0.33, z + f + facing * 0.01], mr("box", [0.3, 0.16, 0.04], LAMP, "glass")),
+            part(prefix + "Lamp_L", [x - w * 0.36, y - h * 0.33, z + f + facing * 0.01], mr("box", [0.3, 0.16, 0.04], LAMP, "lamp")),
+            part(prefix + "Lamp_R", [x + w * 0.36, y - h * 0.33, z + f + facing * 0.01], mr("box", [0.3, 0.16, 0.04], LAMP, "lamp")),
             part(prefix + "Grille", [x, y - h * 0.33, z + f + facing * 0.01], mr("box", [w * 0.4, 0.3, 0.04], BLACK, "metal"))]
 
 
@@ -98,8 +98,8 @@ def mixer_truck():
         part("Chute_Lip_R", [0.25, 1.85, -3.65], mr("box", [0.04, 0.2, 1.3], STEEL, "metal"), rot=[28, 0, 0]),
         part("Ladder_L", [-0.55, 2.0, -3.3], mr("box", [0.05, 1.8, 0.05], STEEL, "metal"), rot=[-15, 0, 0]),
         part("Ladder_R", [-0.15, 2.0, -3.3], mr("box", [0.05, 1.8, 0.05], STEEL, "metal"), rot=[-15, 0, 0]),
-        part("Tail_L", [-1.0, 0.9, -3.7], mr("box", [0.25, 0.14, 0.04], TAIL, "glass")),
-        part("Tail_R", [1.0, 0.9, -3.7], mr("box", [0.25, 0.14, 0.04], TAIL, "glass")),
+        part("Tail_L", [-1.0, 0.9, -3.7], mr("box", [0.25, 0.14, 0.04], TAIL, "lamp")),
+        part("Tail_R", [1.0, 0.9, -3.7], mr("box", [0.25, 0.14, 0.04], TAIL, "lamp")),
         {"name": "Dust", "position": [0, 0.1, -3.2], "components": [{"type": "DustTrail", "size": 1.0}]},
     ] + cab("", [0, 1.85, 2.75], [2.4, 1.7, 1.5], WHITE)
       + axle_pair("Wheel_Front", 2.55, 1.05, 1.05, 0.4, steers=True, wheelbase=4.3)
@@ -204,7 +204,7 @@ def tower_crane():
         part("Tower_Head", [0, 13.8, 0], mr("cone", [1.0, 3.2, 1.0], YELLOW, "metal")),
         part("Pendant_Jib", [4.5, 13.1, 0], mr("box", [9.2, 0.05, 0.05], STEEL, "metal"), rot=[0, 0, -17]),
         part("Pendant_Counter", [-2.8, 13.3, 0], mr("box", [5.8, 0.05, 0.05], STEEL, "metal"), rot=[0, 0, 21]),
-        part("Light", [0, 15.45, 0], mr("sphere", [0.2, 0.2, 0.2], RED, "glass"))]}
+        part("Light", [0, 15.45, 0], mr("sphere", [0.2, 0.2, 0.2], RED, "lamp"))]}
 
 
 def tower_jib():

@@ -46,8 +46,8 @@ def pipe_truck():
         part("Side_Guard_R", [1.1, 0.62, -0.4], mr("box", [0.04, 0.14, 1.1], STEEL, "metal")),
         part("Exhaust", [1.0, 2.05, 1.36], mr("cylinder", [0.14, 1.3, 0.14], STEEL, "metal")),
         part("Visor", [0, 2.58, 2.95], mr("box", [2.2, 0.06, 0.25], DARK, "metal"), rot=[-10, 0, 0]),
-        part("Tail_L", [-0.95, 0.78, -3.32], mr("box", [0.3, 0.14, 0.04], TAIL, "glass")),
-        part("Tail_R", [0.95, 0.78, -3.32], mr("box", [0.3, 0.14, 0.04], TAIL, "glass")),
+        part("Tail_L", [-0.95, 0.78, -3.32], mr("box", [0.3, 0.14, 0.04], TAIL, "lamp")),
+        part("Tail_R", [0.95, 0.78, -3.32], mr("box", [0.3, 0.14, 0.04], TAIL, "lamp")),
         part("Rear_Bar", [0, 0.6, -3.3], mr("box", [2.0, 0.12, 0.08], STEEL, "metal")),
         dust(-3.2),
     ] + cab("", [0, 1.78, 2.2], [2.36, 1.5, 1.45], BLUE)
@@ -94,9 +94,9 @@ def pipe_crane_carrier():
         part("Bumper", [0, 0.8, 2.5], mr("bevel", [2.7, 0.3, 0.2], BLACK, "rubber")),
         part("Warning_Stripe", [0, 0.8, 2.61], mr("box", [2.2, 0.1, 0.02], RED)),
         part("Toolbox", [-0.85, 1.78, 1.9], mr("bevel", [0.9, 0.45, 0.9], DARK, "metal")),
-        part("Beacon", [0.45, 2.74, 1.5], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
-        part("Tail_L", [-1.1, 1.3, -2.46], mr("box", [0.3, 0.14, 0.04], TAIL, "glass")),
-        part("Tail_R", [1.1, 1.3, -2.46], mr("box", [0.3, 0.14, 0.04], TAIL, "glass")),
+        part("Beacon", [0.45, 2.74, 1.5], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "lamp")),
+        part("Tail_L", [-1.1, 1.3, -2.46], mr("box", [0.3, 0.14, 0.04], TAIL, "lamp")),
+        part("Tail_R", [1.1, 1.3, -2.46], mr("box", [0.3, 0.14, 0.04], TAIL, "lamp")),
         dust(-2.6),
     ] + cab("", [0.72, 2.12, 1.85], [1.05, 1.1, 1.2], CRANE_YELLOW) + outriggers
       + axle_pair("Wheel_Front", 1.55, 1.12, 1.0, 0.42, steers=True, wheelbase=3.1)
@@ -154,11 +154,11 @@ def wheel_loader():
         part("Cab_Side_L", [-0.71, 2.5, -0.35], mr("box", [0.04, 0.95, 1.05], GLASS, "glass")),
         part("Cab_Side_R", [0.71, 2.5, -0.35], mr("box", [0.04, 0.95, 1.05], GLASS, "glass")),
         part("Cab_Roof", [0, 3.13, -0.35], mr("box", [1.5, 0.08, 1.4], DARK, "metal")),
-        part("Beacon", [0.5, 3.24, -0.8], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
-        part("Lamp_L", [-0.55, 3.05, 0.32], mr("box", [0.2, 0.12, 0.04], LAMP, "glass")),
-        part("Lamp_R", [0.55, 3.05, 0.32], mr("box", [0.2, 0.12, 0.04], LAMP, "glass")),
-        part("Tail_L", [-0.8, 1.6, -2.02], mr("box", [0.2, 0.14, 0.04], TAIL, "glass")),
-        part("Tail_R", [0.8, 1.6, -2.02], mr("box", [0.2, 0.14, 0.04], TAIL, "glass")),
+        part("Beacon", [0.5, 3.24, -0.8], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "lamp")),
+        part("Lamp_L", [-0.55, 3.05, 0.32], mr("box", [0.2, 0.12, 0.04], LAMP, "lamp")),
+        part("Lamp_R", [0.55, 3.05, 0.32], mr("box", [0.2, 0.12, 0.04], LAMP, "lamp")),
+        part("Tail_L", [-0.8, 1.6, -2.02], mr("box", [0.2, 0.14, 0.04], TAIL, "lamp")),
+        part("Tail_R", [0.8, 1.6, -2.02], mr("box", [0.2, 0.14, 0.04], TAIL, "lamp")),
         part("Step", [-0.8, 0.65, -0.1], mr("box", [0.3, 0.06, 0.4], STEEL, "metal")),
         dust(-2.1),
     ] + axle_pair("Wheel_Front", 1.1, 1.05, 1.3, 0.5, steers=True, wheelbase=2.3)
@@ -217,9 +217,9 @@ def bulldozer():
         part("Exhaust", [0.45, 2.15, 1.3], mr("cylinder", [0.14, 0.7, 0.14], DARK, "metal")),
         part("Cab", [0, 2.2, -0.75], mr("bevel", [1.55, 1.3, 1.55], Y)),
         part("Roof", [0, 2.9, -0.75], mr("bevel", [1.75, 0.12, 1.75], DARK, "metal")),
-        part("Lamp_L", [-0.55, 2.8, 0.06], mr("box", [0.2, 0.12, 0.04], LAMP, "glass")),
-        part("Lamp_R", [0.55, 2.8, 0.06], mr("box", [0.2, 0.12, 0.04], LAMP, "glass")),
-        part("Beacon", [0.5, 3.03, -1.2], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
+        part("Lamp_L", [-0.55, 2.8, 0.06], mr("box", [0.2, 0.12, 0.04], LAMP, "lamp")),
+        part("Lamp_R", [0.55, 2.8, 0.06], mr("box", [0.2, 0.12, 0.04], LAMP, "lamp")),
+        part("Beacon", [0.5, 3.03, -1.2], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "lamp")),
         part("Blade", [0, 0.78, 2.55], mr("bevel", [3.4, 1.2, 0.24], Y), rot=[-8, 0, 0]),
         part("Blade_Edge", [0, 0.16, 2.65], mr("box", [3.4, 0.12, 0.3], STEEL, "metal")),
         part("Blade_End_L", [-1.68, 0.75, 2.4], mr("box", [0.06, 1.1, 0.45], Y)),
@@ -231,8 +231,8 @@ def bulldozer():
         part("Ripper", [0, 0.95, -2.15], mr("box", [1.4, 0.25, 0.3], DARK, "metal")),
         part("Ripper_Shank", [0, 0.5, -2.35], mr("box", [0.18, 0.9, 0.25], DARK, "metal"), rot=[-15, 0, 0]),
         part("Ripper_Tooth", [0, 0.08, -2.25], mr("box", [0.14, 0.12, 0.3], STEEL, "metal")),
-        part("Tail_L", [-0.75, 1.2, -1.92], mr("box", [0.2, 0.12, 0.04], TAIL, "glass")),
-        part("Tail_R", [0.75, 1.2, -1.92], mr("box", [0.2, 0.12, 0.04], TAIL, "glass")),
+        part("Tail_L", [-0.75, 1.2, -1.92], mr("box", [0.2, 0.12, 0.04], TAIL, "lamp")),
+        part("Tail_R", [0.75, 1.2, -1.92], mr("box", [0.2, 0.12, 0.04], TAIL, "lamp")),
         dust(-2.3),
     ] + glass_box("Cab_Glass_", [0, 2.2, -0.75], [1.55, 1.3, 1.55])}
 
@@ -255,11 +255,11 @@ def roller(old):
         part("Engine_Grille", [0, 1.25, -2.21], mr("box", [1.5, 0.5, 0.04], DARK, "metal")),
         part("Exhaust", [0.7, 2.0, -1.9], mr("cylinder", [0.12, 0.9, 0.12], DARK, "metal")),
         part("Step_L", [-1.0, 0.55, -0.2], mr("box", [0.3, 0.06, 0.4], STEEL, "metal")),
-        part("Lamp_L", [-0.6, 2.95, -0.23], mr("box", [0.2, 0.12, 0.04], LAMP, "glass")),
-        part("Lamp_R", [0.6, 2.95, -0.23], mr("box", [0.2, 0.12, 0.04], LAMP, "glass")),
-        part("Tail_L", [-0.85, 1.2, -2.21], mr("box", [0.2, 0.12, 0.04], TAIL, "glass")),
-        part("Tail_R", [0.85, 1.2, -2.21], mr("box", [0.2, 0.12, 0.04], TAIL, "glass")),
-        part("Beacon", [0.55, 3.19, -1.4], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
+        part("Lamp_L", [-0.6, 2.95, -0.23], mr("box", [0.2, 0.12, 0.04], LAMP, "lamp")),
+        part("Lamp_R", [0.6, 2.95, -0.23], mr("box", [0.2, 0.12, 0.04], LAMP, "lamp")),
+        part("Tail_L", [-0.85, 1.2, -2.21], mr("box", [0.2, 0.12, 0.04], TAIL, "lamp")),
+        part("Tail_R", [0.85, 1.2, -2.21], mr("box", [0.2, 0.12, 0.04], TAIL, "lamp")),
+        part("Beacon", [0.55, 3.19, -1.4], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "lamp")),
         keep["BBC"], keep["Rear_Wheel_L"], keep["Rear_Wheel_R"], keep["Dust"],
     ] + glass_box("Cab_Glass_", [0, 2.3, -1.0], [1.7, 1.4, 1.5])}
 
@@ -289,11 +289,11 @@ def track_machine(old):
         part("Ladder", [-1.12, 1.0, -0.5], mr("box", [0.04, 0.9, 0.4], STEEL, "metal")),
         part("Engine_Grille_L", [-0.91, 2.1, 1.0], mr("box", [0.04, 0.5, 1.4], DARK, "metal")),
         part("Engine_Grille_R", [0.91, 2.1, 1.0], mr("box", [0.04, 0.5, 1.4], DARK, "metal")),
-        part("Lamp_F_L", [-0.7, 1.3, 2.81], mr("box", [0.22, 0.14, 0.04], LAMP, "glass")),
-        part("Lamp_F_R", [0.7, 1.3, 2.81], mr("box", [0.22, 0.14, 0.04], LAMP, "glass")),
-        part("Tail_L", [-0.7, 1.3, -2.81], mr("box", [0.22, 0.14, 0.04], TAIL, "glass")),
-        part("Tail_R", [0.7, 1.3, -2.81], mr("box", [0.22, 0.14, 0.04], TAIL, "glass")),
-        part("Beacon", [0.6, 3.13, -1.9], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
+        part("Lamp_F_L", [-0.7, 1.3, 2.81], mr("box", [0.22, 0.14, 0.04], LAMP, "lamp")),
+        part("Lamp_F_R", [0.7, 1.3, 2.81], mr("box", [0.22, 0.14, 0.04], LAMP, "lamp")),
+        part("Tail_L", [-0.7, 1.3, -2.81], mr("box", [0.22, 0.14, 0.04], TAIL, "lamp")),
+        part("Tail_R", [0.7, 1.3, -2.81], mr("box", [0.22, 0.14, 0.04], TAIL, "lamp")),
+        part("Beacon", [0.6, 3.13, -1.9], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "lamp")),
         keep["Tool_Arm"], keep["Dust"],
     ] + buffers + wheels + glass_box("Cab_Glass_", [0, 2.3, -1.6], [2.0, 1.3, 1.8])}
 
@@ -317,11 +317,11 @@ def sprayer():
         part("Hose", [-0.2, 3.1, 1.9], mr("cylinder", [0.08, 2.6, 0.08], BLACK, "rubber"), rot=[65, 0, 0]),
         part("Nozzle", [-0.4, 3.7, 3.1], mr("cylinder", [0.35, 0.5, 0.35], DARK, "metal"), rot=[90, 0, 0]),
         part("Bumper", [0, 0.75, 1.95], mr("bevel", [2.4, 0.25, 0.18], BLACK, "rubber")),
-        part("Lamp_L", [-0.9, 1.2, 1.72], mr("box", [0.24, 0.14, 0.04], LAMP, "glass")),
-        part("Lamp_R", [0.9, 1.2, 1.72], mr("box", [0.24, 0.14, 0.04], LAMP, "glass")),
-        part("Tail_L", [-0.9, 1.2, -2.52], mr("box", [0.24, 0.14, 0.04], TAIL, "glass")),
-        part("Tail_R", [0.9, 1.2, -2.52], mr("box", [0.24, 0.14, 0.04], TAIL, "glass")),
-        part("Beacon", [0.75, 2.75, 0.9], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
+        part("Lamp_L", [-0.9, 1.2, 1.72], mr("box", [0.24, 0.14, 0.04], LAMP, "lamp")),
+        part("Lamp_R", [0.9, 1.2, 1.72], mr("box", [0.24, 0.14, 0.04], LAMP, "lamp")),
+        part("Tail_L", [-0.9, 1.2, -2.52], mr("box", [0.24, 0.14, 0.04], TAIL, "lamp")),
+        part("Tail_R", [0.9, 1.2, -2.52], mr("box", [0.24, 0.14, 0.04], TAIL, "lamp")),
+        part("Beacon", [0.75, 2.75, 0.9], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "lamp")),
         dust(-2.7),
     ] + glass_box("Cab_Glass_", [0.5, 2.05, 1.2], [1.2, 1.1, 1.3])
       + axle_pair("Wheel_Front", 1.1, 1.1, 1.0, 0.4, steers=True, wheelbase=2.6)
@@ -357,7 +357,7 @@ def grab_crane_turret():
         part("Boom_Foot_R", [0.35, 0.45, 0.2], mr("box", [0.12, 0.5, 0.7], DARK, "metal")),
         part("Cab", cab_at, mr("bevel", cab_size, Y)),
         part("Cab_Roof", [cab_at[0], cab_at[1] + 0.68, cab_at[2]], mr("box", [1.0, 0.06, 1.35], DARK, "metal")),
-        part("Beacon", [cab_at[0], cab_at[1] + 0.78, cab_at[2] - 0.3], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
+        part("Beacon", [cab_at[0], cab_at[1] + 0.78, cab_at[2] - 0.3], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "lamp")),
     ] + glass_box("Cab_Glass_", cab_at, cab_size))]}
 
 
@@ -401,8 +401,8 @@ def water_truck():
         part("Ladder_L", [-0.35, 1.9, -2.92], mr("box", [0.05, 1.9, 0.05], STEEL, "metal")),
         part("Ladder_R", [0.05, 1.9, -2.92], mr("box", [0.05, 1.9, 0.05], STEEL, "metal")),
         part("Spray_Bar", [0, 0.7, -3.2], mr("box", [2.6, 0.15, 0.15], [0.6, 0.6, 0.62, 1], "metal")),
-        part("Tail_L", [-1.0, 0.95, -3.12], mr("box", [0.3, 0.14, 0.04], TAIL, "glass")),
-        part("Tail_R", [1.0, 0.95, -3.12], mr("box", [0.3, 0.14, 0.04], TAIL, "glass")),
+        part("Tail_L", [-1.0, 0.95, -3.12], mr("box", [0.3, 0.14, 0.04], TAIL, "lamp")),
+        part("Tail_R", [1.0, 0.95, -3.12], mr("box", [0.3, 0.14, 0.04], TAIL, "lamp")),
         tank, dust(-3.2),
     ] + [part("Nozzle_%d" % i, [-1.1 + i * 0.55, 0.6, -3.28], mr("cylinder", [0.1, 0.14, 0.1], DARK, "metal"), rot=[90, 0, 0]) for i in range(5)]
       + cab("", [0, 1.9, 2.3], [2.3, 1.6, 1.6], B)
@@ -443,15 +443,15 @@ def dumper_truck(old):
     extra = [
         part("Bumper", [0, 0.72, 3.15], mr("bevel", [2.45, 0.3, 0.2], BLACK, "rubber")),
         part("Grille", [0, 1.45, 3.11], mr("box", [1.2, 0.4, 0.04], BLACK, "metal")),
-        part("Lamp_L", [-0.88, 1.4, 3.12], mr("box", [0.3, 0.16, 0.04], LAMP, "glass")),
-        part("Lamp_R", [0.88, 1.4, 3.12], mr("box", [0.3, 0.16, 0.04], LAMP, "glass")),
+        part("Lamp_L", [-0.88, 1.4, 3.12], mr("box", [0.3, 0.16, 0.04], LAMP, "lamp")),
+        part("Lamp_R", [0.88, 1.4, 3.12], mr("box", [0.3, 0.16, 0.04], LAMP, "lamp")),
         part("Visor", [0, 2.95, 3.15], mr("box", [2.2, 0.06, 0.25], DARK, "metal"), rot=[-10, 0, 0]),
         part("Fender_L", [-1.25, 1.18, 2.2], mr("bevel", [0.56, 0.1, 1.25], Y)),
         part("Fender_R", [1.25, 1.18, 2.2], mr("bevel", [0.56, 0.1, 1.25], Y)),
         part("Fuel_Tank", [-0.95, 0.7, 0.6], mr("cylinder", [0.5, 0.9, 0.5], STEEL, "metal"), rot=[90, 0, 0]),
         part("Exhaust", [1.05, 2.3, 1.42], mr("cylinder", [0.14, 1.4, 0.14], STEEL, "metal")),
-        part("Tail_L", [-1.0, 0.95, -3.12], mr("box", [0.3, 0.14, 0.04], TAIL, "glass")),
-        part("Tail_R", [1.0, 0.95, -3.12], mr("box", [0.3, 0.14, 0.04], TAIL, "glass")),
+        part("Tail_L", [-1.0, 0.95, -3.12], mr("box", [0.3, 0.14, 0.04], TAIL, "lamp")),
+        part("Tail_R", [1.0, 0.95, -3.12], mr("box", [0.3, 0.14, 0.04], TAIL, "lamp")),
     ] + glass_box("Cab_Glass_", [0, 2.0, 2.3], [2.4, 1.8, 1.6], front=False) \
       + mirror("Mirror_L", -1.36, 2.2, 2.95) + mirror("Mirror_R", 1.36, 2.2, 2.95)
     return {"name": "Model", "children": with_parts(rewheel(old, steering_z=2.2, wheelbase=4.0), extra)}
@@ -467,10 +467,10 @@ def front_loader(old):
         part("Grille", [0, 1.7, -2.61], mr("box", [1.2, 0.4, 0.04], DARK, "metal")),
         part("Fender_F_L", [-1.25, 1.48, 1.0], mr("bevel", [0.62, 0.1, 1.3], Y)),
         part("Fender_F_R", [1.25, 1.48, 1.0], mr("bevel", [0.62, 0.1, 1.3], Y)),
-        part("Lamp_L", [-0.6, 2.55, 0.21], mr("box", [0.2, 0.12, 0.04], LAMP, "glass")),
-        part("Lamp_R", [0.6, 2.55, 0.21], mr("box", [0.2, 0.12, 0.04], LAMP, "glass")),
-        part("Tail_L", [-0.8, 1.2, -2.51], mr("box", [0.2, 0.12, 0.04], TAIL, "glass")),
-        part("Tail_R", [0.8, 1.2, -2.51], mr("box", [0.2, 0.12, 0.04], TAIL, "glass")),
+        part("Lamp_L", [-0.6, 2.55, 0.21], mr("box", [0.2, 0.12, 0.04], LAMP, "lamp")),
+        part("Lamp_R", [0.6, 2.55, 0.21], mr("box", [0.2, 0.12, 0.04], LAMP, "lamp")),
+        part("Tail_L", [-0.8, 1.2, -2.51], mr("box", [0.2, 0.12, 0.04], TAIL, "lamp")),
+        part("Tail_R", [0.8, 1.2, -2.51], mr("box", [0.2, 0.12, 0.04], TAIL, "lamp")),
     ] + glass_box("Cab_Glass_", [0, 2.0, -0.6], [1.6, 1.2, 1.6], front=False)
     return {"name": "Model", "children": with_parts(rewheel(old, steering_z=1.0, wheelbase=2.8), extra)}
 
@@ -486,7 +486,7 @@ def surfacer(old):
         part("Screed_End_L", [-1.62, 0.45, -2.7], mr("box", [0.06, 0.5, 0.6], G)),
         part("Screed_End_R", [1.62, 0.45, -2.7], mr("box", [0.06, 0.5, 0.6], G)),
         part("Exhaust", [0.8, 2.5, 0.0], mr("cylinder", [0.12, 0.8, 0.12], DARK, "metal")),
-        part("Beacon", [-0.6, 3.28, 1.2], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
+        part("Beacon", [-0.6, 3.28, 1.2], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "lamp")),
     ] + glass_box("Cab_Glass_", [0, 2.5, 1.2], [1.8, 1.2, 1.4])
     return {"name": "Model", "children": with_parts(rewheel(old, steering_z=1.6, wheelbase=3.2), extra)}
 
@@ -561,8 +561,8 @@ def excavator(pose=EXCAVATOR_POSE, colour=YELLOW):
         part("Cab_Side_L", [-1.11, 1.85, 0.35], mr("box", [0.04, 1.0, 1.05], GLASS, "glass")),
         part("Cab_Side_R", [-0.09, 1.9, 0.55], mr("box", [0.04, 0.8, 0.7], GLASS, "glass")),
         part("Cab_Roof", [-0.6, 2.47, 0.35], mr("box", [1.05, 0.06, 1.35], DARK, "metal")),
-        part("Beacon", [-0.3, 2.56, 0.0], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "glass")),
-        part("Lamp", [-0.6, 0.95, 1.06], mr("box", [0.3, 0.14, 0.04], LAMP, "glass")),
+        part("Beacon", [-0.3, 2.56, 0.0], mr("cylinder", [0.16, 0.14, 0.16], [1, 0.55, 0.1, 1], "lamp")),
+        part("Lamp", [-0.6, 0.95, 1.06], mr("box", [0.3, 0.14, 0.04], LAMP, "lamp")),
         boom])
     return {"name": "Model", "children": [
         track("Track_L", [-1.0, 0.4, 0], 3.6, 0.8, 0.6), track("Track_R", [1.0, 0.4, 0], 3.6, 0.8, 0.6),

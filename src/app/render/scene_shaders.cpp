@@ -1,5 +1,7 @@
 #include "scene_shaders.h"
 
+#include "surfaces.h"
+
 namespace tw::render::shaders {
 
 // Shared lighting, in linear light: hemisphere ambient with an occlusion term, one sun with a
@@ -63,7 +65,7 @@ namespace tw::render::shaders {
 // Detail: one sample of the surface's layer, projected along the face's main axis.
 #define TW_DETAIL                                                                                      \
     "uniform highp sampler2DArray uDetail;\n"                                                          \
-    "uniform vec4 uSurfaces[16];\n"                                                                    \
+    "uniform vec4 uSurfaces[17];\n"                                                                    \
     "uniform float uTime;\n"                                                                           \
     "vec2 projectUv(vec3 p, vec3 n) {\n"                                                               \
     "    vec3 a = abs(n);\n"                                                                           \
@@ -75,6 +77,8 @@ namespace tw::render::shaders {
     "    vec3 b = cross(n, t);\n"                                                                      \
     "    return normalize(n + amount * (slope.x * t + slope.y * b));\n"                                \
     "}\n"
+
+static_assert(kSurfaceCount == 17, "TW_DETAIL's uSurfaces[] holds one look a surface");
 
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -128,7 +132,10 @@ void main() {
     float alpha = vColour.a;
     float shadow = shadowAt(vShadow, vWorld);
     vec3 c;
-    if (vSurface == 8 || vSurface == 13) {
+    if (vSurface == 16) {
+        // A lit lamp glows in its own colour, in sun or shade alike.
+        c = albedo * 1.7;
+    } else if (vSurface == 8 || vSurface == 13) {
         // Water and glass: a moving (water) or still (glass) normal, the sky mirrored by Fresnel.
         vec3 wn = n;
         if (vSurface == 8) {

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array<std::string_view, kSurfaceCount> kNames = {
     "plain", "grass", "dirt",  "gravel", "sand",   "rock",  "concrete", "asphalt",
-    "water", "metal", "paint", "wood",   "rubber", "glass", "ballast",  "foliage",
+    "water", "metal", "paint", "wood",   "rubber", "glass", "ballast",  "foliage", "lamp",
 };
 
 constexpr std::array<SurfaceLook, kSurfaceCount> kLooks = {{
@@ -30,6 +30,7 @@ constexpr std::array<SurfaceLook, kSurfaceCount> kLooks = {{
     {0.5f, 0.05f, 0.0f, 0.0f},     // glass
     {0.9f, 0.9f, 0.8f, 0.8f},      // ballast
     {0.9f, 0.95f, 0.6f, 0.5f},     // foliage
+    {0.5f, 0.2f, 0.0f, 0.0f},      // lamp
 }};
 
 std::uint32_t hash(int x, int y, std::uint32_t seed) {
@@ -201,7 +202,8 @@ void sample(Surface s, float x, float y, float& height, float& bright) {
             bright = 0.45f + 0.1f * n;
             return;
         }
-        case Surface::Glass: break;
+        case Surface::Glass:
+        case Surface::Lamp: break;
     }
     height = 0.5f;
     bright = 0.5f;

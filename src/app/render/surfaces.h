@@ -25,8 +25,9 @@ enum class Surface : std::uint8_t {
     Glass,    // cab windows: dark, reflect the sky
     Ballast,  // the track bed's coarse stones
     Foliage,  // tree crowns and bushes
+    Lamp,     // a lit lamp or beacon: its own colour, bright in any light, no detail
 };
-inline constexpr int kSurfaceCount = 16;
+inline constexpr int kSurfaceCount = 17;
 
 // How the shader treats a surface.
 struct SurfaceLook {

@@ -17,7 +17,8 @@ TEST(Surfaces, NamesFromSceneFilesPickTheirSurfaceAndUnknownOnesArePlain) {
         Surface surface;
     };
     const Case cases[] = {{"grass", Surface::Grass},     {"ROCK", Surface::Rock}, {"Glass", Surface::Glass},
-                          {"ballast", Surface::Ballast}, {"", Surface::Plain},    {"velvet", Surface::Plain}};
+                          {"ballast", Surface::Ballast}, {"lamp", Surface::Lamp},  {"", Surface::Plain},
+                          {"velvet", Surface::Plain}};
     for (const Case& c : cases) EXPECT_EQ(surfaceFromName(c.name), c.surface) << c.name;
 }
 

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/content/content_json.h"
+
 namespace fs = std::filesystem;
 
 bool stampOf(const fs::path& file, FileStamp& out) {
@@ -37,7 +39,7 @@ std::shared_ptr<const nlohmann::json> ParsedFiles::json(const fs::path& file, bo
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
     if (in) text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(text, nullptr, false));
+    auto doc = std::make_shared<nlohmann::json>(parseContentJson(text));
     if (doc->is_discarded()) {
         parsed_.erase(file);
         return nullptr;

@@ -140,14 +140,16 @@ const std::vector<Behaviour*>& Scene::liveComponents() {
     updatersDirty_ = lateUpdatersDirty_ = true;
     live_.clear();
     // Depth first, children in order; an inactive object hides its whole subtree.
-    std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
+    std::vector<Object*>& stack = walkStack();
+    const size_t base = stack.size();
+    pushReversed(stack, roots_);
+    while (stack.size() > base) {
         Object* o = stack.back();
         stack.pop_back();
         if (!o->active_) continue;
         for (auto& c : o->components_)
             if (c->live_) live_.push_back(c.get());
-        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+        pushReversed(stack, o->children_);
     }
     return live_;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
@@ -220,7 +221,7 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
     if (c->object) {
         c->object->setWorldTransform(toBt(impl_->worldPose(*c)));
         impl_->world.updateSingleAabb(c->object.get());  // static ones are not refreshed by the step
-        impl_->fixedChanged();
+        if (Impl::sweepsMeet(*c->object)) impl_->fixedChanged();
     }
     if (!Impl::inCompound(*c)) return;
     Impl::Body& b = *impl_->body(c->body);
@@ -450,7 +451,12 @@ float PhysicsWorld::sphereCast(const glm::vec3& from, const glm::vec3& to, float
     // Bullet meets the fixed colliders; the land is met apart, through SweptLand, unless the
     // sweep stays high above it. The nearest hit of the two is what one sweep of both finds.
     hit.m_collisionFilterMask = kStaticGroup | (shortcuts_ ? 0 : kTerrainGroup);
-    impl_->world.convexSweepTest(&sphere, start, end, hit);
+    // Bullet is asked only when a fixed collider's box comes within 0.1 m of the sweep's box:
+    // one further off cannot be touched, so Bullet's sweep of them would leave `hit` as it is.
+    const glm::vec3 reach(radius + 0.1f);
+    const glm::vec3 lo = glm::min(from, to) - reach, hi = glm::max(from, to) + reach;
+    const bool finite = std::isfinite(lo.x + lo.y + lo.z + hi.x + hi.y + hi.z);
+    if (!shortcuts_ || !finite || !impl_->noFixedIn(lo, hi)) impl_->world.convexSweepTest(&sphere, start, end, hit);
     if (shortcuts_ && hit.m_closestHitFraction > 0.0f && !impl_->sweepAboveTerrain(from, to, radius)) {
         hit.m_collisionFilterMask = kTerrainGroup;
         impl_->terrains.forEachConst([&](const Impl::Terrain& t) {

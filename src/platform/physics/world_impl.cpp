@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 #include "platform/physics/bullet_convert.h"
 
@@ -50,9 +51,10 @@ Pose PhysicsWorld::Impl::worldPose(const Collider& c) const {
 
 void PhysicsWorld::Impl::removeObject(Collider& c) {
     if (!c.object) return;
+    const bool fixed = sweepsMeet(*c.object);
     world.removeCollisionObject(c.object.get());
     c.object.reset();
-    fixedChanged();
+    if (fixed) fixedChanged();
 }
 
 void PhysicsWorld::Impl::placeObject(Collider& c) {
@@ -75,7 +77,7 @@ void PhysicsWorld::Impl::placeObject(Collider& c) {
     }
     world.addCollisionObject(obj.get(), group, maskFor(group));
     c.object = std::move(obj);
-    fixedChanged();
+    if (group == kStaticGroup) fixedChanged();
 }
 
 void PhysicsWorld::Impl::applyMass(Body& b) {
@@ -186,6 +188,43 @@ bool PhysicsWorld::Impl::sweepAboveTerrain(const glm::vec3& from, const glm::vec
         if (clear && t.topUnder(lo, hi, top) && !(t.origin.y + top + kSpare < lo.y)) clear = false;
     });
     return clear;
+}
+
+bool PhysicsWorld::Impl::noFixedIn(const glm::vec3& lo, const glm::vec3& hi) {
+    // Fixed colliders are looked for once in a box a few metres larger all round, then only
+    // when a sweep leaves it or the fixed world changes.
+    constexpr float kAround = 3.0f;
+    const auto holds = [&](const NearFixed& k) {
+        return k.generation == fixedGeneration && glm::all(glm::greaterThanEqual(lo, k.lo)) &&
+               glm::all(glm::lessThanEqual(hi, k.hi));
+    };
+    NearFixed* kept = std::find_if(std::begin(nearFixed), std::end(nearFixed), holds);
+    if (kept == std::end(nearFixed)) {
+        NearFixed& n = nearFixed[nextNearFixed++ % std::size(nearFixed)];
+        kept = &n;
+        n.lo = lo - glm::vec3(kAround);
+        n.hi = hi + glm::vec3(kAround);
+        n.generation = fixedGeneration;
+        n.boxes.clear();
+        // Every proxy of the fixed group the broadphase keeps in that box, with its own box
+        // (the collider's bounds and Bullet's contact margin).
+        struct Collect : btBroadphaseAabbCallback {
+            std::vector<glm::vec3>* boxes = nullptr;
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (proxy->m_collisionFilterGroup & kStaticGroup) {
+                    boxes->push_back(toGlm(proxy->m_aabbMin));
+                    boxes->push_back(toGlm(proxy->m_aabbMax));
+                }
+                return true;
+            }
+        } collect;
+        collect.boxes = &n.boxes;
+        broadphase.aabbTest(toBt(n.lo), toBt(n.hi), collect);
+    }
+    const std::vector<glm::vec3>& boxes = kept->boxes;
+    for (size_t i = 0; i + 1 < boxes.size(); i += 2)
+        if (glm::all(glm::lessThanEqual(lo, boxes[i + 1])) && glm::all(glm::lessThanEqual(boxes[i], hi))) return false;
+    return true;
 }
 
 ColliderId PhysicsWorld::Impl::resolve(const btCollisionObject* o, int childIndex) const {

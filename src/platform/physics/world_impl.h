@@ -153,15 +153,21 @@ struct PhysicsWorld::Impl {
     PairTracker contacts;  // solid pairs
     StepReports reports;
     std::uint64_t steps = 0;
-    // Moves whenever the fixed world a sweep meets may have changed: a collider's own Bullet
-    // object added, removed or placed, a terrain made or dropped. Bodies never count (sweeps
-    // pass through them). Drawn from one count for every world, so no two worlds share one.
+    // Moves whenever the fixed world a sweep meets may have changed: a solid collider's own
+    // Bullet object (one without a body) added, removed or placed, a terrain made or dropped.
+    // Bodies and triggers never count (sweeps pass through them: a trigger riding on a machine
+    // is placed every step). Drawn from one count for every world, so no two worlds share one.
     static std::uint64_t nextGeneration() {
         static std::uint64_t count = 0;
         return ++count;
     }
     std::uint64_t fixedGeneration = nextGeneration();
     void fixedChanged() { fixedGeneration = nextGeneration(); }
+    // An object of the fixed group: what sweeps meet besides the land.
+    static bool sweepsMeet(const btCollisionObject& o) {
+        const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        return proxy && (proxy->m_collisionFilterGroup & kStaticGroup);
+    }
     // The last few sweeps: the same sweep through the same fixed world meets the same thing
     // (each object's time of impact is found on its own, and the nearest one wins).
     struct Sweep {
@@ -172,6 +178,21 @@ struct PhysicsWorld::Impl {
     };
     Sweep sweeps[4];
     unsigned nextSweep = 0;
+    // The fixed colliders (solids without a body) whose boxes reach into `lo`..`hi`, as the
+    // fixed world stood at `generation`: a moving camera's sweeps stay inside one such box for
+    // many frames, and one that meets none of those boxes cannot touch a fixed collider. A few
+    // are kept, for the few cameras that sweep in different places.
+    struct NearFixed {
+        glm::vec3 lo{0.0f}, hi{0.0f};
+        std::uint64_t generation = 0;  // 0: not looked for yet
+        std::vector<glm::vec3> boxes;  // each box's low and high corner
+    };
+    NearFixed nearFixed[4];
+    unsigned nextNearFixed = 0;
+    // True when nothing of the fixed colliders lies in the box from `lo` to `hi` (finite,
+    // already grown by the swept ball's radius and a margin), so Bullet's sweep of them would
+    // find nothing.
+    bool noFixedIn(const glm::vec3& lo, const glm::vec3& hi);
 
     Impl();
     ~Impl();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "world_fixture.h"
 
@@ -123,4 +124,77 @@ TEST(WorldQuery, SweepShortcutsGiveBulletsOwnAnswersBitForBit) {
     }
     EXPECT_GT(hits, 100) << "the sweeps meet the land and the rock often enough to tell";
     EXPECT_LT(hits, 380);
+}
+
+// A moving camera sweeps a little further on each frame: the fixed colliders near its way are
+// kept between frames. Gliding past and through rock (one of them moved on the way, a zone
+// moved every frame beside it), every answer must still be Bullet's own for the whole world.
+TEST(WorldQuery, AGlidingSweepAmongRockGetsBulletsOwnAnswersBitForBit) {
+    const struct {
+        glm::vec3 at, half;
+    } rocks[] = {{{6, 0, 0}, {1, 2, 1}}, {{-4, 1, 5}, {0.5f, 3, 2}}, {{0, -1, -7}, {4, 0.5f, 0.5f}}, {{12, 0, 9}, {2, 2, 2}}};
+    PhysicsWorld fast, full;
+    std::vector<ColliderId> fastRocks, fullRocks;
+    for (PhysicsWorld* w : {&fast, &full}) {
+        w->createTerrain({9, 9, 5.0f, {-20, -3, -20}, std::vector<float>(81, 0.0f)});
+        for (const auto& r : rocks) {
+            ColliderSettings rock;
+            rock.shape = Shape::box(r.half);
+            rock.pose = at(r.at.x, r.at.y, r.at.z);
+            (w == &fast ? fastRocks : fullRocks).push_back(w->createCollider(rock));
+        }
+    }
+    ColliderSettings zone;
+    zone.shape = Shape::box(glm::vec3(1.0f));
+    zone.isTrigger = true;
+    const ColliderId fastZone = fast.createCollider(zone);
+    full.useSweepShortcuts(false);
+    int hits = 0, clear = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        const float a = static_cast<float>(frame) * 0.012f;
+        // A pivot circling the rock field, its eye swinging round and up and down behind it.
+        const glm::vec3 pivot(9.0f * std::cos(a), 0.5f + std::sin(a * 3.0f), 9.0f * std::sin(a));
+        const glm::vec3 eye = pivot + glm::vec3(5.0f * std::cos(a * 2.3f), 1.5f * std::sin(a * 1.7f), 5.0f * std::sin(a * 2.3f));
+        fast.setColliderPose(fastZone, at(eye.x, eye.y, eye.z));  // never met by a sweep
+        if (frame == 300)  // the first rock moves onto the camera's way
+            for (auto [w, id] : {std::pair{&fast, fastRocks[0]}, std::pair{&full, fullRocks[0]}})
+                w->setColliderPose(id, at(pivot.x, pivot.y, pivot.z + 3.0f));
+        const float expected = full.sphereCast(pivot, eye, 0.3f);
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        EXPECT_EQ(fast.sphereCast(pivot, eye, 0.3f), expected);
+        (expected < 1.0f ? hits : clear) += 1;
+    }
+    EXPECT_GT(hits, 60) << "the way meets rock often enough to tell";
+    EXPECT_GT(clear, 60);
+}
+
+// Only what a sweep can meet moves the fixed world's count: a zone or a trigger riding on a
+// machine is placed every step, and counting those would throw every kept answer away.
+TEST_F(WorldTest, OnlySolidsWithoutABodyAndTheLandMoveTheFixedWorld) {
+    const ColliderId wall = collider({}, Shape::box({0.5f, 5, 5}), at(5, 0, 20), false);
+    const ColliderId area = zone(at(2, 0, 0));
+    auto [machine, hull] = kinematicBox(at(0, 0, 0));
+    (void)hull;
+    const ColliderId sensor = collider(machine, Shape::box(glm::vec3(1.0f)), at(0, 1, 0), true);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    } cases[] = {
+        {"zone placed", [&] { world.setColliderPose(area, at(3, 0, 0)); }, false},
+        {"zone off and on", [&] { world.setEnabled(area, false), world.setEnabled(area, true); }, false},
+        {"machine's trigger placed", [&] { world.setColliderPose(sensor, at(0, 2, 0)); }, false},
+        {"machine moved", [&] { world.setBodyPose(machine, at(1, 0, 0), true), world.step(); }, false},
+        {"wall placed", [&] { world.setColliderPose(wall, at(5, 0, 0)); }, true},
+        {"wall off", [&] { world.setEnabled(wall, false); }, true},
+        {"wall on", [&] { world.setEnabled(wall, true); }, true},
+        {"zone made solid", [&] { world.setTrigger(area, false); }, true},
+        {"land made", [&] { world.createTerrain({3, 3, 10.0f, {-10, -3, -10}, std::vector<float>(9, 0.0f)}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = world.fixedGeneration();
+        c.change();
+        EXPECT_EQ(world.fixedGeneration() != before, c.moves);
+    }
 }

@@ -69,10 +69,21 @@ std::string pathText(const PathStep* step) {
     return out;
 }
 
+// Whether a value below `v` (at `depth`) lies deeper than `limit`: a plain walk that goes no
+// deeper than the limit, so even a file nested 10 000 deep keeps the stack short.
+bool deeperThan(const json& v, int depth, int limit) {
+    if (depth > limit) return true;
+    if (!v.is_structured()) return false;
+    for (const json& child : v)
+        if (deeperThan(child, depth + 1, limit)) return true;
+    return false;
+}
+
 // How deep `doc` nests, measured without recursion so that a file nested 10 000 deep is
 // told apart before anything recursive reads it; fills `where` with the names on the way
 // down to the first value past the limit.
 bool nestsTooDeep(const json& doc, int limit, std::string& where) {
+    if (!deeperThan(doc, 0, limit)) return false;
     struct Step {
         const json* value;
         int depth;
@@ -165,27 +176,29 @@ std::string checkFile(const json& doc, const std::vector<const json*>& entries) 
     return {};
 }
 
-// Whether any string of `v` starts with '$' (a param of the prefab).
-bool mentionsParams(const json& v) {
-    if (v.is_string()) return !v.get_ref<const std::string&>().empty() && v.get_ref<const std::string&>()[0] == '$';
-    if (!v.is_structured()) return false;
-    for (const json& child : v)
-        if (mentionsParams(child)) return true;
-    return false;
-}
+// What a prefab file's strings tell: whether any is a param ("$..."), and the first that spells
+// where the scene puts a level ("Levels/Level_15/Crane", which breaks the moment the level is
+// laid out elsewhere), with its object path. Returns true once both are known.
+struct FileStrings {
+    bool mentionsParams = false;
+    bool spellsLevelPath = false;
+    std::string levelPathObject, levelPath;
+};
 
-// A prefab never spells where the scene puts a level: "Levels/Level_15/Crane" breaks the
-// moment the level is laid out elsewhere. Returns the first such string with its object path.
-bool findScenePathOfALevel(const json& v, const PathStep* where, std::string& path, std::string& found) {
+bool scanStrings(const json& v, const PathStep* where, FileStrings& out) {
     if (v.is_string()) {
-        if (v.get_ref<const std::string&>().rfind(kScenePathOfALevel, 0) != 0) return false;
-        path = pathText(where);
-        found = v.get<std::string>();
-        return true;
+        const std::string& text = v.get_ref<const std::string&>();
+        if (!text.empty() && text[0] == '$') out.mentionsParams = true;
+        if (!out.spellsLevelPath && text.rfind(kScenePathOfALevel, 0) == 0) {
+            out.spellsLevelPath = true;
+            out.levelPathObject = pathText(where);
+            out.levelPath = text;
+        }
+        return out.mentionsParams && out.spellsLevelPath;
     }
     if (v.is_array()) {
         for (const json& e : v)
-            if (findScenePathOfALevel(e, where, path, found)) return true;
+            if (scanStrings(e, where, out)) return true;
         return false;
     }
     if (!v.is_object()) return false;
@@ -196,8 +209,8 @@ bool findScenePathOfALevel(const json& v, const PathStep* where, std::string& pa
         here = &named;
     }
     const PathStep overridden{here, "override", true};
-    for (auto& [key, value] : v.items())
-        if (findScenePathOfALevel(value, key == "override" ? &overridden : here, path, found)) return true;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (scanStrings(it.value(), it.key() == "override" ? &overridden : here, out)) return true;
     return false;
 }
 
@@ -693,8 +706,11 @@ const SceneLoader::PrefabFile& SceneLoader::prefabFacts(const fs::path& file,
     facts.parsed = parsed;
     facts.fault = checkFile(*parsed, {parsed.get()});
     if (!facts.fault.empty()) return facts;  // nothing else may walk a file that fails its check
-    findScenePathOfALevel(*parsed, nullptr, facts.levelPathObject, facts.levelPath);
-    facts.mentionsParams = mentionsParams(*parsed);
+    FileStrings strings;
+    scanStrings(*parsed, nullptr, strings);
+    facts.mentionsParams = strings.mentionsParams;
+    facts.levelPathObject = std::move(strings.levelPathObject);
+    facts.levelPath = std::move(strings.levelPath);
     return facts;
 }
 

@@ -86,12 +86,19 @@ struct PhysicsSystem::Node {
     std::uint64_t version = 0;
 };
 
-// What a static collider's place and shape in the world were made from, packed into one
-// array in the order of the records, so the check of an unchanged collider streams through
-// memory: its own local pose, centre and trigger flag, its parent's node version and the
-// numbers its shape is made from. Beside it only the collider and its transform are read.
+// What a collider's place and shape in the world were made from, packed into one array in
+// the order of the records, so the check of an unchanged collider streams through memory: its
+// own local pose, centre and trigger flag, its parent's node version and the numbers its shape
+// is made from. Beside it only the collider and its transform are read (and, for a collider on
+// a body, its record: the chain up to the body and the body's scale).
 struct PhysicsSystem::Watch {
     enum Type : std::uint8_t { kBox, kSphere, kCapsule, kMesh };
+    enum Check : std::uint8_t {
+        kFull,    // synced in full every step
+        kOff,     // switched off (or gone): nothing to do until the scene's structure moves
+        kStatic,  // a static collider in the world with a keyed shape
+        kPart,    // the same, on a body: its place relative to the body is checked
+    };
     const Transform* transform = nullptr;
     const Collider* collider = nullptr;
     LocalPose pose;
@@ -102,7 +109,8 @@ struct PhysicsSystem::Watch {
     std::uint32_t shape[3] = {0, 0, 0};
     Type type = kBox;
     bool trigger = false;
-    bool steady = false;  // the check applies: a static collider in the world with a keyed shape
+    bool ownPose = true;  // on a body: whether the own local pose is part of the place
+    Check check = kFull;
 };
 
 // What a mesh collider's shape follows, beside its watch: the renderer (the same while the
@@ -173,8 +181,6 @@ Chain chain(const Object& o, const Object* stop = nullptr) {
     }
     return c;
 }
-
-Pose objectPose(const Object& o) { return {o.transform().position(), o.transform().rotation()}; }
 
 // An object's scale in the world, axis by axis, as `chain` gives it, without the matrices.
 glm::vec3 worldScale(const Object& o) {
@@ -258,7 +264,7 @@ void PhysicsSystem::drop(ColliderRec& r) {
         byId_[r.id.value] = nullptr;
     }
     colliderOf_.erase(r.c);
-    watches_[r.slot].steady = false;
+    watches_[r.slot].check = Watch::kOff;
     r.dead = true;
     dropped_ = true;
 }
@@ -290,7 +296,11 @@ void PhysicsSystem::remove(RigidBody& rb) {
 void PhysicsSystem::applySettings(RigidBody& rb) {
     auto it = bodyOf_.find(&rb);
     if (it == bodyOf_.end() || !it->second->id) return;
-    BodyRec& r = *it->second;
+    applySettings(*it->second);
+}
+
+void PhysicsSystem::applySettings(BodyRec& r) {
+    const RigidBody& rb = *r.rb;
     if (rb.isKinematic != r.kinematic) world().setKinematic(r.id, r.kinematic = rb.isKinematic);
     if (rb.useGravity != r.gravity) world().setUseGravity(r.id, r.gravity = rb.useGravity);
     if (rb.mass != r.mass) world().setMass(r.id, r.mass = rb.mass);
@@ -347,8 +357,14 @@ void PhysicsSystem::sync() {
         dropped_ = false;
     }
 
-    bodyAt_.clear();
     for (auto& r : bodies_) syncBody(*r);
+    // Which objects carry a body in the world: the same until a body enters or leaves it.
+    if (bodyAtGeneration_ != bodiesGeneration_) {
+        bodyAtGeneration_ = bodiesGeneration_;
+        bodyAt_.clear();
+        for (auto& r : bodies_)
+            if (r->id) bodyAt_[&r->rb->object()] = r.get();
+    }
     // Colliders look their body up again only when the set of bodies in the world changed
     // (or, each on its own, when its scene's hierarchy did).
     const bool ownersMoved = bodiesGeneration_ != ownersGeneration_;
@@ -368,9 +384,10 @@ void PhysicsSystem::sync() {
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const Watch& next = watches_[i + kAhead];
-            if (next.steady) prefetch(next);
+            if (next.check >= Watch::kStatic) prefetch(next);
         }
-        if (watches_[i].steady && unchanged(i)) continue;
+        const Watch::Check check = watches_[i].check;
+        if (check == Watch::kOff || (check != Watch::kFull && unchanged(i))) continue;
         syncCollider(*colliders_[i], false);
     }
 }
@@ -421,15 +438,24 @@ std::uint32_t PhysicsSystem::nodeFor(const Object& o) {
 
 // Whether syncCollider would find nothing to do for watches_[i]: the same local pose, centre
 // and flag, the chain above unchanged, and the same numbers for the shape (so the same key at
-// the same scale).
+// the same scale). Above a static collider is its parent's node; above a collider on a body,
+// the rest of its chain up to the body and the body's scale, as its record saw them.
 bool PhysicsSystem::unchanged(size_t i) const {
     const Watch& w = watches_[i];
     const Transform& t = *w.transform;
     const Collider& c = *w.collider;
-    std::uint64_t apart = bitsApart(t.localPosition, w.pose.position) | bitsApart(t.localRotation, w.pose.rotation) |
-                          bitsApart(t.localScale, w.pose.scale) | bitsApart(c.center, w.center);
-    apart |= static_cast<std::uint64_t>(c.isTrigger != w.trigger);
-    apart |= static_cast<std::uint64_t>(w.node != kNoNode && nodes_[w.node].version != w.nodeVersion);
+    std::uint64_t apart = bitsApart(c.center, w.center) | static_cast<std::uint64_t>(c.isTrigger != w.trigger);
+    if (w.check == Watch::kStatic || w.ownPose)
+        apart |= bitsApart(t.localPosition, w.pose.position) | bitsApart(t.localRotation, w.pose.rotation) |
+                 bitsApart(t.localScale, w.pose.scale);
+    if (w.check == Watch::kStatic) {
+        apart |= static_cast<std::uint64_t>(w.node != kNoNode && nodes_[w.node].version != w.nodeVersion);
+    } else {
+        const ColliderRec& r = *colliders_[i];
+        apart |= bitsApart(r.owner->scale, r.ownerScaleSeen);
+        for (size_t k = 1; k < r.chainObjects.size(); ++k)
+            apart |= bitsApart(localPoseOf(*r.chainObjects[k]), r.chainSeen[k]);
+    }
     switch (w.type) {
         case Watch::kBox: apart |= bitsApart(static_cast<const BoxCollider&>(c).size, w.shape); break;
         case Watch::kSphere: apart |= bitsApart(static_cast<const SphereCollider&>(c).radius, w.shape[0]); break;
@@ -459,33 +485,39 @@ bool PhysicsSystem::unchanged(size_t i) const {
 }
 
 // After a full sync of the record: what the next steps check it by, when the check applies
-// (a static collider in the world whose inputs and key hold no NaN, which never compares equal).
+// (a collider in the world whose inputs and key hold no NaN, which never compares equal).
 void PhysicsSystem::watch(const ColliderRec& r) {
     Watch& w = watches_[r.slot];
     const Collider& c = *r.c;
     const Object& o = c.object();
     const Transform& t = o.transform();
-    w.steady = r.id && r.enabled && r.resolved && !r.owner && r.keyed && isNumber(t.localPosition) &&
-               isNumber(t.localRotation) && isNumber(t.localScale) && isNumber(c.center) &&
-               isNumber(r.shapeKey.a) && isNumber(r.shapeKey.b);
-    if (!w.steady) return;
+    bool steady = r.id && r.enabled && r.resolved && r.keyed && isNumber(t.localPosition) &&
+                  isNumber(t.localRotation) && isNumber(t.localScale) && isNumber(c.center) &&
+                  isNumber(r.shapeKey.a) && isNumber(r.shapeKey.b);
+    if (steady && r.owner) {  // the rest of the chain and the body's scale, as the record compares them
+        steady = isNumber(r.ownerScaleSeen);
+        for (const LocalPose& seen : r.chainSeen)
+            steady = steady && isNumber(seen.position) && isNumber(seen.rotation) && isNumber(seen.scale);
+    }
+    w.check = Watch::kFull;
+    if (!steady) return;
     const std::type_info& type = typeid(c);
     if (type == typeid(BoxCollider)) {
         const glm::vec3& size = static_cast<const BoxCollider&>(c).size;
         w.type = Watch::kBox;
-        w.steady = isNumber(size);
+        steady = isNumber(size);
         w.shape[0] = bitsOf(size.x);
         w.shape[1] = bitsOf(size.y);
         w.shape[2] = bitsOf(size.z);
     } else if (type == typeid(SphereCollider)) {
         const float radius = static_cast<const SphereCollider&>(c).radius;
         w.type = Watch::kSphere;
-        w.steady = radius == radius;
+        steady = radius == radius;
         w.shape[0] = bitsOf(radius);
     } else if (type == typeid(CapsuleCollider)) {
         const auto& capsule = static_cast<const CapsuleCollider&>(c);
         w.type = Watch::kCapsule;
-        w.steady = capsule.radius == capsule.radius && capsule.height == capsule.height;
+        steady = capsule.radius == capsule.radius && capsule.height == capsule.height;
         w.shape[0] = bitsOf(capsule.radius);
         w.shape[1] = bitsOf(capsule.height);
         w.shape[2] = static_cast<std::uint32_t>(capsule.direction);
@@ -496,21 +528,24 @@ void PhysicsSystem::watch(const ColliderRec& r) {
         const glm::vec3 size = MeshCollider::followedSize(mesh.size, seen.renderer ? &seen.renderer->size : nullptr);
         const std::string& name = MeshCollider::followedName(mesh.mesh, seen.renderer ? &seen.renderer->mesh : nullptr);
         w.type = Watch::kMesh;
-        w.steady = isNumber(size) && name.size() <= sizeof seen.name;
+        steady = isNumber(size) && name.size() <= sizeof seen.name;
         seen.size[0] = bitsOf(size.x);
         seen.size[1] = bitsOf(size.y);
         seen.size[2] = bitsOf(size.z);
         seen.nameLength = static_cast<std::uint8_t>(std::min(name.size(), sizeof seen.name));
         std::copy_n(name.begin(), seen.nameLength, seen.name);
     } else {
-        w.steady = false;  // a collider of another kind is synced in full every step
+        steady = false;  // a collider of another kind is synced in full every step
     }
-    if (!w.steady) return;
+    if (!steady) return;
+    w.check = r.owner ? Watch::kPart : Watch::kStatic;
     w.transform = &t;
     w.collider = &c;
     w.pose = localPoseOf(o);
     w.center = c.center;
     w.trigger = c.isTrigger;
+    // On a body, the collider's own place counts only when it is not the body's object.
+    w.ownPose = !r.chainObjects.empty();
     w.node = r.node;
     w.nodeVersion = r.node == kNoNode ? 0 : nodes_[r.node].version;
 }
@@ -527,7 +562,8 @@ void PhysicsSystem::syncBody(BodyRec& r) {
         return;
     }
     Object& o = rb.object();
-    const Pose pose = objectPose(o);
+    Pose pose;
+    o.transform().worldPose(pose.position, pose.rotation);
     if (!r.id) {
         r.mass = rb.mass;
         r.kinematic = rb.isKinematic;
@@ -541,7 +577,7 @@ void PhysicsSystem::syncBody(BodyRec& r) {
         world().setAngularVelocity(r.id, rb.pendingAngular_);
         rb.pendingVelocity_ = rb.pendingAngular_ = glm::vec3(0.0f);
     } else {
-        applySettings(rb);
+        applySettings(r);
         // Kinematic bodies sweep to their Transform (pushing what is in the way); a dynamic
         // body whose Transform game code moved jumps there.
         if (!(pose == r.lastPose)) world().setBodyPose(r.id, pose, r.teleport || !r.kinematic);
@@ -554,7 +590,6 @@ void PhysicsSystem::syncBody(BodyRec& r) {
     r.teleport = false;
     r.scale = worldScale(o);
     r.awakeBeforeStep = world().bodyAwake(r.id);
-    bodyAt_[&o] = &r;
 }
 
 bool PhysicsSystem::chainUnchanged(const ColliderRec& r) const {
@@ -590,7 +625,8 @@ void PhysicsSystem::syncCollider(ColliderRec& r, bool hierarchyMoved) {
             if (r.id && r.enabled) world().setEnabled(r.id, false);
             r.enabled = false;
             r.resolved = false;
-            watches_[r.slot].steady = false;
+            // Switched on again only with the structure: until then every step ends here.
+            watches_[r.slot].check = Watch::kOff;
             return;
         }
     } else if (!r.enabled) {
@@ -673,17 +709,11 @@ void PhysicsSystem::writeBack() {
         if (!world().bodyAwake(r->id) && !r->awakeBeforeStep) continue;  // asleep: where it was
         awake_.push_back(r.get());
         const Pose p = world().bodyPose(r->id);
-        Transform& t = r->rb->object().transform();
-        if (const Transform* parent = t.parent()) {
-            t.localPosition = glm::vec3(glm::inverse(parent->worldMatrix()) * glm::vec4(p.position, 1.0f));
-            t.localRotation = glm::normalize(glm::inverse(parent->rotation()) * p.rotation);
-        } else {
-            t.localPosition = p.position;
-            t.localRotation = p.rotation;
-        }
+        // The parent's inverse world matrix is kept while the parent holds still.
+        r->rb->object().transform().setWorldPose(p.position, p.rotation);
     }
     // Read back after all writes, so a body under another body sees its parent's new pose.
-    for (BodyRec* r : awake_) r->lastPose = objectPose(r->rb->object());
+    for (BodyRec* r : awake_) r->rb->object().transform().worldPose(r->lastPose.position, r->lastPose.rotation);
 }
 
 void PhysicsSystem::deliver(const physics::StepReports& reports) {

@@ -77,6 +77,7 @@ private:
     void reset();
     void drop(ColliderRec& r);  // out of the world and the look-ups; swept at the next sync
     void syncBody(BodyRec& r);
+    void applySettings(BodyRec& r);
     void syncCollider(ColliderRec& r, bool hierarchyMoved);
     void resolveOwner(ColliderRec& r);
     bool chainUnchanged(const ColliderRec& r) const;
@@ -101,7 +102,8 @@ private:
     std::uint64_t nodeVersions_ = 0;  // the last version a node took
     std::unordered_map<const RigidBody*, BodyRec*> bodyOf_;
     std::unordered_map<const Collider*, ColliderRec*> colliderOf_;
-    std::unordered_map<const Object*, BodyRec*> bodyAt_;  // objects with a live body, per sync
+    std::unordered_map<const Object*, BodyRec*> bodyAt_;  // objects with a body in the world
+    unsigned long bodyAtGeneration_ = ~0ul;               // the bodies' generation bodyAt_ was made at
     std::vector<ColliderRec*> byId_;                      // world collider id -> record
     std::vector<BodyRec*> awake_;                         // written back this step
     physics::Shape scratch_;                              // reused by every collider's sync

@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/object.h"
+#include "platform/core/same_bits.h"
 #include "platform/core/scene.h"
 #include "platform/media/mesh_renderer.h"
 #include "platform/physics/collider.h"
@@ -602,18 +603,28 @@ bool PhysicsSystem::chainUnchanged(const ColliderRec& r) const {
 
 void PhysicsSystem::resolveOwner(ColliderRec& r) {
     Object& o = r.c->object();
-    r.owner = nullptr;
-    r.bodyObject = nullptr;
-    for (Object* p = &o; p && !r.owner; p = p->parent())
+    BodyRec* owner = nullptr;
+    Object* bodyObject = nullptr;
+    for (Object* p = &o; p && !owner; p = p->parent())
         if (auto it = bodyAt_.find(p); it != bodyAt_.end()) {
-            r.owner = it->second;
-            r.bodyObject = p;
+            owner = it->second;
+            bodyObject = p;
         }
-    r.chainObjects.clear();
-    for (const Object* p = &o; p && p != r.bodyObject; p = p->parent()) r.chainObjects.push_back(p);
+    // The same body and the same objects up to it: the pose worked out along that chain holds
+    // for as long as their poses do (the next check compares them).
+    bool same = r.resolved && owner == r.owner && bodyObject == r.bodyObject;
+    size_t n = 0;
+    for (const Object* p = &o; same && p && p != bodyObject; p = p->parent(), ++n)
+        same = n < r.chainObjects.size() && r.chainObjects[n] == p;
+    if (!same || n != r.chainObjects.size()) {
+        r.owner = owner;
+        r.bodyObject = bodyObject;
+        r.chainObjects.clear();
+        for (const Object* p = &o; p && p != bodyObject; p = p->parent()) r.chainObjects.push_back(p);
+        r.resolved = false;  // the pose must be computed again along the new chain
+    }
     // A static collider's chain runs to the root: what is above its own object is its parent's node.
     r.node = !r.owner && o.parent() ? nodeFor(*o.parent()) : kNoNode;
-    r.resolved = false;  // the pose must be computed again along the new chain
 }
 
 void PhysicsSystem::syncCollider(ColliderRec& r, bool hierarchyMoved) {
@@ -638,18 +649,21 @@ void PhysicsSystem::syncCollider(ColliderRec& r, bool hierarchyMoved) {
     const BodyId body = r.owner ? r.owner->id : BodyId{};
     if (!chainUnchanged(r)) {
         const Chain in = chain(o, r.bodyObject);  // to the body's object, or to the world
+        const Pose had = r.pose;
         r.pose = {glm::vec3(in.matrix * glm::vec4(c.center, 1.0f)), in.rotation};
         r.scale = in.scale;
         if (r.owner) {  // the body's pose carries no scale: apply the body object's own here
             r.pose.position *= r.owner->scale;
             r.scale *= r.owner->scale;
         }
+        // The same pose bit for bit as the world has (a part moved and back, a chain looked up
+        // again after the structure moved): nothing to tell the world.
+        r.poseDirty = !r.id || !sameBits(r.pose, had);
         r.chainSeen.clear();
         for (const Object* p : r.chainObjects) r.chainSeen.push_back(localPoseOf(*p));
         r.centerSeen = c.center;
         r.ownerScaleSeen = r.owner ? r.owner->scale : glm::vec3(1.0f);
         r.resolved = true;
-        r.poseDirty = true;
     }
     // Equal keys mean the shape the world has is the one the collider would write now.
     ShapeKey key;

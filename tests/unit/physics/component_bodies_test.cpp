@@ -379,3 +379,75 @@ TEST(PhysicsComponents, AZoneMadeSolidInPlayEndsItsPairAtTheNextStep) {
     world.frames(3);
     EXPECT_EQ(count(log, "Zone exit Probe"), 1u);
 }
+
+// An unchanged collider on a body is checked by its own inputs, the rest of its chain up to the
+// body and the body's scale; a collider looked up again after the scene's structure moved keeps
+// its pose while its chain is the same. Each change must still reach Bullet at the next step.
+TEST(PhysicsComponents, AColliderOnABodyMovedAnywhereUpToItsBodyReachesTheWorldAtTheNextStep) {
+    struct Objects {
+        Object* crane;  // a kinematic body at the origin, its own zone centred at x -3
+        Object* arm;
+        Object* hook;   // on the arm, at x -3; the probe is at x 3
+        Object* jib;    // on the crane, at x 6
+        Object* lamp;   // off at first: switching it on moves the scene's structure
+        Object* zone;   // a static zone at x -3, above the rest, a probe of its own at x 3
+    };
+    struct Case {
+        const char* name;
+        void (*move)(const Objects&);
+        size_t hook, crane, zone;  // enters of each collider on a probe
+    };
+    const Case cases[] = {
+        {"the hook's own x", [](const Objects& o) { o.hook->transform().localPosition.x = 3; }, 1, 0, 0},
+        {"the hook's centre", [](const Objects& o) { o.hook->getComponent<BoxCollider>()->center.x = 6; }, 1, 0, 0},
+        {"the hook's size", [](const Objects& o) { o.hook->getComponent<BoxCollider>()->size.x = 12; }, 1, 0, 0},
+        {"the arm's x", [](const Objects& o) { o.arm->transform().localPosition.x = 6; }, 1, 0, 0},
+        {"the crane mirrored", [](const Objects& o) { o.crane->transform().localScale.x = -1; }, 1, 1, 0},
+        {"the crane's own centre", [](const Objects& o) { o.crane->getComponent<BoxCollider>()->center.x = 3; }, 0, 1, 0},
+        {"the hook hung on the jib", [](const Objects& o) { o.hook->setParent(o.jib); }, 1, 0, 0},
+        {"the hook and the zone moved as a lamp comes on",
+         [](const Objects& o) {
+             o.hook->transform().localPosition.x = 3;
+             o.zone->transform().localPosition.x = 3;
+             o.lamp->setActive(true);
+         },
+         1, 0, 1},
+        {"nothing moved as a lamp comes on", [](const Objects& o) { o.lamp->setActive(true); }, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        Objects o{};
+        TestWorld world([&](Scene& s) {
+            o.crane = &s.createObject("Crane");
+            o.crane->addComponent<RigidBody>().isKinematic = true;
+            addCollider(*o.crane, true).center = {-3, 0, 0};
+            o.arm = &s.createObject("Arm", o.crane);
+            o.hook = &s.createObject("Hook", o.arm);
+            o.hook->transform().localPosition = {-3, 0, 0};
+            addCollider(*o.hook, true);
+            o.jib = &s.createObject("Jib", o.crane);
+            o.jib->transform().localPosition = {6, 0, 0};
+            o.lamp = &s.createObject("Lamp");
+            addCollider(*o.lamp, true).center = {0, 40, 0};
+            o.lamp->setActive(false);
+            o.zone = &s.createObject("Zone");
+            o.zone->transform().localPosition = {-3, 10, 0};
+            addCollider(*o.zone, true);
+            for (Object* hearer : {o.crane, o.hook, o.zone}) hearer->addComponent<ReportRecorder>(log);
+            for (float y : {0.0f, 10.0f}) {
+                Object& probe = s.createObject("Probe");
+                probe.transform().localPosition = {3, y, 0};
+                probe.addComponent<RigidBody>().isKinematic = true;
+                addCollider<SphereCollider>(probe, false).radius = 0.1f;
+            }
+        });
+        world.frames(3);
+        ASSERT_TRUE(log.empty()) << "everything starts away from the probe";
+        c.move(o);
+        world.frames(3);
+        EXPECT_EQ(count(log, "Hook enter Probe"), c.hook);
+        EXPECT_EQ(count(log, "Crane enter Probe"), c.hook + c.crane);  // the body's object hears its parts too
+        EXPECT_EQ(count(log, "Zone enter Probe"), c.zone);
+    }
+}

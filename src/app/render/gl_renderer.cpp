@@ -951,9 +951,11 @@ void GlRenderer::drawParticles(const FrameDesc& frame, const glm::mat4& viewProj
     setFrameUniforms(particleProgram_, frame);
     setVec3(particleProgram_, "uRight", {v[0][0], v[1][0], v[2][0]});
     setVec3(particleProgram_, "uUp", {v[0][1], v[1][1], v[2][1]});
-    // The projection's depth terms turn a depth back into metres from the eye.
+    // The projection's depth terms turn a depth back into metres from the eye; its height term
+    // gives the share of the screen a puff spans.
     const glm::mat4& p = frame.camera.projection;
-    setVec3(particleProgram_, "uSoft", {soft ? 1.0f : 0.0f, p[3][2], p[2][2]});
+    const float terms[4] = {soft ? 1.0f : 0.0f, p[3][2], p[2][2], p[1][1]};
+    gl::Uniform4fv(at(particleProgram_, "uSoft"), 1, terms);
     gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);
     gl::BlendEquation(GL_FUNC_ADD);

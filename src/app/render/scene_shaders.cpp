@@ -307,56 +307,68 @@ void main() {
 }
 )";
 
-const char* const kParticleVertex = R"(
-layout(location = 0) in vec4 aCentreSize;
-layout(location = 1) in vec4 aColour;
-layout(location = 2) in vec4 aExtra;  // spin (radians), glow (0 lit smoke .. 1 fire), seed, unused
+// Puffs are small against the light and the fog, so each is lit, fogged and tone mapped once
+// a corner: the pixels only shape it, soften it against the scene and blend it.
+const char* const kParticleVertex = "layout(location = 0) in vec4 aCentreSize;\nlayout(location = 1) in vec4 "
+                                    "aColour;\nlayout(location = 2) in vec4 aExtra;\n" TW_LIGHTING R"(
+// aExtra: spin (radians), glow (0 lit smoke .. 1 fire), seed, unused
 uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
+// x: 1 with the scene's depth to read, 0 without; y, z: the projection's depth terms; w: its height term
+uniform vec4 uSoft;
 out vec2 vCorner;
 out vec2 vUv;
 out vec4 vColour;
-out vec3 vWorld;
-out float vGlow;
-out float vSize;
+out float vEye;
+flat out float vSoftness;
 void main() {
     vec2 corners[4] = vec2[4](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(-1.0, 1.0), vec2(1.0, 1.0));
     vec2 c = corners[gl_VertexID];
     vCorner = c;
     float s = sin(aExtra.x), k = cos(aExtra.x);
     vUv = vec2(c.x * k - c.y * s, c.x * s + c.y * k) * 0.35 + aExtra.z;
-    vColour = aColour;
-    vGlow = aExtra.y;
-    vSize = aCentreSize.w;
     vec3 world = aCentreSize.xyz + (uRight * c.x + uUp * c.y) * (aCentreSize.w * 0.5);
-    vWorld = world;
     gl_Position = uViewProj * vec4(world, 1.0);
+    // A puff that spans more than half the screen's height (the camera inside the cloud) fades
+    // out, and is gone before it covers the whole view: one such puff would cost as much as the
+    // rest of the scene, and would show the near plane's cut through it.
+    vec4 centre = uViewProj * vec4(aCentreSize.xyz, 1.0);
+    float span = 0.5 * aCentreSize.w * abs(uSoft.w) / max(centre.w, 1e-4);
+    float near = 1.0 - smoothstep(0.5, 1.0, centre.w > 0.0 ? span : 2.0);
+    if (near <= 0.0) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);  // nothing left to draw: off the far plane
+    vec3 albedo = toLinear(aColour.rgb);
+    vec3 lit = albedo * (skyLight(vec3(0.0, 1.0, 0.0)) + uSun * 0.6);
+    vColour = vec4(finish(mix(lit, albedo * vec3(3.0, 2.2, 1.6), aExtra.y), world), aColour.a * near);
+    vEye = gl_Position.w > 0.0 ? uSoft.y / (gl_Position.z / gl_Position.w + uSoft.z) : 0.0;
+    vSoftness = 1.0 / max(aCentreSize.w * 0.35, 0.05);
 }
 )";
 
-// Soft, lit puffs: a round falloff broken up by the dirt layer's noise, lit by sky and sun,
-// and faded where they meet the scene's surfaces (read from the scene's depth), so a puff
-// never shows a hard line where it cuts into the ground or a machine.
-const char* const kParticleFragment =
-    "in vec2 vCorner;\nin vec2 vUv;\nin vec4 vColour;\nin vec3 vWorld;\nin float vGlow;\nin float vSize;\nout vec4 "
-    "fragColour;\n" TW_LIGHTING TW_DETAIL R"(
+// Soft puffs: a round falloff broken up by the dirt layer's noise, faded where they meet the
+// scene's surfaces (read from the scene's depth), so a puff never shows a hard line where it
+// cuts into the ground or a machine.
+const char* const kParticleFragment = R"(
+in vec2 vCorner;
+in vec2 vUv;
+in vec4 vColour;
+in float vEye;
+flat in float vSoftness;
+uniform highp sampler2DArray uDetail;
 uniform highp sampler2D uSceneDepth;
-uniform vec3 uSoft;  // x: 1 with the scene's depth to read, 0 without; y, z: the projection's depth terms
-float eyeDistance(float depth) { return uSoft.y / ((depth * 2.0 - 1.0) + uSoft.z); }
+uniform vec4 uSoft;
+out vec4 fragColour;
 void main() {
     float r = length(vCorner);
     float puff = texture(uDetail, vec3(vUv, 2.0)).a;
     float a = vColour.a * (1.0 - smoothstep(0.35, 1.0, r + (puff - 0.5) * 0.5));
-    if (uSoft.x > 0.5) {
-        float scene = eyeDistance(texelFetch(uSceneDepth, ivec2(gl_FragCoord.xy), 0).r);
-        a *= clamp((scene - eyeDistance(gl_FragCoord.z)) / max(vSize * 0.35, 0.05), 0.0, 1.0);
-    }
     if (a < 0.004) discard;
-    vec3 albedo = toLinear(vColour.rgb);
-    vec3 lit = albedo * (skyLight(vec3(0.0, 1.0, 0.0)) + uSun * 0.6);
-    vec3 c = mix(lit, albedo * vec3(3.0, 2.2, 1.6), vGlow);
-    fragColour = vec4(finish(c, vWorld), a);
+    if (uSoft.x > 0.5) {
+        float scene = uSoft.y / ((texelFetch(uSceneDepth, ivec2(gl_FragCoord.xy), 0).r * 2.0 - 1.0) + uSoft.z);
+        a *= clamp((scene - vEye) * vSoftness, 0.0, 1.0);
+        if (a < 0.004) discard;
+    }
+    fragColour = vec4(vColour.rgb, a);
 }
 )";
 

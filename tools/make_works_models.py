@@ -4,7 +4,7 @@ the grab crane's clamshell, into content/prefabs/models/: level 17's wall formwo
 level 18's skip stand and the bridge frame the rods hang from, and the grab on level 14's crane.
 Each level keeps its objects, colliders and the names its components look up; only "Model"
 children come from these files. Run it, then scripts/format-content."""
-import math, os, sys
+import json, math, os, sys
 sys.path.insert(0, os.path.dirname(__file__))
 from model_parts import *
 
@@ -20,6 +20,14 @@ HAZARD = [0.95, 0.75, 0.1, 1]
 COLUMN = [0.36, 0.42, 0.5, 1]
 GRAB_YELLOW = [0.95, 0.7, 0.1, 1]
 BLACK_BAND = [0.08, 0.08, 0.09, 1]
+SLEEPER = [0.4, 0.28, 0.18, 1]
+WATER_BLUE = [0.15, 0.4, 0.8, 1]
+RED_WHEEL = [0.8, 0.12, 0.08, 1]
+
+
+def save_prop(name, obj):
+    with open(os.path.join(os.path.dirname(__file__), "..", "content", "prefabs", "props", name + ".json"), "w") as f:
+        json.dump(obj, f, indent=1)
 
 
 def box(name, pos, size, colour, surface="paint", rot=None):
@@ -237,9 +245,45 @@ def grab():
         part("Clamshell", [0, 0, -0.15], rot=[90, 0, 0], children=up)]}
 
 
+def sleeper_stack():
+    """A stack of timber sleepers by the line (level 6), drawn about the stack's middle (1.2 ×
+    0.6 × 2.6 m): three layers of four sleepers on spacer battens."""
+    parts = []
+    y = -0.3
+    for layer in range(3):
+        if layer:
+            for k, z in enumerate((-0.9, 0.0, 0.9)):
+                parts.append(box("Batten_%d_%d" % (layer, k + 1), [0, y + 0.02, z], [1.2, 0.04, 0.1], TIMBER, "wood"))
+            y += 0.04
+        for k in range(4):
+            x = -0.45 + k * 0.3 + (0.02 if layer % 2 else -0.02)
+            parts.append(box("Sleeper_%d_%d" % (layer + 1, k + 1), [x, y + 0.08, 0], [0.26, 0.16, 2.6], SLEEPER, "wood"))
+        y += 0.16
+    return {"name": "Model", "children": parts}
+
+
+def standpipe():
+    """The water point the water truck fills at (level 13), drawn about the old pipe's middle
+    (1.5 m up): a concrete base, the riser with its valve and wheel, and an arm that reaches out
+    over the road, above the tank's top, with a short hose hanging from its end."""
+    arm_y, reach = 2.4, 2.8
+    return {"name": "Model", "children": [
+        box("Base", [0, -1.4, 0], [0.9, 0.2, 0.9], CONCRETE, "concrete"),
+        part("Riser", [0, (arm_y - 1.3) / 2, 0], mr("cylinder", [0.3, arm_y + 1.3, 0.3], WATER_BLUE, "paint")),
+        part("Valve", [0, -0.6, 0], mr("bevel", [0.42, 0.36, 0.42], DARK, "metal")),
+        part("Wheel", [-0.26, -0.6, 0], mr("cylinder", [0.36, 0.04, 0.36], RED_WHEEL, "paint"), rot=[0, 0, 90]),
+        part("Elbow", [0, arm_y, 0], mr("bevel", [0.36, 0.3, 0.36], WATER_BLUE)),
+        part("Arm", [-reach / 2, arm_y, 0], mr("cylinder", [0.2, reach, 0.2], WATER_BLUE, "paint"), rot=[0, 0, 90]),
+        part("Brace", [-0.55, arm_y - 0.45, 0], mr("box", [1.2, 0.05, 0.05], DARK, "metal"), rot=[0, 0, 37]),
+        part("Hose", [-reach + 0.1, arm_y - 0.3, 0], mr("cylinder", [0.14, 0.5, 0.14], DARK, "rubber")),
+        part("Nozzle", [-reach + 0.1, arm_y - 0.58, 0], mr("cylinder", [0.18, 0.08, 0.18], STEEL, "metal"))]}
+
+
 if __name__ == "__main__":
     save("wall_formwork", wall_formwork())
     save("footing_form", footing_form())
     save("skip_stand", skip_stand())
     save("bridge_frame", bridge_frame())
     save("grab_clamshell", grab())
+    save_prop("sleeper_stack", sleeper_stack())
+    save_prop("standpipe", standpipe())

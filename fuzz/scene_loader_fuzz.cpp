@@ -1,11 +1,13 @@
 // scene_loader_fuzz.cpp — any bytes as a scene file, and as a prefab that a scene includes
 // (beside the game's real prefabs): the load builds the scene or fails with one line
 // "file: object path: field: what is wrong"; it never crashes, hangs or overflows the stack.
+// The content files' quick JSON reader gives the library parser's document for the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 
 #include "fuzz_support.h"
+#include "platform/content/content_json.h"
 #include "platform/content/parsed_files.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
@@ -46,6 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SceneLoader loader(content);
 
     const json doc = json::parse(text, nullptr, false);
+    const json quick = parseContentJson(text);
+    if (quick.is_discarded() != doc.is_discarded())
+        fuzz::broken(doc.is_discarded() ? "the quick reader took text the library refuses"
+                                        : "the quick reader refused text the library takes");
+    // dump() tells a double from a whole number, which == does not.
+    if (!doc.is_discarded() && quick.dump() != doc.dump()) fuzz::broken("the quick reader read another document");
     if (!doc.is_discarded()) {
         std::string error;
         expectOneLine(loader.loadJson(*engine, "Fuzz", 0, doc, "fuzz.json", error), error);

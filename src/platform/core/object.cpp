@@ -35,7 +35,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
     const glm::quat worldRot = transform_.rotation();
     auto& oldList = parent_ ? parent_->children_ : scene_.roots_;
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
-    parent_ = newParent;
+    linkParent(newParent);
     (parent_ ? parent_->children_ : scene_.roots_).push_back(this);
     scene_.hierarchyChanged();
     if (keepWorldPose) {

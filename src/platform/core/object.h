@@ -81,6 +81,11 @@ public:
 
 private:
     friend class Scene;
+    // Sets the parent, and the transform's link to the parent's transform with it.
+    void linkParent(Object* p) {
+        parent_ = p;
+        transform_.parent_ = p ? &p->transform_ : nullptr;
+    }
     Scene& scene_;
     Transform transform_;
     Lifetime lifetime_;

@@ -17,7 +17,7 @@ Scene::~Scene() { unload(); }
 Object& Scene::createObject(const std::string& objectName, Object* parent) {
     objects_.push_back(std::make_unique<Object>(*this, objectName));
     Object& o = *objects_.back();
-    o.parent_ = parent;
+    o.linkParent(parent);
     (parent ? parent->children_ : roots_).push_back(&o);
     hierarchyChanged();
     if (setUp_) syncActivation(o);

@@ -39,11 +39,6 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
     return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
 }
 
-Transform* Transform::parent() const {
-    Object* p = owner_.parent();
-    return p ? &p->transform() : nullptr;
-}
-
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     if (!eulerKnown_ || !sameBits(degrees, eulerGiven_)) {
         eulerGiven_ = degrees;

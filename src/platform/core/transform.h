@@ -19,7 +19,7 @@ public:
     glm::vec3 localScale{1.0f};
 
     Object& object() const { return owner_; }
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }  // the parent object's transform, null at a root
 
     glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation); }
     void setLocalEulerAngles(const glm::vec3& degrees);
@@ -56,7 +56,9 @@ public:
     void lookAtKeepingUp(const glm::vec3& worldPoint);
 
 private:
+    friend class Object;
     Object& owner_;
+    Transform* parent_ = nullptr;  // kept by Object with its parent
     // The world matrix as last computed, and what it was computed from: this transform's
     // local pose, its parent, and the parent's matrix (by its stamp). Asking again with all of
     // them unchanged costs a few compares per level instead of a matrix product; the value is

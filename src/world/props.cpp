@@ -27,22 +27,25 @@ void KinematicT::lateUpdate() {
     if (!a || !b) return;
     Transform& ta = a->transform();
     Transform& tb = b->transform();
-    const glm::vec3 pa = ta.position();
-    const glm::vec3 pb = tb.position();
-    turn(ta, pb, turns_[0]);
-    turn(tb, pa, turns_[1]);
+    // Each half's parents are checked once for its position and its turn.
+    const Transform::WorldCache* aboveA = ta.above();
+    const Transform::WorldCache* aboveB = tb.above();
+    const glm::vec3 pa = ta.positionFrom(aboveA);
+    const glm::vec3 pb = tb.positionFrom(aboveB);
+    turn(ta, aboveA, pb, turns_[0]);
+    if (b->isDescendantOf(*a)) aboveB = tb.above();  // the first turn moved the second half's parents
+    turn(tb, aboveB, pa, turns_[1]);
 }
 
-void KinematicT::turn(Transform& half, const glm::vec3& target, Turn& last) {
-    const Transform* parent = half.parent();
-    const unsigned long parentStamp = parent ? parent->worldStamp() : 0;
+void KinematicT::turn(Transform& half, const Transform::WorldCache* above, const glm::vec3& target, Turn& last) {
+    const unsigned long parentStamp = Transform::stampOf(above);
     if (last.half == &half && last.parentStamp == parentStamp && sameBits(last.position, half.localPosition) &&
         sameBits(last.from, half.localRotation) && sameBits(last.target, target)) {
         half.localRotation = last.to;
         return;
     }
     last = {&half, parentStamp, half.localPosition, target, half.localRotation, {}};
-    half.lookAtKeepingUp(target);
+    half.lookAtKeepingUpFrom(above, target);
     last.to = half.localRotation;
 }
 

@@ -45,6 +45,6 @@ private:
         glm::vec3 position{0.0f}, target{0.0f};
         glm::quat from{1.0f, 0.0f, 0.0f, 0.0f}, to{1.0f, 0.0f, 0.0f, 0.0f};
     };
-    static void turn(Transform& half, const glm::vec3& target, Turn& last);
+    static void turn(Transform& half, const Transform::WorldCache* above, const glm::vec3& target, Turn& last);
     Turn turns_[2];
 };

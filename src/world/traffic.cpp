@@ -9,12 +9,16 @@ glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 }  // namespace
 
 void WayPoint::update() {
-    auto* body = object().getComponent<RigidBody>();
+    // Components stay with their object for its life: the body is found once.
+    if (!body_) body_ = object().getComponent<RigidBody>();
+    RigidBody* body = body_;
     if (!body) {
         engine().log().errorOnce("WayPoint: " + object().path() + " has no rigid body to drive");
         return;
     }
-    const glm::vec3 here = transform().position();
+    // The car's parents are checked once for its position and its turn (nothing between moves them).
+    const Transform::WorldCache* above = transform().above();
+    const glm::vec3 here = transform().positionFrom(above);
     const glm::vec3 moving = body->velocity();
     const size_t count = Waypooints.size();
     if (curwayPoint >= 0 && static_cast<size_t>(curwayPoint) < count) {
@@ -35,7 +39,7 @@ void WayPoint::update() {
     body->setVelocity(Velocity);
     // Face the target across the ground; a target straight above or below turns nothing.
     const glm::vec3 ahead{Target.x, here.y, Target.z};
-    if (glm::length(ahead - here) > 1e-4f) transform().lookAt(ahead);
+    if (glm::length(ahead - here) > 1e-4f) transform().lookAtFrom(above, ahead);
 }
 
 void Level2_Player::update() {

@@ -8,6 +8,8 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 
+class RigidBody;
+
 // Drives its object's rigid body towards each waypoint in turn; runs on the frame loop, the
 // velocity in metres per second, so physics moves the car by game time. Traffic keeps to the
 // ground: the route is followed across the ground plane only, gravity keeps the car's
@@ -26,6 +28,9 @@ public:
     glm::vec3 Velocity{0.0f};             // what the rigid body was given in the last frame
 
     void update() override;
+
+private:
+    RigidBody* body_ = nullptr;  // the object's own body, once found
 };
 
 // Moves its object along its own forward axis: movingSpeed × 0.4 metres per game second.

@@ -107,9 +107,10 @@ const glm::mat4& Transform::inverseWorldMatrix() const {
     return c.inverse;
 }
 
-glm::vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? glm::vec3(p->worldCache().world * glm::vec4(localPosition, 1.0f)) : localPosition;
+glm::vec3 Transform::position() const { return positionFrom(parentCache()); }
+
+glm::vec3 Transform::positionFrom(const WorldCache* above) const {
+    return above ? glm::vec3(above->world * glm::vec4(localPosition, 1.0f)) : localPosition;
 }
 
 glm::quat Transform::rotation() const {
@@ -158,8 +159,9 @@ void Transform::lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     lookAtFrom(parentCache(), worldPoint, worldUp);
 }
 
-void Transform::lookAtKeepingUp(const glm::vec3& worldPoint) {
-    const WorldCache* pc = parentCache();
+void Transform::lookAtKeepingUp(const glm::vec3& worldPoint) { lookAtKeepingUpFrom(parentCache(), worldPoint); }
+
+void Transform::lookAtKeepingUpFrom(const WorldCache* pc, const glm::vec3& worldPoint) {
     const glm::quat rotation = pc ? pc->worldRotation * localRotation : localRotation;
     lookAtFrom(pc, worldPoint, rotation * glm::vec3(0, 1, 0));
 }

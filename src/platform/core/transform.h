@@ -55,10 +55,6 @@ public:
     // lookAt(worldPoint, up()): turns the forward axis at the point, its own up the hint.
     void lookAtKeepingUp(const glm::vec3& worldPoint);
 
-private:
-    friend class Object;
-    Object& owner_;
-    Transform* parent_ = nullptr;  // kept by Object with its parent
     // The world matrix as last computed, and what it was computed from: this transform's
     // local pose, its parent, and the parent's matrix (by its stamp). Asking again with all of
     // them unchanged costs a few compares per level instead of a matrix product; the value is
@@ -79,6 +75,19 @@ private:
         bool madeFrom(const Transform& t, const Transform* p, unsigned long pStamp) const;
         void make(const Transform& t, const Transform* p, const WorldCache* pc);
     };
+    // The parent's world state, checked once (null at a root), for several uses in a row while
+    // nothing above this transform changes: each "From" form gives what the plain call gives
+    // then, bit for bit.
+    const WorldCache* above() const { return parentCache(); }
+    static unsigned long stampOf(const WorldCache* above) { return above ? above->stamp : 0; }  // the parent's worldStamp()
+    glm::vec3 positionFrom(const WorldCache* above) const;
+    void lookAtKeepingUpFrom(const WorldCache* above, const glm::vec3& worldPoint);
+    void lookAtFrom(const WorldCache* above, const glm::vec3& worldPoint, const glm::vec3& worldUp = {0, 1, 0});
+
+private:
+    friend class Object;
+    Object& owner_;
+    Transform* parent_ = nullptr;  // kept by Object with its parent
     mutable WorldCache cache_;
     // The angles last given to setLocalEulerAngles and the rotation they made: a joint held
     // still is set to the same angles frame after frame.
@@ -91,7 +100,6 @@ private:
         const Transform* p = parent();
         return p ? &p->worldCache() : nullptr;
     }
-    void lookAtFrom(const WorldCache* pc, const glm::vec3& worldPoint, const glm::vec3& worldUp);
 };
 
 glm::vec3 moveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep);

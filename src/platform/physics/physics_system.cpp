@@ -64,6 +64,7 @@ struct PhysicsSystem::ColliderRec {
     // poses then, the collider's centre and the body object's world scale.
     bool resolved = false;  // owner and chain looked up at least once
     BodyRec* owner = nullptr;
+    unsigned long ownersAt = ~0ul;  // the bodies' generation the owner was looked up at
     std::vector<const Object*> chainObjects;
     std::vector<LocalPose> chainSeen;
     glm::vec3 centerSeen{0.0f};
@@ -378,35 +379,12 @@ void PhysicsSystem::sync() {
         return;
     }
     refreshNodes();
-    // An unchanged static collider costs one check of its packed inputs; the transform and
-    // collider of one a few places on are asked for from memory meanwhile.
-    constexpr size_t kAhead = 8;
+    // An unchanged collider costs one check of its packed inputs (a switched-off one, none).
     const size_t n = colliders_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const Watch& next = watches_[i + kAhead];
-            if (next.check >= Watch::kStatic) prefetch(next);
-        }
         const Watch::Check check = watches_[i].check;
         if (check == Watch::kOff || (check != Watch::kFull && unchanged(i))) continue;
         syncCollider(*colliders_[i], false);
-    }
-}
-
-// Asks for the lines unchanged() reads of the collider and its transform.
-void PhysicsSystem::prefetch(const Watch& w) {
-    __builtin_prefetch(&w.transform->localPosition);
-    __builtin_prefetch(&w.transform->localScale);
-    __builtin_prefetch(&w.collider->center);
-    switch (w.type) {
-        case Watch::kBox: __builtin_prefetch(&static_cast<const BoxCollider*>(w.collider)->size); break;
-        case Watch::kMesh: {
-            const auto* m = static_cast<const MeshCollider*>(w.collider);
-            __builtin_prefetch(&m->mesh);
-            __builtin_prefetch(&m->points);
-            break;
-        }
-        default: break;
     }
 }
 
@@ -603,6 +581,19 @@ bool PhysicsSystem::chainUnchanged(const ColliderRec& r) const {
 
 void PhysicsSystem::resolveOwner(ColliderRec& r) {
     Object& o = r.c->object();
+    // With the same bodies in the world, the same objects above the collider (up to its body's
+    // object, or past the root) mean the same body: nothing to look up.
+    bool kept = r.ownersAt == bodiesGeneration_;
+    const Object* above = &o;
+    for (size_t n = 0; kept && n < r.chainObjects.size(); ++n) {
+        kept = above && r.chainObjects[n] == above;
+        above = kept ? above->parent() : nullptr;
+    }
+    if (kept && above == r.bodyObject) {
+        r.node = !r.owner && o.parent() ? nodeFor(*o.parent()) : kNoNode;
+        return;
+    }
+    r.ownersAt = bodiesGeneration_;
     BodyRec* owner = nullptr;
     Object* bodyObject = nullptr;
     for (Object* p = &o; p && !owner; p = p->parent())

@@ -82,8 +82,7 @@ private:
     void resolveOwner(ColliderRec& r);
     bool chainUnchanged(const ColliderRec& r) const;
     void watch(const ColliderRec& r);
-    bool unchanged(size_t i) const;
-    static void prefetch(const Watch& w);
+    inline bool unchanged(size_t i) const;  // in the loop of every step
     std::uint32_t nodeFor(const Object& o);
     void refreshNodes();
     void writeBack();

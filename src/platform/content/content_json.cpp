@@ -1,5 +1,6 @@
 #include "platform/content/content_json.h"
 
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,17 @@ namespace {
 // ones, bytes outside printable ASCII, a key written twice, numbers of 19 digits or more, very
 // deep nesting, or any text that is not JSON. The caller then hands the whole text to the
 // library's parser, which gives the same document, or the error, as it always did.
+// Bytes a string holds as they are: printable ASCII but the quote and the backslash.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 class QuickReader {
 public:
     explicit QuickReader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
@@ -121,6 +133,7 @@ private:
             if (c < 0x20 || c >= 0x80) return false;  // control bytes are errors; UTF-8 the library checks
             if (c != '\\') {
                 ++at_;
+                while (at_ != end_ && kPlain[static_cast<unsigned char>(*at_)]) ++at_;
                 continue;
             }
             out.append(run, at_);
@@ -143,40 +156,64 @@ private:
     static bool digit(char c) { return c >= '0' && c <= '9'; }
 
     // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, typed as the library types it: a whole
-    // number without a sign is unsigned, with one a signed integer, anything else a double
-    // (read by strtod, as the library reads it).
+    // number without a sign is unsigned, with one a signed integer, anything else a double,
+    // the double strtod reads (as the library reads it).
     bool number(json& out) {
         const char* start = at_;
         const bool negative = take('-');
         if (at_ == end_ || !digit(*at_)) return false;
-        const char* digits = at_;
+        // The digits as one whole number, as long as it stays exact in a double (15 digits).
+        std::uint64_t digits = 0;
+        int significant = 0, scale = 0;  // digits kept; the power of ten they are to be taken at
+        auto keep = [&](char c, bool fraction) {
+            if (significant == 0 && c == '0') {
+                if (fraction) --scale;
+                return;
+            }
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            ++significant;
+            if (fraction) --scale;
+        };
         if (*at_ == '0') ++at_;
         else
-            while (at_ != end_ && digit(*at_)) ++at_;
-        const size_t wholeDigits = static_cast<size_t>(at_ - digits);
+            while (at_ != end_ && digit(*at_)) keep(*at_++, false);
         bool whole = true;
         if (at_ != end_ && *at_ == '.') {
             whole = false;
             ++at_;
             if (at_ == end_ || !digit(*at_)) return false;
-            while (at_ != end_ && digit(*at_)) ++at_;
+            while (at_ != end_ && digit(*at_)) keep(*at_++, true);
         }
+        int exponent = 0;
+        bool exponentFits = true;
         if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
             whole = false;
             ++at_;
+            const bool down = at_ != end_ && *at_ == '-';
             if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
             if (at_ == end_ || !digit(*at_)) return false;
-            while (at_ != end_ && digit(*at_)) ++at_;
+            for (; at_ != end_ && digit(*at_); ++at_) {
+                if (exponent > 10000) exponentFits = false;
+                else exponent = exponent * 10 + (*at_ - '0');
+            }
+            if (down) exponent = -exponent;
         }
         if (at_ != end_ && !(*at_ == ',' || *at_ == ']' || *at_ == '}' || *at_ == ' ' || *at_ == '\n' ||
                              *at_ == '\r' || *at_ == '\t'))
             return false;
         if (whole) {
-            if (wholeDigits > 18) return false;  // may not fit: the library decides
-            std::uint64_t v = 0;
-            for (const char* p = digits; p != at_; ++p) v = v * 10 + static_cast<std::uint64_t>(*p - '0');
-            if (negative) out = -static_cast<std::int64_t>(v);
-            else out = v;
+            if (significant > 18) return false;  // may not fit: the library decides
+            if (negative) out = -static_cast<std::int64_t>(digits);
+            else out = digits;
+            return true;
+        }
+        // Up to 15 digits times an exact power of ten up to 22: one correctly rounded product
+        // or quotient of two exact doubles, which is the correctly rounded value strtod gives.
+        const int power = scale + exponent;
+        if (significant <= 15 && exponentFits && power >= -22 && power <= 22) {
+            const auto value = static_cast<double>(digits);
+            const double v = power >= 0 ? value * kExactTens[power] : value / kExactTens[-power];
+            out = negative ? -v : v;
             return true;
         }
         // strtod reads a copy that ends where the number does (the text may end right after it).

@@ -16,10 +16,7 @@ constexpr int kLeftStickPointer = 101;  // pointer ids of the autopilot's two th
 constexpr int kRightStickPointer = 102;
 }  // namespace
 
-bool anyActive(Scene& scene, const std::string& name) {
-    const auto all = scene.findAllNamed(name);
-    return !all.empty() && all.front()->activeInHierarchy();
-}
+bool anyActive(Scene& scene, const std::string& name) { return scene.find(name) != nullptr; }
 
 Slider* sliderNamed(Scene& scene, const std::string& name) {
     return scene.findNamed<Slider>(name, [](const Slider&) { return true; });

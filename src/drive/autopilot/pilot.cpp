@@ -46,8 +46,9 @@ Object* Pilot::target(const Step& s) const {
     if (s.to == "marker") return marker();
     Scene* scene = engine_.activeScene();
     if (!scene) return nullptr;
-    auto found = scene->findAllNamed(s.to);
-    return found.empty() ? nullptr : found.front();
+    // The first active one, else the first of all (what findAllNamed would put first).
+    Object* active = scene->find(s.to);
+    return active ? active : scene->findAny(s.to);
 }
 
 bool Pilot::won() const { return inScene("GamePlay") && anyActive(*engine_.activeScene(), "Win_Panel"); }

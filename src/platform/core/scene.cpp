@@ -24,16 +24,6 @@ Object& Scene::createObject(const std::string& objectName, Object* parent) {
     return o;
 }
 
-namespace {
-// Names differ mostly in length or at an end ("Level_1", "Level_2"): those are told apart
-// before a full compare.
-bool named(const Object& o, const std::string& name) {
-    const std::string& n = o.name;
-    return n.size() == name.size() && (n.empty() || (n.back() == name.back() && n.front() == name.front())) &&
-           n == name;
-}
-}  // namespace
-
 const std::vector<Object*>& Scene::objectsInOrder() const {
     if (!orderDirty_) return ordered_;
     orderDirty_ = false;
@@ -74,9 +64,7 @@ Object* Scene::find(const std::string& nameOrPath) const {
         Object* o = findAny(nameOrPath);
         return o && o->activeInHierarchy() ? o : nullptr;
     }
-    for (Object* o : objectsInOrder())
-        if (named(*o, nameOrPath) && o->activeInHierarchy()) return o;
-    return nullptr;
+    return firstActive([&](const Object& o) { return named(o, nameOrPath); });
 }
 
 Object* Scene::findWithTag(const std::string& tag) const {

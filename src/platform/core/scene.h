@@ -36,11 +36,25 @@ public:
     // Every object of that name (or at that path), active ones first, each group in hierarchy
     // order: what a player's "the first active one" and tools' look-ups walk.
     std::vector<Object*> findAllNamed(const std::string& nameOrPath) const;
-    // The first component T on those objects, in that order, that `accept` takes.
+    // The first component T on those objects, in that order, that `accept` takes. The active
+    // ones are looked for in the active part of the tree alone (asked for every frame, the
+    // sought control is mostly live); the whole list only when none of them has it.
     template <class T, class Accept>
     T* findNamed(const std::string& nameOrPath, Accept&& accept) const {
-        for (Object* o : findAllNamed(nameOrPath))
-            if (T* c = o->template getComponent<T>(); c && accept(*c)) return c;
+        T* found = nullptr;
+        auto takes = [&](Object& o) {
+            T* c = o.template getComponent<T>();
+            if (!c || !accept(*c)) return false;
+            found = c;
+            return true;
+        };
+        if (nameOrPath.find('/') != std::string::npos) {
+            Object* o = findAny(nameOrPath);
+            return o && takes(*o) ? found : nullptr;
+        }
+        if (firstActive([&](Object& o) { return named(o, nameOrPath) && takes(o); })) return found;
+        for (Object* o : objectsInOrder())
+            if (named(*o, nameOrPath) && !o->activeInHierarchy() && takes(*o)) return found;
         return nullptr;
     }
     // Every object in hierarchy order (depth first, children in order), kept until objects are
@@ -136,6 +150,32 @@ private:
 
     // Reused by every walk, so a walk allocates nothing once the stack has grown.
     std::vector<Object*>& walkStack() const { return walkStack_; }
+    // The first object of the active part of the tree, in hierarchy order, that `fn` takes (an
+    // inactive object hides its subtree), or null.
+    template <class Fn>
+    Object* firstActive(Fn&& fn) const {
+        std::vector<Object*>& stack = walkStack();
+        const size_t base = stack.size();  // a walk inside a walk keeps its own part of the stack
+        pushReversed(stack, roots_);
+        while (stack.size() > base) {
+            Object* o = stack.back();
+            stack.pop_back();
+            if (!o->activeSelf()) continue;
+            if (fn(*o)) {
+                stack.resize(base);
+                return o;
+            }
+            pushReversed(stack, o->children());
+        }
+        return nullptr;
+    }
+    // Names differ mostly in length or at an end ("Level_1", "Level_2"): those are told apart
+    // before a full compare.
+    static bool named(const Object& o, const std::string& name) {
+        const std::string& n = o.name;
+        return n.size() == name.size() && (n.empty() || (n.back() == name.back() && n.front() == name.front())) &&
+               n == name;
+    }
     // Children go on the walk's stack last first, so the first child is visited next.
     static void pushReversed(std::vector<Object*>& stack, const std::vector<Object*>& kids) {
         for (size_t i = kids.size(); i-- > 0;) stack.push_back(kids[i]);

@@ -84,3 +84,41 @@ TEST(SceneLookup, TheFirstOfATypeFollowsActivationNewComponentsAndDestroysAtOnce
     root.setActive(false);
     EXPECT_EQ(s.firstOfType<Marker>(), &late);
 }
+
+namespace {
+struct Tagged : Behaviour {
+    int id = 0;
+};
+}  // namespace
+
+// A component by its object's name, as the autopilot asks for its controls every frame: the
+// active objects first in hierarchy order, then the inactive ones; `accept` passes over an
+// object to the next one; a rename shows at once.
+TEST(SceneLookup, AComponentByNameTakesActiveObjectsFirstThenInactiveOnes) {
+    TestWorld w([](Scene& s) {
+        Object& a = s.createObject("A");
+        a.setActive(false);
+        s.createObject("X", &a).addComponent<Tagged>().id = 1;
+        s.createObject("X", &s.createObject("B")).addComponent<Tagged>().id = 2;
+        s.createObject("X", &s.createObject("C")).addComponent<Tagged>().id = 3;
+    });
+    Scene& s = w.scene();
+    auto idOf = [&](const std::string& name, auto accept) {
+        Tagged* t = s.findNamed<Tagged>(name, accept);
+        return t ? t->id : 0;
+    };
+    auto any = [](const Tagged&) { return true; };
+    EXPECT_EQ(idOf("X", any), 2);
+    EXPECT_EQ(idOf("X", [](const Tagged& t) { return t.id != 2; }), 3);
+    EXPECT_EQ(idOf("X", [](const Tagged& t) { return t.id == 1; }), 1) << "an inactive one when no active one is taken";
+    EXPECT_EQ(idOf("A/X", any), 1) << "a path names its one object, active or not";
+    EXPECT_EQ(idOf("Nope", any), 0);
+
+    s.findAny("B/X")->name = "Y";
+    EXPECT_EQ(idOf("X", any), 3);
+    EXPECT_EQ(idOf("Y", any), 2);
+    s.findAny("C")->setActive(false);
+    EXPECT_EQ(idOf("X", any), 1) << "both left are inactive: the first in hierarchy order";
+    EXPECT_EQ(s.find("X"), nullptr);
+    EXPECT_EQ(s.find("Y"), s.findAny("B/Y"));
+}

@@ -1,4 +1,4 @@
-# Loading the gameplay scene, warm. Included from bench/CMakeLists.txt.
+# Loading the gameplay scene, warm and cold. Included from bench/CMakeLists.txt.
 if(TARGET benchmark::benchmark)
   add_executable(load_bench ${CMAKE_CURRENT_LIST_DIR}/load_bench.cpp)
   target_compile_options(load_bench PRIVATE ${TW_WARNINGS})

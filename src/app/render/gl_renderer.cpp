@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -60,8 +61,10 @@ bool GlRenderer::init(ShaderDialect dialect, std::string* error, int shadowSize)
         const char* vertex;
         const char* fragment;
     };
+    const std::string meshApart = std::string(shaders::kShadedApart) + shaders::kMeshFragment;
     const ProgramSource sources[] = {
         {&meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment},
+        {&meshApartProgram_, shaders::kMeshVertex, meshApart.c_str()},
         {&skyProgram_, shaders::kSkyVertex, shaders::kSkyFragment},
         {&groundProgram_, shaders::kGroundVertex, shaders::kGroundFragment},
         {&particleProgram_, shaders::kParticleVertex, shaders::kParticleFragment},
@@ -198,8 +201,8 @@ void GlRenderer::shutdown() {
     deleteTargets();
     targetsFailed_ = false;
     lastReusable_ = false;
-    for (GLuint* p : {&meshProgram_, &skyProgram_, &groundProgram_, &particleProgram_, &terrainProgram_,
-                      &shadowProgram_, &shadowTerrainProgram_, &postProgram_}) {
+    for (GLuint* p : {&meshProgram_, &meshApartProgram_, &skyProgram_, &groundProgram_, &particleProgram_,
+                      &terrainProgram_, &shadowProgram_, &shadowTerrainProgram_, &postProgram_}) {
         if (*p) gl::DeleteProgram(*p);
         *p = 0;
     }
@@ -487,9 +490,11 @@ void GlRenderer::draw(const FrameDesc& frame) {
     // plane, only where nothing else was drawn. What blends comes after, over all of it.
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
-    gl::UseProgram(meshProgram_);
-    setMat4(meshProgram_, "uViewProj", viewProj);
-    setFrameUniforms(meshProgram_, frame);
+    for (GLuint program : {meshApartProgram_, meshProgram_}) {
+        gl::UseProgram(program);
+        setMat4(program, "uViewProj", viewProj);
+        setFrameUniforms(program, frame);
+    }
     drawOpaqueMeshes();
     drawTerrains(frame, viewProj);
     if (frame.environment.drawGround) drawGround(frame, viewProj);
@@ -582,6 +587,7 @@ void GlRenderer::buildInstances(const FrameDesc& frame, const glm::mat4& viewPro
         const DrawItem& B = items[b];
         if (A.transparent != B.transparent) return !A.transparent;
         if (A.transparent) return keys[a].depth > keys[b].depth;
+        if (shadedApart(A.surface) != shadedApart(B.surface)) return !shadedApart(A.surface);
         if (A.kind != B.kind) return A.kind < B.kind;
         if (keys[a].detail != keys[b].detail) return keys[a].detail < keys[b].detail;
         if (keys[a].mirrored != keys[b].mirrored) return !keys[a].mirrored;
@@ -610,11 +616,13 @@ void GlRenderer::buildInstances(const FrameDesc& frame, const glm::mat4& viewPro
         addInstance(item);
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
         bool transparentRunStart = n == firstTransparent && item.transparent;
+        const bool apart = shadedApart(item.surface);
         if (last && !transparentRunStart && last->kind == item.kind && last->detail == keys[i].detail &&
-            last->mirrored == keys[i].mirrored) {
+            last->mirrored == keys[i].mirrored && last->apart == apart) {
             ++last->count;
         } else {
-            batches_.push_back({item.kind, keys[i].detail, item.kind == PrimitiveKind::Plane, keys[i].mirrored, n, 1});
+            batches_.push_back(
+                {item.kind, keys[i].detail, item.kind == PrimitiveKind::Plane, keys[i].mirrored, apart, n, 1});
         }
     }
     opaqueBatches_ = 0;
@@ -649,7 +657,7 @@ void GlRenderer::buildInstances(const FrameDesc& frame, const glm::mat4& viewPro
             if (!to.empty() && to.back().kind == items[i].kind && to.back().detail == detail &&
                 to.back().first + to.back().count == n)
                 ++to.back().count;
-            else to.push_back({items[i].kind, detail, true, false, n, 1});
+            else to.push_back({items[i].kind, detail, true, false, false, n, 1});
         };
         for (size_t c = 0; c < casters_.size(); ++c) {
             const size_t i = casters_[c];
@@ -902,8 +910,13 @@ void GlRenderer::drawTransparentMeshes() {
 }
 
 void GlRenderer::drawBatches(size_t from, size_t to) {
+    GLuint program = 0;
     for (size_t n = from; n < to; ++n) {
         const Batch& b = batches_[n];
+        if (const GLuint want = b.apart ? meshApartProgram_ : meshProgram_; want != program) {
+            program = want;
+            gl::UseProgram(program);
+        }
         const GpuMesh& mesh = meshOf(b.kind, b.detail);
         gl::BindVertexArray(mesh.vao);
         bindInstanceAttributes(b.first);

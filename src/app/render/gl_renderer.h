@@ -146,6 +146,7 @@ private:
         int detail;        // which of the kind's meshes (0 full)
         bool doubleSided;  // planes show both faces
         bool mirrored;     // a negative scale turns the winding round
+        bool apart;        // water, glass or lamps: drawn by the program that shades them
         size_t first, count;
     };
 
@@ -173,7 +174,7 @@ private:
     // Draws the chunks of the terrain that `viewProj` sees, a run of neighbours in one call.
     void drawTerrainChunks(const GpuTerrain& g, const glm::mat4& world, const glm::mat4& viewProj);
 
-    GLuint meshProgram_ = 0, skyProgram_ = 0, groundProgram_ = 0, particleProgram_ = 0;
+    GLuint meshProgram_ = 0, meshApartProgram_ = 0, skyProgram_ = 0, groundProgram_ = 0, particleProgram_ = 0;
     GLuint terrainProgram_ = 0, shadowProgram_ = 0, shadowTerrainProgram_ = 0, postProgram_ = 0;
     // The scene's picture: colour and depth; the particles' pass has the colour only, so it
     // may read the depth while it draws.

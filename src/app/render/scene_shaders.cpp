@@ -120,6 +120,9 @@ void main() {
 }
 )";
 
+// Water, glass and lamps are shaded by a program of their own (this body after kShadedApart): a
+// software rasteriser runs both sides of a branch for every pixel, so one program holding every
+// way of shading would make each pixel of paint and rock pay for the water's reads too.
 const char* const kMeshFragment =
     "in vec3 vNormal;\nin vec3 vWorld;\nin vec3 vLocal;\nin vec3 vLocalNormal;\nin vec4 vColour;\nin vec4 vShadow;\nin "
     "float vAo;\nflat in int vSurface;\nout vec4 fragColour;\n" TW_LIGHTING TW_DETAIL R"(
@@ -132,6 +135,7 @@ void main() {
     float alpha = vColour.a;
     float shadow = shadowAt(vShadow, vWorld);
     vec3 c;
+#ifdef TW_SHADED_APART
     if (vSurface == 16) {
         // A lit lamp glows in its own colour, in sun or shade alike.
         c = albedo * 1.7;
@@ -154,16 +158,25 @@ void main() {
         vec3 h = normalize(-uLightDir + v);
         c += uSun * pow(max(dot(wn, h), 0.0), 400.0) * 6.0 * shadow;
         if (vSurface == 8) alpha = mix(alpha, 1.0, fres);
-    } else {
+    }
+#else
+    {
         vec4 d = texture(uDetail, vec3(projectUv(vLocal, vLocalNormal) * look.x, float(vSurface)));
         albedo *= 1.0 + look.z * (d.r * 2.0 - 1.0);
         n = bumped(n, d.gb * 2.0 - 1.0, look.w);
         float ao = vAo * mix(1.0, 0.75 + 0.5 * d.a, look.w);
         c = lightSurface(albedo, n, vWorld, look.y, ao, shadow, vSurface == 9 ? 1.0 : 0.0);
     }
+#endif
     fragColour = vec4(finish(c, vWorld), alpha);
 }
 )";
+
+static_assert(static_cast<int>(Surface::Water) == 8 && static_cast<int>(Surface::Glass) == 13 &&
+                  static_cast<int>(Surface::Lamp) == 16,
+              "the mesh shader names water, glass and lamps by number");
+
+const char* const kShadedApart = "#define TW_SHADED_APART\n";
 
 // Depth only, from the sun.
 const char* const kShadowVertex = R"(

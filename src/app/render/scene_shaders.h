@@ -4,7 +4,8 @@
 namespace tw::render::shaders {
 
 extern const char* const kMeshVertex;
-extern const char* const kMeshFragment;
+extern const char* const kMeshFragment;  // every surface but water, glass and lamps,
+extern const char* const kShadedApart;   // which this line before kMeshFragment shades
 extern const char* const kShadowVertex;
 extern const char* const kShadowTerrainVertex;
 extern const char* const kShadowFragment;

@@ -37,6 +37,10 @@ struct SurfaceLook {
     float bump;       // how far the detail tilts the normal, 0..1
 };
 
+// Water, glass and lamps have a way of shading of their own (a mirror of the sky, a glow), drawn
+// by a program of their own so the other surfaces' pixels never pay for it.
+constexpr bool shadedApart(Surface s) { return s == Surface::Water || s == Surface::Glass || s == Surface::Lamp; }
+
 // "" and unknown names are Plain; names compare without case.
 Surface surfaceFromName(std::string_view name);
 const SurfaceLook& surfaceLook(Surface s);

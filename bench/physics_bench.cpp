@@ -1,7 +1,8 @@
 // Physics step cost on one layout, twice: the Bullet world alone, and through the components
 // with their per-step sync. The layout is `n` static pieces on a grid — trigger zones or
 // ground tiles (mesh colliders) — with a kinematic machine driving across them and a few
-// dynamic rocks; the two paths build exactly the same Bullet world.
+// dynamic rocks; the two paths build exactly the same Bullet world. BM_SystemSync is the
+// components' side of a step alone.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/engine.h"
@@ -56,51 +57,74 @@ void BM_WorldStep(benchmark::State& state) {
     label(state);
 }
 
-void BM_SystemStep(benchmark::State& state) {
-    const bool zones = state.range(0) == kZones;
-    const int n = static_cast<int>(state.range(1));
+// The same layout as components in a scene, booted and stepped once (every collider in the world).
+struct ComponentLayout {
     Engine engine;
-    engine.log().setEcho(false);
-    engine.scenes().setBuildList({{"Bench", ""}});
-    engine.scenes().setBuilder([n, zones](Engine& e, const SceneEntry&, int index, std::string&) {
-        auto s = std::make_unique<Scene>(e, "Bench", index);
-        Object& level = s->createObject("Level");
-        for (int i = 0; i < n; ++i) {
-            Object& t = s->createObject(zones ? "Zone" : "Tile", &level);
-            t.transform().localPosition = gridAt(i) + glm::vec3(0, zones ? 1.0f : 0.0f, 0);
-            if (zones) {
-                auto& box = t.addComponent<BoxCollider>();
-                box.size = {2, 2, 2};
-                box.isTrigger = true;
-            } else {
-                t.addComponent<MeshCollider>().mesh = "plane";
+    Scene* scene = nullptr;
+    Object* machine = nullptr;
+    PhysicsSystem* physics = nullptr;
+    ComponentLayout(int n, bool zones) {
+        engine.log().setEcho(false);
+        engine.scenes().setBuildList({{"Bench", ""}});
+        engine.scenes().setBuilder([n, zones](Engine& e, const SceneEntry&, int index, std::string&) {
+            auto s = std::make_unique<Scene>(e, "Bench", index);
+            Object& level = s->createObject("Level");
+            for (int i = 0; i < n; ++i) {
+                Object& t = s->createObject(zones ? "Zone" : "Tile", &level);
+                t.transform().localPosition = gridAt(i) + glm::vec3(0, zones ? 1.0f : 0.0f, 0);
+                if (zones) {
+                    auto& box = t.addComponent<BoxCollider>();
+                    box.size = {2, 2, 2};
+                    box.isTrigger = true;
+                } else {
+                    t.addComponent<MeshCollider>().mesh = "plane";
+                }
             }
-        }
-        Object& machine = s->createObject("Machine");
-        machine.transform().localPosition = machineAt(0);
-        machine.addComponent<RigidBody>().isKinematic = true;
-        machine.addComponent<BoxCollider>().isTrigger = true;
-        for (int r = 0; r < 20; ++r) {
-            Object& rock = s->createObject("Rock");
-            rock.transform().localPosition = rockAt(r);
-            rock.addComponent<RigidBody>().mass = 5;
-            rock.addComponent<SphereCollider>().radius = 0.4f;
-        }
-        return s;
-    });
-    engine.boot(0);
-    Scene& scene = *engine.activeScene();
-    Object& machine = *scene.find("Machine");
-    PhysicsSystem& physics = PhysicsSystem::of(engine);
+            Object& m = s->createObject("Machine");
+            m.transform().localPosition = machineAt(0);
+            m.addComponent<RigidBody>().isKinematic = true;
+            m.addComponent<BoxCollider>().isTrigger = true;
+            for (int r = 0; r < 20; ++r) {
+                Object& rock = s->createObject("Rock");
+                rock.transform().localPosition = rockAt(r);
+                rock.addComponent<RigidBody>().mass = 5;
+                rock.addComponent<SphereCollider>().radius = 0.4f;
+            }
+            return s;
+        });
+        engine.boot(0);
+        scene = engine.activeScene();
+        machine = scene->find("Machine");
+        physics = &PhysicsSystem::of(engine);
+        physics->fixedStep(*scene, 0.02f);
+    }
+};
+
+void BM_SystemStep(benchmark::State& state) {
+    ComponentLayout layout(static_cast<int>(state.range(1)), state.range(0) == kZones);
+    PhysicsSystem& physics = *layout.physics;
     physics.setProfiling(true);
     float x = 0;
     for (auto _ : state) {
         x += 0.05f;
-        machine.transform().localPosition = machineAt(x);
-        physics.fixedStep(scene, 0.02f);
+        layout.machine->transform().localPosition = machineAt(x);
+        physics.fixedStep(*layout.scene, 0.02f);
     }
     // Bullet's own step inside these steps: the rest is the components' side (sync, write-back, reports).
     state.counters["bullet_us"] = benchmark::Counter(physics.bulletSeconds() * 1e6 / static_cast<double>(state.iterations()));
+    label(state);
+}
+
+// The components' check alone, without Bullet's step between: what reading every collider's
+// inputs once costs.
+void BM_SystemSync(benchmark::State& state) {
+    ComponentLayout layout(static_cast<int>(state.range(1)), state.range(0) == kZones);
+    float x = 0;
+    for (auto _ : state) {
+        x += 0.05f;
+        layout.machine->transform().localPosition = machineAt(x);
+        layout.physics->sync();
+    }
     label(state);
 }
 
@@ -111,6 +135,7 @@ void layouts(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_WorldStep)->Apply(layouts);
 BENCHMARK(BM_SystemStep)->Apply(layouts);
+BENCHMARK(BM_SystemSync)->Apply(layouts);
 
 }  // namespace
 

@@ -18,7 +18,7 @@ bool Object::activeInHierarchy() const {
 void Object::setActive(bool on) {
     if (active_ == on) return;
     active_ = on;
-    scene_.structureChanged();
+    scene_.activationChanged();
     if (scene_.isSetUp()) scene_.syncActivation(*this);
 }
 

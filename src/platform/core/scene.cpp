@@ -90,12 +90,12 @@ void Scene::syncComponent(Behaviour& b) {
     const bool want = b.enabled_ && o.activeInHierarchy();
     if (want && !b.live_) {
         b.live_ = true;
-        startsPending_ = true;
-        structureChanged();
+        if (!b.started_) startsPending_ = true;
+        liveChanged(b);
         b.onEnable();
     } else if (!want && b.live_) {
         b.live_ = false;
-        structureChanged();
+        liveChanged(b);
         b.onDisable();
     }
     if (!o.activeInHierarchy()) sequences_.endOwnedBy(&b);

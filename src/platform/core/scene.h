@@ -180,6 +180,20 @@ private:
     static void pushReversed(std::vector<Object*>& stack, const std::vector<Object*>& kids) {
         for (size_t i = kids.size(); i-- > 0;) stack.push_back(kids[i]);
     }
+    // A component went live or stopped being live. One that has started and runs in neither
+    // pass (a renderer, a label) changes nothing the passes walk: their lists are kept (a list
+    // may then hold it while it is not live, or miss it while it is; the passes check `live_`
+    // and leave such components out either way). Every other change makes them again.
+    void liveChanged(const Behaviour& b) {
+        ++structureEpoch_;
+        if (!(b.started_ && b.noUpdate_ && b.noLateUpdate_)) liveDirty_ = true;
+    }
+    // An object activated or deactivated: what that changes for the passes is told component
+    // by component (liveChanged) as the scene brings them in line.
+    void activationChanged() {
+        ++structureEpoch_;
+        if (!setUp_) liveDirty_ = true;
+    }
     // Objects created, destroyed or re-parented: the order of objectsInOrder() is stale.
     void hierarchyChanged() {
         orderDirty_ = true;

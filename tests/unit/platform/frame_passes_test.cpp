@@ -65,4 +65,19 @@ TEST(FramePasses, EachClassGetsExactlyTheCallbacksItDefinesFrameAfterFrame) {
     EXPECT_EQ(frame(), (Calls{"B.update", "L.late", "B.late"}));
     s.findAny("U")->getComponent<UpdateOnly>()->setEnabled(true);
     EXPECT_EQ(frame(), oneFrame);
+
+    // A started component that runs in neither pass (a renderer) going off and on leaves the
+    // lists as they are; one that has never run, woken in the same frame, still gets in.
+    Object& later = s.createObject("Later");
+    later.setActive(false);
+    later.addComponent<UpdateOnly>(calls);
+    EXPECT_EQ(frame(), oneFrame);
+    Object& n = *s.findAny("N");
+    n.setActive(false);
+    n.setActive(true);
+    later.setActive(true);
+    EXPECT_EQ(frame(), (Calls{"U.update", "B.update", "Later.update", "L.late", "B.late"}));
+    n.setActive(false);
+    s.findAny("B")->setActive(false);
+    EXPECT_EQ(frame(), (Calls{"U.update", "Later.update", "L.late"}));
 }

@@ -76,6 +76,10 @@ TEST_F(WorldTest, ASphereCastMeetsALoneHillWhereverItStands) {
             land.createTerrain({kSamples, kSamples, kCell, {0, 0, 0}, heights});
             const glm::vec3 peak(static_cast<float>(hx) * kCell, 0.0f, static_cast<float>(hz) * kCell);
             SCOPED_TRACE(testing::Message() << "hill at sample " << hx << ", " << hz);
+            // First a sweep over flat land at the far side: what it learnt of the land there
+            // must not hide the hill from the sweeps that follow.
+            const glm::vec3 far(peak.x < 20.0f ? 36.0f : 4.0f, 3.0f, peak.z < 20.0f ? 36.0f : 4.0f);
+            EXPECT_EQ(land.sphereCast(far - glm::vec3(5, 0, 0), far + glm::vec3(5, 0, 0), 0.3f), 1.0f);
             // Along x and along z, through the hill at 3 m, then 2 m above its top.
             for (const glm::vec3 dir : {glm::vec3(1, 0, 0), glm::vec3(0, 0, 1)}) {
                 const glm::vec3 from = peak - dir * 5.0f + glm::vec3(0, 3, 0), to = peak + dir * 5.0f + glm::vec3(0, 3, 0);

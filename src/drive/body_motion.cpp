@@ -26,8 +26,8 @@ void walkTransform(Object& o, const glm::vec3& v, float yaw, float dt) {
 }
 
 void driveBody(Object& o, const glm::vec3& v, float yaw, float dt) {
-    if (bodyFrozen(o)) return;
     RigidBody* rb = o.getComponent<RigidBody>();
+    if (rb && rb->isActiveAndEnabled() && rb->isKinematic) return;  // frozen (bodyFrozen)
     if (!rb || !rb->isActiveAndEnabled()) {
         walkTransform(o, v, yaw, dt);
         return;

@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -30,7 +31,8 @@ public:
     // Active when it and all its ancestors are active.
     bool activeInHierarchy() const;
     void setActive(bool on);
-    bool compareTag(const std::string& t) const { return tag == t; }
+    // Read without making a string of a written tag ("Tile").
+    bool compareTag(std::string_view t) const { return std::string_view(tag) == t; }
 
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }

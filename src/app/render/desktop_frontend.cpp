@@ -156,6 +156,7 @@ void DesktopFrontEnd::chooseAntiAliasingHere() {
     AntiAliasing aa = chooseAntiAliasing(names.renderer, names.vendor, maxSamples, options_.msaaSamples);
     if (!options_.smoothEdges && aa.samples == 0) aa = {0, false, "edge smoothing off"};
     renderer_.setAntiAliasing(aa.samples, aa.edgePass);
+    renderer_.setSoftwareRasterizer(isSoftwareRenderer(names.renderer, names.vendor));
     const std::string unmasked = unmaskedRenderer.empty() && unmaskedVendor.empty()
                                      ? ""
                                      : "; unmasked: " + names.renderer + " (" + names.vendor + ")";
@@ -271,20 +272,24 @@ void DesktopFrontEnd::renderFrame(Scene* scene) {
     frame.environment.time = static_cast<float>(std::fmod(engine_.time().realTime, 3600.0));
     frame.viewportWidth = fbw;
     frame.viewportHeight = fbh;
-    renderer_.draw(frame);
+    // The UI is laid out and built while the rasteriser shades the scene; it is drawn over the
+    // picture once that is on the screen.
+    const ImDrawData* ui = nullptr;
+    renderer_.draw(frame, [&]() {
+        layOut(scene);
+        const double now = realNow();
+        ui_->beginFrame(win.x, win.y, static_cast<float>(std::max(1e-3, now - lastDrawAt_)));
+        drawEdgeArrows(win);
+        if (scene) drawSceneWidgets(*scene, *ui_);
+        if (overlay_) overlay_->draw(*ui_, engine_.time().realTime);
+        if (portrait_) drawTurnThePhone(*ui_, screen_);
+        ui = ui_->endFrame();
+    });
     if (renderer_.msaaFellBack() && !msaaFallBackLogged_) {
         msaaFallBackLogged_ = true;
         engine_.log().line("gl: no multisampled picture at this size; anti-aliasing: edge pass");
     }
-
-    layOut(scene);
-    const double now = realNow();
-    ui_->beginFrame(win.x, win.y, static_cast<float>(std::max(1e-3, now - lastDrawAt_)));
-    drawEdgeArrows(win);
-    if (scene) drawSceneWidgets(*scene, *ui_);
-    if (overlay_) overlay_->draw(*ui_, engine_.time().realTime);
-    if (portrait_) drawTurnThePhone(*ui_, screen_);
-    uiRenderer_.render(ui_->endFrame(), fbw, fbh);
+    uiRenderer_.render(ui, fbw, fbh);
 }
 
 void DesktopFrontEnd::drawEdgeArrows(glm::vec2 window) {

@@ -431,10 +431,16 @@ void GlRenderer::present(const FrameDesc& frame, bool fresh) {
     postPass(source, smooth);
 }
 
-void GlRenderer::draw(const FrameDesc& frame) {
+void GlRenderer::draw(const FrameDesc& frame, const std::function<void()>& meanwhile) {
     stats_ = {};
+    sinceFlush_ = 0;
+    bool ranMeanwhile = false;
+    const auto runMeanwhile = [&]() {
+        if (meanwhile && !ranMeanwhile) meanwhile();
+        ranMeanwhile = true;
+    };
     for (auto& [key, t] : terrains_) t.used = false;
-    if (!ready() || frame.viewportWidth <= 0 || frame.viewportHeight <= 0) return;
+    if (!ready() || frame.viewportWidth <= 0 || frame.viewportHeight <= 0) return runMeanwhile();
 
     const bool offscreen = ensureTargets(frame.viewportWidth, frame.viewportHeight);
     // Nothing changed since the last picture (a menu over its backdrop): show it again.
@@ -443,6 +449,7 @@ void GlRenderer::draw(const FrameDesc& frame) {
         stats_ = lastStats_;
         stats_.reused = true;
         stats_.shadowRebuilt = false;
+        runMeanwhile();
         present(frame, false);
         return;
     }
@@ -501,6 +508,10 @@ void GlRenderer::draw(const FrameDesc& frame) {
     drawSky(frame, viewProj);
     gl::UseProgram(meshProgram_);
     drawTransparentMeshes();
+    // A software rasteriser gets the scene now; the particles and the screen read it back,
+    // which waits for its shading, so the caller's CPU work is done before that.
+    if (flushTriangles_ > 0) gl::Flush();
+    runMeanwhile();
     if (offscreen && samples_ > 1) resolveMultisample(!frame.particles.empty());
     if (offscreen && !frame.particles.empty()) {
         // The puffs test themselves against the scene's depth (softly), so their pass has the
@@ -739,7 +750,7 @@ void GlRenderer::drawShadowMap(const FrameDesc& frame, const glm::mat4& lightVie
             gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                       static_cast<GLsizei>(b.count));
             ++stats_.drawCalls;
-            stats_.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(b.count);
+            submitted(static_cast<long>(mesh.indexCount / 3) * static_cast<long>(b.count));
         }
     };
     if (shadowRebuild_ || patch) {
@@ -846,7 +857,7 @@ void GlRenderer::drawTerrainChunks(const GpuTerrain& g, const glm::mat4& world, 
         gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                          offset(static_cast<size_t>(first) * sizeof(std::uint32_t)));
         ++stats_.drawCalls;
-        stats_.triangles += static_cast<long>(count / 3);
+        submitted(static_cast<long>(count / 3));
     };
     std::uint32_t runFirst = 0, runCount = 0;
     for (const TerrainChunk& c : g.chunks) {
@@ -909,6 +920,15 @@ void GlRenderer::drawTransparentMeshes() {
     gl::Disable(GL_CULL_FACE);
 }
 
+void GlRenderer::submitted(long triangles) {
+    stats_.triangles += triangles;
+    if (flushTriangles_ <= 0) return;
+    sinceFlush_ += triangles;
+    if (sinceFlush_ < flushTriangles_) return;
+    gl::Flush();
+    sinceFlush_ = 0;
+}
+
 void GlRenderer::drawBatches(size_t from, size_t to) {
     GLuint program = 0;
     for (size_t n = from; n < to; ++n) {
@@ -931,7 +951,7 @@ void GlRenderer::drawBatches(size_t from, size_t to) {
                                   static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
         stats_.instances += static_cast<int>(b.count);
-        stats_.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(b.count);
+        submitted(static_cast<long>(mesh.indexCount / 3) * static_cast<long>(b.count));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -110,7 +111,10 @@ public:
     // Draws the frame into the default framebuffer's viewport. The scene goes to a picture of
     // its own first (its depth feeds the soft particles), then to the screen with its edges
     // smoothed; a frame with nothing changed since the last shows that picture again.
-    void draw(const FrameDesc& frame);
+    // `meanwhile` (if any) runs once the scene is handed to the rasteriser and before the
+    // picture is read back for the screen: CPU work (building the UI) that a software
+    // rasteriser's threads then overlap with their shading instead of waiting behind it.
+    void draw(const FrameDesc& frame, const std::function<void()>& meanwhile = {});
     // How the edges are smoothed: `samples` > 1 draws the scene multisampled and resolves it
     // into the picture the particles and the screen read; else `edgePass` smooths the picture
     // on its way to the screen (on by default); neither: the picture is copied as it is.
@@ -119,6 +123,12 @@ public:
     // (the edge pass smooths instead). Known after the first frame.
     int msaaSamples() const { return samples_; }
     bool msaaFellBack() const { return msaaFailed_; }
+    // A rasteriser on the CPU (llvmpipe and the like) bins a pass whole on the calling thread
+    // before its threads shade any of it; handed over every few thousand triangles, the
+    // shading of one part runs while the next is binned. A GPU (a phone's tiler above all,
+    // where a flush stores and reloads the tiles) gets the passes whole.
+    void setSoftwareRasterizer(bool software) { flushTriangles_ = software ? kFlushTriangles : 0; }
+    static constexpr long kFlushTriangles = 3000;
     // The next frame is drawn in full even if nothing changed (to weigh a full frame).
     void forgetLastPicture() { lastReusable_ = false; }
     const RenderStats& stats() const { return stats_; }
@@ -159,6 +169,8 @@ private:
     void drawTransparentMeshes();
     void drawParticles(const FrameDesc& frame, const glm::mat4& viewProj, bool soft);
     void drawBatches(size_t from, size_t to);
+    // Counts triangles handed to GL; a software rasteriser gets them every kFlushTriangles.
+    void submitted(long triangles);
     bool ensureTargets(int width, int height);
     bool makeMultisampleTarget(int width, int height);
     void resolveMultisample(bool depth);
@@ -190,6 +202,8 @@ private:
     int targetWidth_ = 0, targetHeight_ = 0;
     bool targetsFailed_ = false;  // no offscreen picture here: drawn straight to the screen
     bool smoothEdges_ = true;
+    long flushTriangles_ = 0;  // 0: never flushed within a pass
+    long sinceFlush_ = 0;
     std::uint64_t lastSignature_ = 0;
     bool lastReusable_ = false;
     RenderStats lastStats_;

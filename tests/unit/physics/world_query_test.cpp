@@ -177,8 +177,7 @@ TEST(WorldQuery, AGlidingSweepAmongRockGetsBulletsOwnAnswersBitForBit) {
 TEST_F(WorldTest, OnlySolidsWithoutABodyAndTheLandMoveTheFixedWorld) {
     const ColliderId wall = collider({}, Shape::box({0.5f, 5, 5}), at(5, 0, 20), false);
     const ColliderId area = zone(at(2, 0, 0));
-    auto [machine, hull] = kinematicBox(at(0, 0, 0));
-    (void)hull;
+    const BodyId machine = kinematicBox(at(0, 0, 0)).first;  // a plain name: the cases' lambdas capture it
     const ColliderId sensor = collider(machine, Shape::box(glm::vec3(1.0f)), at(0, 1, 0), true);
     struct Case {
         const char* what;

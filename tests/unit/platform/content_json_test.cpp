@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/content/content_json.h"
 
@@ -12,24 +14,34 @@ namespace {
 using nlohmann::json;
 
 // The same document, value for value: types (unsigned, signed, double) and doubles bit for bit.
-bool sameDocument(const json& a, const json& b) {
-    if (a.is_discarded() || b.is_discarded()) return a.is_discarded() && b.is_discarded();
-    if (a.type() != b.type() || a.size() != b.size()) return false;
-    if (a.is_object()) {
-        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-            if (i.key() != j.key() || !sameDocument(*i, *j)) return false;
-        return true;
+// Walked with a list of its own, not by recursion: the deepest cases below would overflow the
+// web build's stack.
+bool sameDocument(const json& first, const json& second) {
+    std::vector<std::pair<const json*, const json*>> todo{{&first, &second}};
+    while (!todo.empty()) {
+        const json& a = *todo.back().first;
+        const json& b = *todo.back().second;
+        todo.pop_back();
+        if (a.is_discarded() || b.is_discarded()) {
+            if (!(a.is_discarded() && b.is_discarded())) return false;
+            continue;
+        }
+        if (a.type() != b.type() || a.size() != b.size()) return false;
+        if (a.is_object()) {
+            for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+                if (i.key() != j.key()) return false;
+                todo.emplace_back(&*i, &*j);
+            }
+        } else if (a.is_array()) {
+            for (size_t k = 0; k < a.size(); ++k) todo.emplace_back(&a[k], &b[k]);
+        } else if (a.is_number_float()) {
+            const double x = a.get<double>(), y = b.get<double>();
+            if (std::memcmp(&x, &y, sizeof x) != 0) return false;
+        } else if (a != b) {
+            return false;
+        }
     }
-    if (a.is_array()) {
-        for (size_t k = 0; k < a.size(); ++k)
-            if (!sameDocument(a[k], b[k])) return false;
-        return true;
-    }
-    if (a.is_number_float()) {
-        const double x = a.get<double>(), y = b.get<double>();
-        return std::memcmp(&x, &y, sizeof x) == 0;
-    }
-    return a == b;
+    return true;
 }
 
 json byTheLibrary(const std::string& text) { return json::parse(text, nullptr, false); }

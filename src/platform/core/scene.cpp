@@ -127,18 +127,12 @@ const std::vector<Behaviour*>& Scene::liveComponents() {
     liveDirty_ = false;
     updatersDirty_ = lateUpdatersDirty_ = true;
     live_.clear();
-    // Depth first, children in order; an inactive object hides its whole subtree.
-    std::vector<Object*>& stack = walkStack();
-    const size_t base = stack.size();
-    pushReversed(stack, roots_);
-    while (stack.size() > base) {
-        Object* o = stack.back();
-        stack.pop_back();
-        if (!o->active_) continue;
-        for (auto& c : o->components_)
+    // Every object of the active part of the tree: an inactive object hides its whole subtree.
+    firstActive([&](Object& o) {
+        for (auto& c : o.components_)
             if (c->live_) live_.push_back(c.get());
-        pushReversed(stack, o->children_);
-    }
+        return false;
+    });
     return live_;
 }
 

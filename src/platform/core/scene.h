@@ -95,21 +95,11 @@ public:
         scene = serial_;
         epoch = structureEpoch_;
         found = nullptr;
-        // Hierarchy order over the active part of the tree: an inactive object hides its subtree.
-        std::vector<Object*>& stack = walkStack();
-        const size_t base = stack.size();
-        pushReversed(stack, roots_);
-        while (stack.size() > base) {
-            Object* o = stack.back();
-            stack.pop_back();
-            if (!o->activeSelf()) continue;
-            for (auto& c : o->components())
-                if (auto* t = dynamic_cast<T*>(c.get())) {
-                    stack.resize(base);
-                    return found = t;
-                }
-            pushReversed(stack, o->children());
-        }
+        firstActive([&](Object& o) {
+            for (auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get())) return (found = t) != nullptr;
+            return false;
+        });
         return found;
     }
 

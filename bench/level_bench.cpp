@@ -1,6 +1,7 @@
 // Every level with an autopilot plan, played by the autopilot from the menu to its win on the
-// real content: the mean cost of a whole headless frame, and of the Bullet steps inside those
-// same frames, so the cost of everything around physics shows as one ratio per level.
+// real content: the mean cost of a whole headless frame, and of Bullet's own simulation steps
+// inside those same frames (our trigger and contact bookkeeping counts on the frame's side), so
+// the cost of everything around physics shows as one ratio per level.
 // A level that gains a plan is measured with no edit here.
 #include <benchmark/benchmark.h>
 

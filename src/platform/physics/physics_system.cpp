@@ -213,7 +213,10 @@ void PhysicsSystem::sceneUnloaded() { reset(); }
 physics::PhysicsWorld& PhysicsSystem::world() {
     if (!world_) {
         world_ = std::make_unique<physics::PhysicsWorld>();
-        if (profiling_) world_->timeQueries(&querySeconds_);
+        if (profiling_) {
+            world_->timeQueries(&querySeconds_);
+            world_->timeSimulation(&bulletSeconds_);
+        }
     }
     return *world_;
 }
@@ -699,9 +702,7 @@ void PhysicsSystem::syncCollider(ColliderRec& r, bool hierarchyMoved) {
 void PhysicsSystem::fixedStep(Scene& scene, float dt) {
     scene_ = &scene;
     sync();
-    const auto before = profiling_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     const physics::StepReports reports = world().step(dt);  // a copy: delivery may reach the world
-    if (profiling_) bulletSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     writeBack();
     deliver(reports);
 }

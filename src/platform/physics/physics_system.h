@@ -41,12 +41,16 @@ public:
     void fixedStep(Scene& scene, float dt) override;
 
     physics::PhysicsWorld& world();
-    // Benchmarks: time spent inside Bullet's own step since profiling was turned on, so a frame
-    // can be set against the physics work it holds, on the same world in the same play.
+    // Benchmarks: time spent inside Bullet's own simulation step since profiling was turned on
+    // (not our trigger and contact bookkeeping after it), so a frame can be set against the
+    // physics work it holds, on the same world in the same play.
     void setProfiling(bool on) {
         profiling_ = on;
         bulletSeconds_ = querySeconds_ = 0.0;
-        if (world_) world_->timeQueries(on ? &querySeconds_ : nullptr);
+        if (world_) {
+            world_->timeQueries(on ? &querySeconds_ : nullptr);
+            world_->timeSimulation(on ? &bulletSeconds_ : nullptr);
+        }
     }
     double bulletSeconds() const { return bulletSeconds_; }
     // And inside the queries components make (a chase camera's sweep), which are not the step.

@@ -291,7 +291,10 @@ bool PhysicsWorld::isEnabled(ColliderId id) const {
 const StepReports& PhysicsWorld::step(float dt) {
     impl_->reports.clear();
     if (!(dt > 0.0f)) return impl_->reports;
+    const auto before = simulationClock_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     impl_->world.stepSimulation(dt, 0);  // no sub-steps: exactly one step of dt
+    if (simulationClock_)
+        *simulationClock_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     impl_->bodies.forEach([this](Impl::Body& b) {
         if (!b.kinematic) impl_->syncTriggers(b);
     });

@@ -99,6 +99,9 @@ public:
     std::uint64_t fixedGeneration() const;
     // Benchmarks: the time of every query is added to *seconds (null: queries are not timed).
     void timeQueries(double* seconds) { queryClock_ = seconds; }
+    // Benchmarks: the time of Bullet's own simulation in every step is added to *seconds
+    // (null: not timed); the trigger and contact bookkeeping around it is ours, not counted.
+    void timeSimulation(double* seconds) { simulationClock_ = seconds; }
     // Tests: off, every sweep is asked of Bullet in full (no answer kept, the land not met
     // apart), to check that the shortcuts give the same answers bit for bit.
     void useSweepShortcuts(bool on) { shortcuts_ = on; }
@@ -117,6 +120,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     double* queryClock_ = nullptr;
+    double* simulationClock_ = nullptr;
     bool shortcuts_ = true;
 };
 

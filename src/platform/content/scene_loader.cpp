@@ -124,35 +124,39 @@ std::string checkEntry(const json& e, const PathStep* parent, int depth, bool pa
     if (!e.is_object()) return wrong("(object)", "expected an object entry, not " + std::string(e.type_name()));
     if (depth > kMaxObjectNesting)
         return wrong("children", "objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
-    for (auto& [key, value] : e.items()) {
-        if (!isWrittenKey(key)) return wrong(key, "unknown key of an object");
-        if ((key == "name" || key == "tag" || key == "prefab") && !value.is_string())
-            return wrong(key, "expected a string");
-        if (key == "active" && !value.is_boolean()) return wrong(key, "expected true or false");
-        if (key == "position" || key == "rotation" || key == "scale") {
-            if (!value.is_array() || value.size() != 3) return wrong(key, "expected an array of 3 numbers");
+    for (auto it = e.begin(); it != e.end(); ++it) {
+        // Keys compared as views: told apart by length before any byte is read.
+        const std::string& keyText = it.key();
+        const std::string_view key = keyText;
+        const json& value = it.value();
+        if (!isWrittenKey(key)) return wrong(keyText, "unknown key of an object");
+        if ((key == "name"sv || key == "tag"sv || key == "prefab"sv) && !value.is_string())
+            return wrong(keyText, "expected a string");
+        if (key == "active"sv && !value.is_boolean()) return wrong(keyText, "expected true or false");
+        if (key == "position"sv || key == "rotation"sv || key == "scale"sv) {
+            if (!value.is_array() || value.size() != 3) return wrong(keyText, "expected an array of 3 numbers");
             for (const json& n : value)
-                if (!isFiniteFloat(n)) return wrong(key, "expected an array of 3 finite numbers");
+                if (!isFiniteFloat(n)) return wrong(keyText, "expected an array of 3 finite numbers");
         }
-        if (key == "components") {
-            if (!value.is_array()) return wrong(key, "expected an array");
+        if (key == "components"sv) {
+            if (!value.is_array()) return wrong(keyText, "expected an array");
             for (size_t i = 0; i < value.size(); ++i)
                 if (!value[i].is_object() || !value[i].contains("type") || !value[i]["type"].is_string())
-                    return wrong(key, "element " + std::to_string(i) + ": each component is an object with a \"type\"");
+                    return wrong(keyText, "element " + std::to_string(i) + ": each component is an object with a \"type\"");
         }
-        if (key == "children") {
-            if (!value.is_array()) return wrong(key, "expected an array");
+        if (key == "children"sv) {
+            if (!value.is_array()) return wrong(keyText, "expected an array");
             for (const json& child : value)
                 if (std::string bad = checkEntry(child, &here, depth + 1, false); !bad.empty()) return bad;
         }
-        if (key == "params") {
-            if (!e.contains("prefab")) return wrong(key, "only an entry that places a prefab gives it params");
-            if (!value.is_object()) return wrong(key, "expected an object of strings");
+        if (key == "params"sv) {
+            if (!e.contains("prefab")) return wrong(keyText, "only an entry that places a prefab gives it params");
+            if (!value.is_object()) return wrong(keyText, "expected an object of strings");
             for (auto& [param, text] : value.items())
-                if (!text.is_string()) return wrong(key + "/" + param, "expected a string");
+                if (!text.is_string()) return wrong(keyText + "/" + param, "expected a string");
         }
-        if (key == "override") {
-            if (!value.is_object()) return wrong(key, "expected an object of paths");
+        if (key == "override"sv) {
+            if (!value.is_object()) return wrong(keyText, "expected an object of paths");
             for (auto& [target, part] : value.items()) {
                 const std::string step = "override/" + target;
                 const PathStep overridden{&here, step};
@@ -210,7 +214,7 @@ bool scanStrings(const json& v, const PathStep* where, FileStrings& out) {
     }
     const PathStep overridden{here, "override", true};
     for (auto it = v.begin(); it != v.end(); ++it)
-        if (scanStrings(it.value(), it.key() == "override" ? &overridden : here, out)) return true;
+        if (scanStrings(it.value(), std::string_view(it.key()) == "override"sv ? &overridden : here, out)) return true;
     return false;
 }
 
@@ -515,7 +519,7 @@ public:
             for (const auto& [keyName, valuePtr] : p.desc->fields) {
                 const std::string& key = *keyName;
                 const json& value = *valuePtr;
-                if (key == "enabled") {
+                if (std::string_view(key) == "enabled"sv) {
                     if (!value.is_boolean())
                         return fail(error, file, *p.object, info->name + "." + key, "expected true or false");
                     p.component->setEnabled(value.get<bool>());

@@ -495,7 +495,8 @@ public:
         if (auto e = readVec3(desc.position, o.transform().localPosition); !e.empty()) return fail("position", e);
         if (auto e = readVec3(desc.rotation, euler); !e.empty()) return fail("rotation", e);
         if (auto e = readVec3(desc.scale, o.transform().localScale); !e.empty()) return fail("scale", e);
-        o.transform().setLocalEulerAngles(euler);
+        // No rotation written leaves the identity a transform starts with, which angles of 0 make.
+        if (desc.rotation) o.transform().setLocalEulerAngles(euler);
 
         for (const ExpandedComponent& c : desc.components) {
             const ClassInfo* info = Registry::instance().find(*c.type);

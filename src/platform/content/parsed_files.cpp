@@ -4,16 +4,19 @@
 #include <iterator>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "platform/content/content_json.h"
 
 namespace fs = std::filesystem;
 
 bool stampOf(const fs::path& file, FileStamp& out) {
-    std::error_code ec;
-    out.size = fs::file_size(file, ec);
-    if (ec) return false;
-    out.written = fs::last_write_time(file, ec);
-    return !ec;
+    struct ::stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    out.size = static_cast<std::uintmax_t>(st.st_size);
+    out.writtenNs =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    return true;
 }
 
 ParsedFiles& ParsedFiles::shared() {
@@ -64,7 +67,10 @@ void ParsedFiles::keepDerived(const fs::path& key, std::shared_ptr<const Expande
     d.scene = std::move(scene);
     for (const fs::path& f : from) {
         FileStamp s;
-        if (!stampOf(f, s)) return;  // cannot tell later whether it changed: keep nothing
+        if (auto it = parsed_.find(f); it != parsed_.end())
+            s = it->second.stamp;  // the version the scene was made from
+        else if (!stampOf(f, s))
+            return;  // cannot tell later whether it changed: keep nothing
         d.from.emplace_back(f, s);
     }
     derived_[key] = std::move(d);

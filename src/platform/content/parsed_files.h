@@ -1,6 +1,7 @@
 // parsed_files.h — content files parsed once per run: a file is read again only when its size
 // or modification time changes, so every level start does not parse the same JSON again.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,10 +14,11 @@ struct ExpandedScene;  // scene_loader.cpp
 // What a file looked like when it was read: enough to notice it was written since.
 struct FileStamp {
     std::uintmax_t size = 0;
-    std::filesystem::file_time_type written{};
+    std::int64_t writtenNs = 0;  // modification time, ns since the epoch
     bool operator==(const FileStamp&) const = default;
 };
-// False when the file cannot be stat'ed (gone, unreadable folder).
+// False when the file cannot be stat'ed (gone, unreadable folder) or is not a regular file.
+// One stat call: a scene load stamps every file it reads, and a warm load every file again.
 bool stampOf(const std::filesystem::path& file, FileStamp& out);
 
 class ParsedFiles {
@@ -29,7 +31,8 @@ public:
     std::shared_ptr<const nlohmann::json> json(const std::filesystem::path& file, bool& opened);
 
     // A scene with its prefabs expanded, derived from several files, kept while every one of
-    // them is unchanged.
+    // them is unchanged. Each file counts as it was when it was parsed (so a file written
+    // between its parse and `keepDerived` is seen as changed by the next look).
     std::shared_ptr<const ExpandedScene> derived(const std::filesystem::path& key) const;
     void keepDerived(const std::filesystem::path& key, std::shared_ptr<const ExpandedScene> scene,
                      const std::vector<std::filesystem::path>& from);

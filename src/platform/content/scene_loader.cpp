@@ -69,13 +69,27 @@ std::string pathText(const PathStep* step) {
     return out;
 }
 
+// What the strings of a file hold, as a plain walk sees them: a param ("$..."), a string that
+// spells where the scene puts a level ("Levels/Level_15/...").
+struct StringsSeen {
+    bool param = false;
+    bool levelPath = false;
+};
+
 // Whether a value below `v` (at `depth`) lies deeper than `limit`: a plain walk that goes no
-// deeper than the limit, so even a file nested 10 000 deep keeps the stack short.
-bool deeperThan(const json& v, int depth, int limit) {
+// deeper than the limit, so even a file nested 10 000 deep keeps the stack short. With `seen`,
+// it also notes the strings it passes (the same walk then serves both questions).
+bool deeperThan(const json& v, int depth, int limit, StringsSeen* seen = nullptr) {
     if (depth > limit) return true;
+    if (seen && v.is_string()) {
+        const std::string& text = v.get_ref<const std::string&>();
+        if (!text.empty() && text[0] == '$') seen->param = true;
+        if (text.rfind(kScenePathOfALevel, 0) == 0) seen->levelPath = true;
+        return false;
+    }
     if (!v.is_structured()) return false;
     for (const json& child : v)
-        if (deeperThan(child, depth + 1, limit)) return true;
+        if (deeperThan(child, depth + 1, limit, seen)) return true;
     return false;
 }
 
@@ -170,9 +184,10 @@ std::string checkEntry(const json& e, const PathStep* parent, int depth, bool pa
 
 // The whole check of one file's text as parsed: its nesting, then each object entry.
 // `entries` are the file's top-level objects (a scene's "objects", or a prefab's root).
-std::string checkFile(const json& doc, const std::vector<const json*>& entries) {
+// `nestingKnownWithin`: the caller's own walk found the file within the nesting limit.
+std::string checkFile(const json& doc, const std::vector<const json*>& entries, bool nestingKnownWithin = false) {
     std::string where;
-    if (nestsTooDeep(doc, kMaxJsonNesting, where))
+    if (!nestingKnownWithin && nestsTooDeep(doc, kMaxJsonNesting, where))
         return (where.empty() ? std::string("(file)") : where) + ": (nesting): nests deeper than " +
                std::to_string(kMaxJsonNesting) + " levels";
     for (const json* e : entries)
@@ -709,13 +724,19 @@ const SceneLoader::PrefabFile& SceneLoader::prefabFacts(const fs::path& file,
     if (facts.parsed == parsed) return facts;
     facts = PrefabFile{};
     facts.parsed = parsed;
-    facts.fault = checkFile(*parsed, {parsed.get()});
+    // One plain walk tells the nesting and what the strings hold; the walk that names objects
+    // runs only for a file it found a fault in.
+    StringsSeen seen;
+    const bool tooDeep = deeperThan(*parsed, 0, kMaxJsonNesting, &seen);
+    facts.fault = checkFile(*parsed, {parsed.get()}, !tooDeep);
     if (!facts.fault.empty()) return facts;  // nothing else may walk a file that fails its check
-    FileStrings strings;
-    scanStrings(*parsed, nullptr, strings);
-    facts.mentionsParams = strings.mentionsParams;
-    facts.levelPathObject = std::move(strings.levelPathObject);
-    facts.levelPath = std::move(strings.levelPath);
+    facts.mentionsParams = seen.param;
+    if (seen.levelPath) {
+        FileStrings strings;
+        scanStrings(*parsed, nullptr, strings);
+        facts.levelPathObject = std::move(strings.levelPathObject);
+        facts.levelPath = std::move(strings.levelPath);
+    }
     return facts;
 }
 

@@ -702,8 +702,19 @@ void PhysicsSystem::syncCollider(ColliderRec& r, bool hierarchyMoved) {
 void PhysicsSystem::fixedStep(Scene& scene, float dt) {
     scene_ = &scene;
     sync();
-    const physics::StepReports reports = world().step(dt);  // a copy: delivery may reach the world
+    // Delivered from a copy: a callback may reach the world (step it, or end it with its scene).
+    // The copy is made into lists kept from step to step; a delivery inside a delivery (a
+    // callback that steps the system) makes one of its own.
+    physics::StepReports nested;
+    physics::StepReports& reports = delivering_ ? nested : reports_;
+    reports = world().step(dt);
     writeBack();
+    struct Delivering {
+        bool& flag;
+        bool was;
+        ~Delivering() { flag = was; }
+    } delivering{delivering_, delivering_};
+    delivering_ = true;
     deliver(reports);
 }
 

@@ -94,6 +94,8 @@ private:
     void deliver(Report kind, physics::ColliderPair pair);
     void tell(Report kind, ColliderRec& self, Collider& other);
     std::vector<Behaviour*> hearers_;  // reused by tell()
+    physics::StepReports reports_;     // the step's reports as they are delivered
+    bool delivering_ = false;          // reports_ is being delivered
 
     std::unique_ptr<physics::PhysicsWorld> world_;
     std::vector<std::unique_ptr<BodyRec>> bodies_;         // in order of arrival

@@ -296,7 +296,7 @@ const StepReports& PhysicsWorld::step(float dt) {
     if (simulationClock_)
         *simulationClock_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     impl_->bodies.forEach([this](Impl::Body& b) {
-        if (!b.kinematic) impl_->syncTriggers(b);
+        if (!b.kinematic && b.riders) impl_->syncTriggers(b);
     });
     ++impl_->steps;
     impl_->gatherReports();

@@ -15,21 +15,28 @@ void sortUnique(std::vector<ColliderPair>& v) {
 }  // namespace
 
 PairTracker::Changes PairTracker::update(std::vector<ColliderPair> touching, std::vector<ColliderPair> near) {
+    Changes c;
+    update(touching, near, c);
+    return c;
+}
+
+void PairTracker::update(std::vector<ColliderPair>& touching, std::vector<ColliderPair>& near, Changes& out) {
     sortUnique(touching);
     sortUnique(near);
 
     // Kept from last step: still near. Plus everything touching now.
-    std::vector<ColliderPair> stillNear;
-    std::set_intersection(current_.begin(), current_.end(), near.begin(), near.end(), std::back_inserter(stillNear));
-    std::vector<ColliderPair> next;
-    std::set_union(stillNear.begin(), stillNear.end(), touching.begin(), touching.end(), std::back_inserter(next));
+    stillNear_.clear();
+    std::set_intersection(current_.begin(), current_.end(), near.begin(), near.end(), std::back_inserter(stillNear_));
+    next_.clear();
+    std::set_union(stillNear_.begin(), stillNear_.end(), touching.begin(), touching.end(), std::back_inserter(next_));
 
-    Changes c;
-    std::set_difference(next.begin(), next.end(), current_.begin(), current_.end(), std::back_inserter(c.begun));
-    std::set_intersection(next.begin(), next.end(), current_.begin(), current_.end(), std::back_inserter(c.kept));
-    std::set_difference(current_.begin(), current_.end(), next.begin(), next.end(), std::back_inserter(c.ended));
-    current_ = std::move(next);
-    return c;
+    out.begun.clear();
+    out.kept.clear();
+    out.ended.clear();
+    std::set_difference(next_.begin(), next_.end(), current_.begin(), current_.end(), std::back_inserter(out.begun));
+    std::set_intersection(next_.begin(), next_.end(), current_.begin(), current_.end(), std::back_inserter(out.kept));
+    std::set_difference(current_.begin(), current_.end(), next_.begin(), next_.end(), std::back_inserter(out.ended));
+    current_.swap(next_);
 }
 
 void PairTracker::forget(ColliderId id) {

@@ -18,6 +18,9 @@ public:
 
     // `touching` and `near` may hold duplicates in any order; `touching` pairs count as near.
     Changes update(std::vector<ColliderPair> touching, std::vector<ColliderPair> near);
+    // The same, sorting `touching` and `near` in place and writing over `out`, whose storage is
+    // reused: a world steps without allocating once the lists have grown to their usual sizes.
+    void update(std::vector<ColliderPair>& touching, std::vector<ColliderPair>& near, Changes& out);
 
     // Drops a collider's pairs without reporting them (the collider no longer exists).
     void forget(ColliderId id);
@@ -26,6 +29,7 @@ public:
 
 private:
     std::vector<ColliderPair> current_;  // sorted, unique
+    std::vector<ColliderPair> next_, stillNear_;  // working lists, kept for their storage
 };
 
 }  // namespace physics

@@ -51,6 +51,7 @@ Pose PhysicsWorld::Impl::worldPose(const Collider& c) const {
 
 void PhysicsWorld::Impl::removeObject(Collider& c) {
     if (!c.object) return;
+    if (Body* b = body(c.body)) --b->riders;
     const bool fixed = sweepsMeet(*c.object);
     world.removeCollisionObject(c.object.get());
     c.object.reset();
@@ -77,6 +78,7 @@ void PhysicsWorld::Impl::placeObject(Collider& c) {
     }
     world.addCollisionObject(obj.get(), group, maskFor(group));
     c.object = std::move(obj);
+    if (Body* b = body(c.body)) ++b->riders;
     if (group == kStaticGroup) fixedChanged();
 }
 
@@ -139,6 +141,7 @@ void PhysicsWorld::Impl::refresh(Collider& c, bool wasChild) {
 }
 
 void PhysicsWorld::Impl::syncTriggers(Body& b) {
+    if (b.riders == 0) return;
     const btTransform& t = b.rb->getWorldTransform();
     for (ColliderId cid : b.colliders) {
         Collider& c = *collider(cid);
@@ -235,7 +238,15 @@ ColliderId PhysicsWorld::Impl::resolve(const btCollisionObject* o, int childInde
 }
 
 void PhysicsWorld::Impl::gatherReports() {
-    std::vector<ColliderPair> triggerTouch, triggerNear, solidTouch, solidNear;
+    Gathered& g = gathered;
+    g.triggerTouch.clear();
+    g.triggerNear.clear();
+    g.solidTouch.clear();
+    g.solidNear.clear();
+    // A manifold's points usually name one pair: it is listed once, not once per point.
+    const auto add = [](std::vector<ColliderPair>& list, ColliderPair pair) {
+        if (list.empty() || !(list.back() == pair)) list.push_back(pair);
+    };
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         for (int j = 0; j < m->getNumContacts(); ++j) {
@@ -249,17 +260,19 @@ void PhysicsWorld::Impl::gatherReports() {
             ColliderPair pair = makePair(ia, ib);
             if (a->trigger || b->trigger) {
                 if (!a->body && !b->body) continue;  // zone meets zone: nobody moved in
-                (touching ? triggerTouch : triggerNear).push_back(pair);
+                add(touching ? g.triggerTouch : g.triggerNear, pair);
             } else {
-                (touching ? solidTouch : solidNear).push_back(pair);
+                add(touching ? g.solidTouch : g.solidNear, pair);
             }
         }
     }
-    PairTracker::Changes t = triggers.update(std::move(triggerTouch), std::move(triggerNear));
-    reports.triggerEnter = std::move(t.begun);
-    reports.triggerStay = std::move(t.kept);
-    reports.triggerExit = std::move(t.ended);
-    reports.collisionEnter = contacts.update(std::move(solidTouch), std::move(solidNear)).begun;
+    // The lists change places with the reports' own (cleared by the step), so both keep storage.
+    triggers.update(g.triggerTouch, g.triggerNear, g.triggerChanges);
+    reports.triggerEnter.swap(g.triggerChanges.begun);
+    reports.triggerStay.swap(g.triggerChanges.kept);
+    reports.triggerExit.swap(g.triggerChanges.ended);
+    contacts.update(g.solidTouch, g.solidNear, g.contactChanges);
+    reports.collisionEnter.swap(g.contactChanges.begun);
 }
 
 }  // namespace physics

@@ -112,6 +112,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btRigidBody> rb;
         std::vector<ColliderId> colliders;  // attached, in attach order
         std::vector<ColliderId> children;   // compound child index -> collider
+        int riders = 0;  // of its colliders, those with a Bullet object of their own (triggers), moved with it
     };
 
     // Shared by every world of the run: its pools are set up once (a new one costs more than
@@ -152,6 +153,12 @@ struct PhysicsWorld::Impl {
     PairTracker triggers;  // trigger pairs
     PairTracker contacts;  // solid pairs
     StepReports reports;
+    // What gatherReports works in, kept from step to step for its storage.
+    struct Gathered {
+        std::vector<ColliderPair> triggerTouch, triggerNear, solidTouch, solidNear;
+        PairTracker::Changes triggerChanges, contactChanges;
+    };
+    Gathered gathered;
     std::uint64_t steps = 0;
     // Moves whenever the fixed world a sweep meets may have changed: a solid collider's own
     // Bullet object (one without a body) added, removed or placed, a terrain made or dropped.

@@ -1,7 +1,6 @@
 #include "platform/physics/trigger_reports.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace physics {
 
@@ -23,19 +22,31 @@ PairTracker::Changes PairTracker::update(std::vector<ColliderPair> touching, std
 void PairTracker::update(std::vector<ColliderPair>& touching, std::vector<ColliderPair>& near, Changes& out) {
     sortUnique(touching);
     sortUnique(near);
-
-    // Kept from last step: still near. Plus everything touching now.
-    stillNear_.clear();
-    std::set_intersection(current_.begin(), current_.end(), near.begin(), near.end(), std::back_inserter(stillNear_));
-    next_.clear();
-    std::set_union(stillNear_.begin(), stillNear_.end(), touching.begin(), touching.end(), std::back_inserter(next_));
-
     out.begun.clear();
     out.kept.clear();
     out.ended.clear();
-    std::set_difference(next_.begin(), next_.end(), current_.begin(), current_.end(), std::back_inserter(out.begun));
-    std::set_intersection(next_.begin(), next_.end(), current_.begin(), current_.end(), std::back_inserter(out.kept));
-    std::set_difference(current_.begin(), current_.end(), next_.begin(), next_.end(), std::back_inserter(out.ended));
+    next_.clear();
+    // One walk over the three sorted lists in step. A pair goes on when it touches now, or was
+    // on last step and is still near (touching counts as near).
+    size_t c = 0, t = 0, n = 0;
+    const size_t nc = current_.size(), nt = touching.size(), nn = near.size();
+    while (c < nc || t < nt) {
+        ColliderPair p = c < nc ? current_[c] : touching[t];
+        if (t < nt && touching[t] < p) p = touching[t];
+        const bool was = c < nc && current_[c] == p;
+        const bool touches = t < nt && touching[t] == p;
+        bool on = touches;
+        if (was && !on) {
+            while (n < nn && near[n] < p) ++n;
+            on = n < nn && near[n] == p;
+        }
+        if (on) next_.push_back(p);
+        if (on && !was) out.begun.push_back(p);
+        if (on && was) out.kept.push_back(p);
+        if (was && !on) out.ended.push_back(p);
+        c += was;
+        t += touches;
+    }
     current_.swap(next_);
 }
 

@@ -29,7 +29,7 @@ public:
 
 private:
     std::vector<ColliderPair> current_;  // sorted, unique
-    std::vector<ColliderPair> next_, stillNear_;  // working lists, kept for their storage
+    std::vector<ColliderPair> next_;     // the next current_, kept for its storage
 };
 
 }  // namespace physics

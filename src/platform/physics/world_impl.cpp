@@ -249,14 +249,22 @@ void PhysicsWorld::Impl::gatherReports() {
     };
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        for (int j = 0; j < m->getNumContacts(); ++j) {
+        const int points = m->getNumContacts();
+        // Between two objects of their own (no body's compound), every point names the same
+        // pair: it is read once, touching when any point touches (touching counts as near).
+        const bool onePair = m->getBody0()->getUserIndex() > 0 && m->getBody1()->getUserIndex() > 0;
+        for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
+            bool touching = pt.getDistance() <= 0;
+            if (onePair) {
+                for (int k = j + 1; k < points && !touching; ++k) touching = m->getContactPoint(k).getDistance() <= 0;
+                j = points;
+            }
             ColliderId ia = resolve(m->getBody0(), pt.m_index0);
             ColliderId ib = resolve(m->getBody1(), pt.m_index1);
             const Collider* a = collider(ia);
             const Collider* b = collider(ib);
             if (!a || !b || ia == ib) continue;
-            bool touching = pt.getDistance() <= 0;
             ColliderPair pair = makePair(ia, ib);
             if (a->trigger || b->trigger) {
                 if (!a->body && !b->body) continue;  // zone meets zone: nobody moved in

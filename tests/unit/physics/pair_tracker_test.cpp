@@ -1,6 +1,9 @@
 // Pair bookkeeping between steps: begin, keep, end, with the near-contact grace.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+
 #include "platform/physics/trigger_reports.h"
 
 using namespace physics;
@@ -57,4 +60,38 @@ TEST(PairTracker, ForgottenColliderEndsSilently) {
     PairTracker::Changes ch = t.update({P(4, 5)}, {});
     EXPECT_TRUE(ch.ended.empty());
     EXPECT_EQ(ch.kept, (Pairs{P(4, 5)}));
+}
+
+// Many steps of made-up lists against the rule written out with sets: a pair is on when it
+// touches, or was on and is still near; it begins, is kept or ends by that. Lists arrive with
+// duplicates and both spellings, and the tracker's reused lists must not carry anything over.
+TEST(PairTracker, FollowsTheRuleOverManyRandomSteps) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::uint32_t> id(1, 6), count(0, 8);
+    PairTracker t;
+    PairTracker::Changes ch;
+    std::set<ColliderPair> on;
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        Pairs touching, near;
+        for (std::uint32_t k = count(random); k > 0; --k) touching.push_back(P(id(random), id(random)));
+        for (std::uint32_t k = count(random); k > 0; --k) near.push_back(P(id(random), id(random)));
+        std::set<ColliderPair> next(touching.begin(), touching.end());
+        for (const ColliderPair& p : near)
+            if (on.count(p)) next.insert(p);
+        Pairs begun, kept, ended;
+        for (const ColliderPair& p : next) (on.count(p) ? kept : begun).push_back(p);
+        for (const ColliderPair& p : on)
+            if (!next.count(p)) ended.push_back(p);
+        if (step % 2) {
+            t.update(touching, near, ch);
+        } else {
+            ch = t.update(touching, near);
+        }
+        EXPECT_EQ(ch.begun, begun);
+        EXPECT_EQ(ch.kept, kept);
+        EXPECT_EQ(ch.ended, ended);
+        on = next;
+        EXPECT_EQ(t.current(), Pairs(on.begin(), on.end()));
+    }
 }

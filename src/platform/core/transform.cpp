@@ -13,6 +13,15 @@ float wrapDegrees(float d) {
     if (d >= 360.0f - 1e-4f) d = 0.0f;
     return d;
 }
+
+// glm::vec3(m * glm::vec4(p, 1.0f)), bit for bit: glm's products and sums in glm's order,
+// (m0 x + m1 y) + (m2 z + m3 1) for each row, written out in floats so that it is inlined
+// (the compiler keeps glm's product out of line, a call at each use).
+glm::vec3 placed(const glm::mat4& m, const glm::vec3& p) {
+    glm::vec3 r;
+    for (int i = 0; i < 3; ++i) r[i] = (m[0][i] * p.x + m[1][i] * p.y) + (m[2][i] * p.z + m[3][i] * 1.0f);
+    return r;
+}
 }  // namespace
 
 glm::quat quatFromEuler(const glm::vec3& degrees) {
@@ -98,19 +107,20 @@ const Transform::WorldCache& Transform::worldCache() const {
 
 glm::mat4 Transform::worldMatrix() const { return worldCache().world; }
 
-const glm::mat4& Transform::inverseWorldMatrix() const {
-    const WorldCache& c = worldCache();
-    if (c.inverseStamp != c.stamp) {
-        cache_.inverse = glm::inverse(c.world);
-        cache_.inverseStamp = c.stamp;
+const glm::mat4& Transform::WorldCache::inverseWorld() const {
+    if (inverseStamp != stamp) {
+        inverse = glm::inverse(world);
+        inverseStamp = stamp;
     }
-    return c.inverse;
+    return inverse;
 }
+
+const glm::mat4& Transform::inverseWorldMatrix() const { return worldCache().inverseWorld(); }
 
 glm::vec3 Transform::position() const { return positionFrom(parentCache()); }
 
 glm::vec3 Transform::positionFrom(const WorldCache* above) const {
-    return above ? glm::vec3(above->world * glm::vec4(localPosition, 1.0f)) : localPosition;
+    return above ? placed(above->world, localPosition) : localPosition;
 }
 
 glm::quat Transform::rotation() const {
@@ -118,9 +128,10 @@ glm::quat Transform::rotation() const {
     return p ? p->worldCache().worldRotation * localRotation : localRotation;
 }
 
-void Transform::setPosition(const glm::vec3& world) {
-    const Transform* p = parent();
-    localPosition = p ? glm::vec3(p->inverseWorldMatrix() * glm::vec4(world, 1.0f)) : world;
+void Transform::setPosition(const glm::vec3& world) { setPositionFrom(parentCache(), world); }
+
+void Transform::setPositionFrom(const WorldCache* pc, const glm::vec3& world) {
+    localPosition = pc ? placed(pc->inverseWorld(), world) : world;
 }
 
 void Transform::setRotation(const glm::quat& world) {
@@ -131,7 +142,7 @@ void Transform::setRotation(const glm::quat& world) {
 
 void Transform::worldPose(glm::vec3& position, glm::quat& rotation) const {
     const WorldCache* pc = parentCache();
-    position = pc ? glm::vec3(pc->world * glm::vec4(localPosition, 1.0f)) : localPosition;
+    position = pc ? placed(pc->world, localPosition) : localPosition;
     rotation = pc ? pc->worldRotation * localRotation : localRotation;
 }
 
@@ -142,13 +153,13 @@ void Transform::setWorldPose(const glm::vec3& position, const glm::quat& rotatio
         localRotation = rotation;
         return;
     }
-    localPosition = glm::vec3(p->inverseWorldMatrix() * glm::vec4(position, 1.0f));
+    localPosition = placed(p->inverseWorldMatrix(), position);
     localRotation = glm::normalize(glm::inverse(p->worldCache().worldRotation) * rotation);
 }
 
 void Transform::lookAtFrom(const WorldCache* pc, const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     // position() and setRotation() with the parent's cache checked once for both.
-    const glm::vec3 dir = worldPoint - (pc ? glm::vec3(pc->world * glm::vec4(localPosition, 1.0f)) : localPosition);
+    const glm::vec3 dir = worldPoint - (pc ? placed(pc->world, localPosition) : localPosition);
     if (glm::length(dir) < 1e-6f) return;
     // quatLookAtLH makes +z face the direction (our forward axis).
     const glm::quat world = glm::quatLookAtLH(glm::normalize(dir), worldUp);

@@ -69,8 +69,9 @@ public:
         unsigned long parentStamp = 0;
         unsigned long stamp = 0;  // 0: never computed
         // The inverse of `world`, made when first asked for this stamp.
-        glm::mat4 inverse{1.0f};
-        unsigned long inverseStamp = 0;
+        mutable glm::mat4 inverse{1.0f};
+        mutable unsigned long inverseStamp = 0;
+        const glm::mat4& inverseWorld() const;
         // Made from t's local pose as it is now, under p whose cache has stamp pStamp.
         bool madeFrom(const Transform& t, const Transform* p, unsigned long pStamp) const;
         void make(const Transform& t, const Transform* p, const WorldCache* pc);
@@ -81,6 +82,7 @@ public:
     const WorldCache* above() const { return parentCache(); }
     static unsigned long stampOf(const WorldCache* above) { return above ? above->stamp : 0; }  // the parent's worldStamp()
     glm::vec3 positionFrom(const WorldCache* above) const;
+    void setPositionFrom(const WorldCache* above, const glm::vec3& world);
     void lookAtKeepingUpFrom(const WorldCache* above, const glm::vec3& worldPoint);
     void lookAtFrom(const WorldCache* above, const glm::vec3& worldPoint, const glm::vec3& worldUp = {0, 1, 0});
 

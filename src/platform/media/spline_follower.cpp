@@ -4,21 +4,45 @@
 
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
+#include "platform/core/same_bits.h"
 
-void SplineFollower::refresh() const {
-    const long frame = engine().time().frameCount;
-    if (frame == refreshedOnFrame_) return;
-    refreshedOnFrame_ = frame;
-    at_.clear();
-    // What position() gives, with the world matrix of points that share a parent (a track's
-    // points do) found once for all of them.
+bool SplineFollower::pathHolds() const {
+    if (!pathMade_ || made_.size() != points.size()) return false;
+    // Points that share a parent (a track's points do) have its world state checked once.
     const Transform* parent = nullptr;
-    glm::mat4 world(1.0f);
-    for (const Ref<Object>& p : points) {
-        const Object* o = p.get();
+    unsigned long stamp = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Source& s = made_[i];
+        const Object* o = points[i].get();
+        if (o != s.object) return false;
         if (!o) continue;
         const Transform& t = o->transform();
         const Transform* up = t.parent();
+        if (up != s.parent || !sameBits(t.localPosition, s.local)) return false;
+        if (!up) continue;
+        if (up != parent) {
+            parent = up;
+            stamp = up->worldStamp();
+        }
+        if (stamp != s.parentStamp) return false;
+    }
+    return true;
+}
+
+void SplineFollower::makePath() const {
+    made_.assign(points.size(), Source{});
+    at_.clear();
+    // What position() gives, with the world matrix of points that share a parent found once
+    // for all of them.
+    const Transform* parent = nullptr;
+    glm::mat4 world(1.0f);
+    unsigned long stamp = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Object* o = points[i].get();
+        if (!o) continue;
+        const Transform& t = o->transform();
+        const Transform* up = t.parent();
+        made_[i] = {o, up, 0, t.localPosition};
         if (!up) {
             at_.push_back(t.localPosition);
             continue;
@@ -26,7 +50,9 @@ void SplineFollower::refresh() const {
         if (up != parent) {
             parent = up;
             world = up->worldMatrix();
+            stamp = up->worldStamp();
         }
+        made_[i].parentStamp = stamp;
         at_.push_back(glm::vec3(world * glm::vec4(t.localPosition, 1.0f)));
     }
     length_ = 0.0f;
@@ -35,6 +61,15 @@ void SplineFollower::refresh() const {
         segment_.push_back(glm::length(at_[i] - at_[i - 1]));
         length_ += segment_.back();
     }
+    pathMade_ = true;
+}
+
+void SplineFollower::refresh() const { refreshOn(engine().time().frameCount); }
+
+void SplineFollower::refreshOn(long frame) const {
+    if (frame == refreshedOnFrame_) return;
+    refreshedOnFrame_ = frame;
+    if (!pathHolds()) makePath();
 }
 
 float SplineFollower::length() const {
@@ -44,7 +79,10 @@ float SplineFollower::length() const {
 
 glm::vec3 SplineFollower::pointAt(float d) const {
     refresh();
-    if (at_.empty()) return transform().position();
+    return at_.empty() ? transform().position() : onPath(d);
+}
+
+glm::vec3 SplineFollower::onPath(float d) const {
     float left = d;
     for (size_t i = 1; i < at_.size(); ++i) {
         const glm::vec3 a = at_[i - 1], b = at_[i];
@@ -56,9 +94,11 @@ glm::vec3 SplineFollower::pointAt(float d) const {
 }
 
 void SplineFollower::update() {
-    const float total = length();
+    const GameTime& time = engine().time();
+    refreshOn(time.frameCount);
+    const float total = length_;
     if (total <= 0.0f) return;
-    distance += speed * engine().time().deltaTime;
+    distance += speed * time.deltaTime;
     if (loop) {
         distance = std::fmod(distance, total);
         if (distance < 0.0f) distance += total;
@@ -69,10 +109,28 @@ void SplineFollower::update() {
 }
 
 void SplineFollower::place() {
-    const glm::vec3 here = pointAt(distance);
-    const glm::vec3 ahead = pointAt(std::min(distance + 0.5f, length()));
-    transform().setPosition(here);
-    if (faceForward && glm::length(ahead - here) > 1e-4f) transform().lookAt(ahead);
+    // pointAt() of both, the path made this frame (a path with a length has points).
+    const glm::vec3 here = onPath(distance);
+    const glm::vec3 ahead = onPath(std::min(distance + 0.5f, length_));
+    Transform& t = transform();
+    const Transform::WorldCache* above = t.above();  // the parent's world state, for both writes
+    t.setPositionFrom(above, here);
+    if (!faceForward || !(glm::length(ahead - here) > 1e-4f)) return;
+    // lookAt(ahead): the turn depends only on the direction faced and the parent's world
+    // state, so the one made last is reused while both are the same bit for bit.
+    const glm::vec3 dir = ahead - t.positionFrom(above);
+    if (glm::length(dir) < 1e-6f) return;
+    const glm::vec3 facing = glm::normalize(dir);
+    const unsigned long parentStamp = Transform::stampOf(above);
+    if (facingKnown_ && parentStamp == facingParentStamp_ && sameBits(facing, facing_)) {
+        t.localRotation = facingTurn_;
+        return;
+    }
+    t.lookAtFrom(above, ahead);
+    facing_ = facing;
+    facingParentStamp_ = parentStamp;
+    facingTurn_ = t.localRotation;
+    facingKnown_ = true;
 }
 
 REGISTER_COMPONENT(SplineFollower) { FIELDS(points, speed, distance, loop, faceForward); }

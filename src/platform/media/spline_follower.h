@@ -1,6 +1,7 @@
 // spline_follower.h — moves its object along a path of points at a settable speed (trains, cutscenes).
 #pragma once
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -21,12 +22,32 @@ public:
     bool atEnd() const { return !loop && distance >= length(); }
 
 private:
-    void place();
-    // The points' world positions and the path length, found once per frame: the follower asks
-    // for them several times a frame, and finding a world position walks up the parents.
+    void place();  // at distance, on the path made this frame
+    glm::vec3 onPath(float d) const;  // pointAt(d) on a path with points, made this frame
+    // The points' world positions and the path length. They are made again only when what they
+    // come from has changed (a point's local position or parent, its parent's world pose, a
+    // point gone), checked once a frame: the follower asks for them several times a frame.
     void refresh() const;
+    void refreshOn(long frame) const;
+    bool pathHolds() const;
+    void makePath() const;
+    struct Source {
+        const Object* object = nullptr;    // null: the entry was empty or gone
+        const Transform* parent = nullptr;
+        unsigned long parentStamp = 0;     // the parent's worldStamp() then
+        glm::vec3 local{0.0f};
+    };
+    mutable std::vector<Source> made_;    // one per entry of points, what at_ was made from
     mutable std::vector<glm::vec3> at_;   // world position of each live point, in order
     mutable std::vector<float> segment_;  // segment_[i]: length from at_[i] to at_[i + 1]
     mutable float length_ = 0.0f;
     mutable long refreshedOnFrame_ = -1;
+    mutable bool pathMade_ = false;
+    // The last turn made facing along the path, and what it was made from (the direction
+    // faced and the parent's world state): along a straight stretch it is the same turn
+    // every frame.
+    glm::vec3 facing_{0.0f};
+    unsigned long facingParentStamp_ = 0;
+    glm::quat facingTurn_{1.0f, 0.0f, 0.0f, 0.0f};
+    bool facingKnown_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "platform/core/same_bits.h"
 #include "platform/core/transform.h"
 #include "platform/media/spline_follower.h"
 #include "test_world.h"
@@ -70,4 +71,54 @@ TEST(SplineFollower, FollowsEveryChangeToItsPoints) {
         const glm::vec3 at = t.train->transform().position(), want = t.expected();
         EXPECT_NEAR(glm::distance(at, want), 0.0f, 1e-4f) << at.x << " " << at.y << " " << at.z;
     }
+}
+
+// A running train stands and faces exactly where placing it afresh puts it (setPosition at its
+// distance, lookAt half a metre ahead), frame after frame: along a straight stretch, when the
+// carriage it rides on turns or moves under it, when its track turns, and round a corner.
+TEST(SplineFollower, RunningTrainIsPlacedAsLookAtWouldPlaceIt) {
+    SplineFollower* train = nullptr;
+    Object *carriage = nullptr, *track = nullptr;
+    TestWorld world{[&](Scene& s) {
+        carriage = &s.createObject("Carriage");
+        track = &s.createObject("Track");
+        const glm::vec3 at[] = {{0, 0, 0}, {0, 0, 30}, {20, 0, 30}};
+        for (int i = 0; i < 3; ++i) {
+            Object& p = s.createObject("P" + std::to_string(i), track);
+            p.transform().localPosition = at[i];
+        }
+        Object& o = s.createObject("Train", carriage);
+        train = &o.addComponent<SplineFollower>();
+        for (int i = 0; i < 3; ++i) train->points.emplace_back(s.find("P" + std::to_string(i)));
+        train->speed = 6.0f;
+    }};
+    Transform& probe = world.scene().createObject("Probe", carriage).transform();
+    const struct {
+        const char* what;
+        int frames;
+        std::function<void()> change;
+    } cases[] = {
+        {"straight on", 30, [] {}},
+        // Half round about y: the train's world pose stays exactly what it was, its turn in
+        // the carriage does not.
+        {"the carriage turned half round", 2, [&] { carriage->transform().localRotation = glm::quat(0, 0, 1, 0); }},
+        {"the carriage turned", 20, [&] { carriage->transform().setLocalEulerAngles({0, 35, 0}); }},
+        {"the carriage moved", 20, [&] { carriage->transform().localPosition = {-4, 0, 9}; }},
+        {"the track turned", 20, [&] { track->transform().setLocalEulerAngles({0, -20, 0}); }},
+        {"round the corner", 240, [] {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        for (int f = 0; f < c.frames; ++f) {
+            world.frames(1);
+            const Transform& t = train->transform();
+            probe.localRotation = t.localRotation;
+            probe.setPosition(train->pointAt(train->distance));
+            probe.lookAt(train->pointAt(std::min(train->distance + 0.5f, train->length())));
+            ASSERT_TRUE(sameBits(probe.localPosition, t.localPosition)) << "frame " << f;
+            ASSERT_TRUE(sameBits(probe.localRotation, t.localRotation)) << "frame " << f;
+        }
+    }
+    EXPECT_GT(train->distance, 30.0f) << "the train went round the corner";
 }

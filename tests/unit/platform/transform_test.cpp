@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/same_bits.h"
 #include "test_world.h"
 
 namespace {
@@ -118,4 +119,34 @@ TEST(TransformTest, OneWalkFormsMatchTheSeparateCallsExactly) {
     EXPECT_EQ(c.worldStamp(), stamp) << "nothing moved";
     b.localScale.y = 3.0f;  // an ancestor changed
     EXPECT_NE(c.worldStamp(), stamp);
+}
+
+// A world position is glm's product of the parent's world matrix and the local position, and
+// setPosition() writes glm's product of its inverse, bit for bit (a -0 stays a -0): the
+// kept poses of trains and cameras are compared bit for bit against those products.
+TEST(TransformTest, PlacingUnderAParentIsGlmsProductBitForBit) {
+    TestWorld world([](Scene& s) {
+        Object& a = s.createObject("A");
+        a.transform().localPosition = {1.5f, -2, 7};
+        a.transform().setLocalEulerAngles({10, 33, -5});
+        a.transform().localScale = {1, 2, 0.5f};
+        Object& b = s.createObject("B", &a);
+        b.transform().localPosition = {0.3f, 4, -1};
+        b.transform().setLocalEulerAngles({-20, 80, 12});
+        s.createObject("C", &b);
+    });
+    Transform& c = world.scene().find("C")->transform();
+    const glm::mat4 parent = c.parent()->worldMatrix();
+    const glm::vec3 places[] = {{0, 0, 0}, {-0.0f, 0, -0.0f}, {2, 0.25f, 9}, {-1e6f, 3e-7f, 12345.678f}, {1e-30f, -7, 0.1f}};
+    for (const glm::vec3& p : places) {
+        SCOPED_TRACE(testing::Message() << p.x << " " << p.y << " " << p.z);
+        c.localPosition = p;
+        EXPECT_TRUE(sameBits(c.position(), glm::vec3(parent * glm::vec4(p, 1.0f))));
+        glm::vec3 at;
+        glm::quat turn;
+        c.worldPose(at, turn);
+        EXPECT_TRUE(sameBits(at, glm::vec3(parent * glm::vec4(p, 1.0f))));
+        c.setPosition(p);
+        EXPECT_TRUE(sameBits(c.localPosition, glm::vec3(glm::inverse(parent) * glm::vec4(p, 1.0f))));
+    }
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/button.h"
+#include "platform/ui/find_control.h"
 #include "test_world.h"
 
 namespace {
@@ -121,4 +123,43 @@ TEST(SceneLookup, AComponentByNameTakesActiveObjectsFirstThenInactiveOnes) {
     EXPECT_EQ(idOf("X", any), 1) << "both left are inactive: the first in hierarchy order";
     EXPECT_EQ(s.find("X"), nullptr);
     EXPECT_EQ(s.find("Y"), s.findAny("B/Y"));
+}
+
+// The button a player means by a command it sends ("Two" on the menu's mode buttons) is looked
+// for every frame while a caller waits for it: it must follow every change at once — panels
+// shown and hidden, buttons made, a button's command and its interactable flag changed.
+TEST(SceneLookup, AButtonByItsCommandFollowsPanelsShownHiddenAndButtonsMadeOrChanged) {
+    auto sends = [](Button& b, const std::string& command) {
+        b.onClick.argument = OpArg::Kind::String;
+        b.onClick.text = command;
+    };
+    Button* first = nullptr;
+    Button* second = nullptr;
+    TestWorld w([&](Scene& s) {
+        Object& panel = s.createObject("Panel");
+        panel.setActive(false);
+        first = &s.createObject("ModeA", &panel).addComponent<Button>();
+        sends(*first, "Two");
+        second = &s.createObject("ModeB").addComponent<Button>();
+        sends(*second, "One");
+    });
+    Scene& s = w.scene();
+    Object& panel = *s.findAny("Panel");
+    EXPECT_EQ(findButtonFor(s, "Two"), nullptr) << "its panel is hidden";
+    EXPECT_EQ(findButtonFor(s, "One"), second);
+
+    panel.setActive(true);
+    EXPECT_EQ(findButtonFor(s, "Two"), first);
+    sends(*second, "Two");
+    EXPECT_EQ(findButtonFor(s, "Two"), first) << "the first in hierarchy order";
+    first->interactable = false;
+    EXPECT_EQ(findButtonFor(s, "Two"), second);
+    EXPECT_EQ(findButtonFor(s, "One"), nullptr) << "its command changed";
+
+    panel.setActive(false);
+    second->object().setActive(false);
+    EXPECT_EQ(findButtonFor(s, "Two"), nullptr);
+    Button& made = s.createObject("Late").addComponent<Button>();
+    sends(made, "Two");
+    EXPECT_EQ(findButtonFor(s, "Two"), &made);
 }

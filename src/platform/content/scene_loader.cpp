@@ -79,18 +79,29 @@ struct StringsSeen {
 // Whether a value below `v` (at `depth`) lies deeper than `limit`: a plain walk that goes no
 // deeper than the limit, so even a file nested 10 000 deep keeps the stack short. With `seen`,
 // it also notes the strings it passes (the same walk then serves both questions).
+// The document's own containers are walked (not its iterators, which ask each value's type at
+// every step).
 bool deeperThan(const json& v, int depth, int limit, StringsSeen* seen = nullptr) {
     if (depth > limit) return true;
-    if (seen && v.is_string()) {
-        const std::string& text = v.get_ref<const std::string&>();
-        if (!text.empty() && text[0] == '$') seen->param = true;
-        if (text.rfind(kScenePathOfALevel, 0) == 0) seen->levelPath = true;
-        return false;
+    switch (v.type()) {
+        case json::value_t::string:
+            if (seen) {
+                const std::string& text = v.get_ref<const std::string&>();
+                if (!text.empty() && text[0] == '$') seen->param = true;
+                if (text.rfind(kScenePathOfALevel, 0) == 0) seen->levelPath = true;
+            }
+            return false;
+        case json::value_t::object:
+            for (const auto& entry : v.get_ref<const json::object_t&>())
+                if (deeperThan(entry.second, depth + 1, limit, seen)) return true;
+            return false;
+        case json::value_t::array:
+            for (const json& child : v.get_ref<const json::array_t&>())
+                if (deeperThan(child, depth + 1, limit, seen)) return true;
+            return false;
+        default:
+            return false;
     }
-    if (!v.is_structured()) return false;
-    for (const json& child : v)
-        if (deeperThan(child, depth + 1, limit, seen)) return true;
-    return false;
 }
 
 // How deep `doc` nests, measured without recursion so that a file nested 10 000 deep is
@@ -138,11 +149,9 @@ std::string checkEntry(const json& e, const PathStep* parent, int depth, bool pa
     if (!e.is_object()) return wrong("(object)", "expected an object entry, not " + std::string(e.type_name()));
     if (depth > kMaxObjectNesting)
         return wrong("children", "objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
-    for (auto it = e.begin(); it != e.end(); ++it) {
+    for (const auto& [keyText, value] : e.get_ref<const json::object_t&>()) {
         // Keys compared as views: told apart by length before any byte is read.
-        const std::string& keyText = it.key();
         const std::string_view key = keyText;
-        const json& value = it.value();
         if (!isWrittenKey(key)) return wrong(keyText, "unknown key of an object");
         if ((key == "name"sv || key == "tag"sv || key == "prefab"sv) && !value.is_string())
             return wrong(keyText, "expected a string");

@@ -14,10 +14,9 @@ glm::vec3 forwardOfYaw(float yaw) {
     return {std::sin(r), 0.0f, std::cos(r)};
 }
 
-bool bodyFrozen(const Object& o) {
-    const RigidBody* rb = o.getComponent<RigidBody>();
-    return rb && rb->isActiveAndEnabled() && rb->isKinematic;
-}
+bool bodyFrozen(const Object& o) { return bodyFrozen(o.getComponent<RigidBody>()); }
+
+bool bodyFrozen(const RigidBody* rb) { return rb && rb->isActiveAndEnabled() && rb->isKinematic; }
 
 void walkTransform(Object& o, const glm::vec3& v, float yaw, float dt) {
     Transform& t = o.transform();
@@ -25,8 +24,9 @@ void walkTransform(Object& o, const glm::vec3& v, float yaw, float dt) {
     t.setRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
 }
 
-void driveBody(Object& o, const glm::vec3& v, float yaw, float dt) {
-    RigidBody* rb = o.getComponent<RigidBody>();
+void driveBody(Object& o, const glm::vec3& v, float yaw, float dt) { driveBody(o, o.getComponent<RigidBody>(), v, yaw, dt); }
+
+void driveBody(Object& o, RigidBody* rb, const glm::vec3& v, float yaw, float dt) {
     if (rb && rb->isActiveAndEnabled() && rb->isKinematic) return;  // frozen (bodyFrozen)
     if (!rb || !rb->isActiveAndEnabled()) {
         walkTransform(o, v, yaw, dt);

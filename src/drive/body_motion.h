@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 class Object;
+class RigidBody;
 
 namespace drive {
 
@@ -13,11 +14,15 @@ glm::vec3 forwardOfYaw(float yawDegrees);
 
 // True when the object carries a rigid body that a task step has made kinematic.
 bool bodyFrozen(const Object& o);
+// The same for the object's body (its first RigidBody) found beforehand: null for none.
+bool bodyFrozen(const RigidBody* body);
 
 // Drives a dynamic body: horizontal velocity (m/s; the vertical part is left to gravity)
 // and an upright pose turned to `yawDegrees`. Without a body the transform is moved by
 // velocity × dt. Does nothing to a frozen body.
 void driveBody(Object& o, const glm::vec3& horizontalVelocity, float yawDegrees, float dt);
+// The same with the object's body found beforehand (null for none).
+void driveBody(Object& o, RigidBody* body, const glm::vec3& horizontalVelocity, float yawDegrees, float dt);
 
 // Moves a walker that is carried by its transform (a kinematic or missing body follows it).
 void walkTransform(Object& o, const glm::vec3& horizontalVelocity, float yawDegrees, float dt);

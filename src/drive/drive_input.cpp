@@ -58,7 +58,7 @@ void DriveInput::update() {
 }
 
 void DriveInput::greyWhileHeld(VehicleController* machine) {
-    const bool held = machine && drive::bodyFrozen(machine->object());
+    const bool held = machine && drive::bodyFrozen(machine->body());
     for (const Ref<HoldButton>& ref : GoBrakeButtons) {
         HoldButton* b = ref.get();
         if (!b) continue;

@@ -8,6 +8,7 @@
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/physics/rigid_body.h"
 
 float VehicleController::heading() const { return drive::yawOf(transform().forward()); }
 
@@ -26,7 +27,8 @@ void VehicleController::onDisable() { drive::LiveList<VehicleController>::remove
 void VehicleController::lateUpdate() {
     const float dt = engine().time().deltaTime;
     // A frozen machine (a task step holds it) keeps no speed to lurch off with later.
-    if (drive::bodyFrozen(object())) {
+    RigidBody* rb = body();
+    if (drive::bodyFrozen(rb)) {
         speed_ = 0.0f;
         return;
     }
@@ -49,7 +51,12 @@ void VehicleController::lateUpdate() {
     // Steering turns the machine only while it rolls, and the wheel's sense flips in reverse.
     const float grip = turnSpeed > 0.0f ? std::min(std::abs(speed_) / turnSpeed, 1.0f) : 1.0f;
     const float yaw = heading() + std::clamp(steer, -1.0f, 1.0f) * turnRate * grip * (speed_ < 0 ? -1.0f : 1.0f) * dt;
-    drive::driveBody(object(), drive::forwardOfYaw(yaw) * speed_, yaw, dt);
+    drive::driveBody(object(), rb, drive::forwardOfYaw(yaw) * speed_, yaw, dt);
+}
+
+RigidBody* VehicleController::body() const {
+    if (!body_) body_ = object().getComponent<RigidBody>();
+    return body_;
 }
 
 VehicleController* VehicleController::current(Scene& scene) { return drive::latestPlayer<VehicleController>(scene); }

@@ -4,6 +4,7 @@
 
 #include "platform/core/behaviour.h"
 
+class RigidBody;
 class Scene;
 
 // Runs on the frame loop: speed changes by the rates below × game frame time, and the
@@ -39,8 +40,12 @@ public:
 
     // The player's machine enabled most recently (the one in use), or null.
     static VehicleController* current(Scene& scene);
+    // The machine's body (the first RigidBody on its object), or null. One found is kept: a
+    // component stays with its object for the object's life.
+    RigidBody* body() const;
 
 private:
     float speed_ = 0.0f;
     uint64_t enabledOrder_ = 0;
+    mutable RigidBody* body_ = nullptr;
 };

@@ -21,12 +21,16 @@ namespace {
 
 float ease(float rate, float dt) { return 1.0f - std::exp(-std::max(rate, 0.0f) * dt); }
 
+// The middle of o's active children (o itself when it has none); o is active in the hierarchy,
+// so a child is when it is active itself, and all of them hang under o's world pose, checked once.
 glm::vec3 middleOf(const Object& o) {
     glm::vec3 sum(0.0f);
     int n = 0;
+    const Transform::WorldCache* under = nullptr;
     for (const Object* c : o.children())
-        if (c->activeInHierarchy()) {
-            sum += c->transform().position();
+        if (c->activeSelf()) {
+            if (!under) under = c->transform().above();
+            sum += c->transform().positionFrom(under);
             ++n;
         }
     return n > 0 ? sum / static_cast<float>(n) : o.transform().position();

@@ -1,6 +1,7 @@
 #include "tasks/task_counter.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
@@ -22,34 +23,42 @@ constexpr Kind kKinds[] = {{"drilled", "groups drilled"},
                            {"sprayed", "tiles sprayed"},
                            {"screwed", "screws fitted"}};
 
-const char* nounOf(const std::string& what) {
-    for (const Kind& k : kKinds)
-        if (what == k.what) return k.noun;
-    return nullptr;
-}
+enum KindIndex { kDrilled, kRolled, kTipped, kSprayed, kScrewed, kUnknown };
 
 }  // namespace
 
+int TaskCounter::kind() const {
+    if (!kindKnown_ || what != kindOf_) {
+        kind_ = kUnknown;
+        for (size_t i = 0; i < std::size(kKinds); ++i)
+            if (kind_ == kUnknown && what == kKinds[i].what) kind_ = static_cast<int>(i);
+        kindOf_ = what;
+        kindKnown_ = true;
+    }
+    return kind_;
+}
+
 bool TaskCounter::counts(int32_t& done, int32_t& total) const {
     const Object* task = Task.get();
-    if (what == "rolled") {
+    const int k = kind();
+    if (k == kRolled) {
         done = SandPlane::dumperChecker;
         total = SandPlane::kPiles;
-    } else if (what == "tipped") {
+    } else if (k == kTipped) {
         done = SandLaying::dumperChecker;
         total = SandLaying::kDumps;
-    } else if (what == "drilled") {
+    } else if (k == kDrilled) {
         const Drilling* d = task ? task->getComponent<Drilling>() : nullptr;
         if (!d) return false;
         done = d->count;
         total = Drilling::kGroupsToWin;
-    } else if (what == "screwed") {
+    } else if (k == kScrewed) {
         const Screw_Script* s = task ? task->getComponent<Screw_Script>() : nullptr;
         if (!s) return false;
         done = 0;
         for (int screw = 1; screw <= 3; ++screw) done += s->fitted(screw) ? 1 : 0;
         total = 3;
-    } else if (what == "sprayed") {
+    } else if (k == kSprayed) {
         if (!task) return false;
         const unsigned long epoch = scene().structureEpoch();
         if (tilesOf_ != task || tilesEpoch_ != epoch) {
@@ -72,7 +81,8 @@ bool TaskCounter::counts(int32_t& done, int32_t& total) const {
 }
 
 void TaskCounter::refresh() {
-    if (!nounOf(what)) {
+    const int k = kind();
+    if (k == kUnknown) {
         engine().log().errorOnce("TaskCounter: " + object().path() + ": nothing called \"" + what + "\" to count");
         return;
     }
@@ -81,7 +91,7 @@ void TaskCounter::refresh() {
     shownDone_ = done;
     shownTotal_ = total;
     if (auto* text = object().getComponent<Text>())
-        text->text = std::to_string(done) + " of " + std::to_string(total) + " " + nounOf(what);
+        text->text = std::to_string(done) + " of " + std::to_string(total) + " " + kKinds[static_cast<size_t>(k)].noun;
 }
 
 REGISTER_COMPONENT(TaskCounter) { FIELDS(what, Task); }

@@ -29,6 +29,12 @@ public:
 
 private:
     void refresh();
+    // The entry of `what` among the counts (one past the last when unknown), found again only when
+    // `what` changes.
+    int kind() const;
+    mutable std::string kindOf_;
+    mutable int kind_ = 0;
+    mutable bool kindKnown_ = false;
     int32_t shownDone_ = -1, shownTotal_ = -1;
     // The Task's children with the collider each holds, found again only when the scene's
     // structure moved (children or components added or removed): a tile's tag and its

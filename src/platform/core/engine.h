@@ -1,5 +1,7 @@
 // engine.h — one run of the game: the clock, the scenes, the services and the frame loop.
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,10 +35,18 @@ public:
     Scene* activeScene() const { return scenes_.active(); }
 
     void addSystem(std::unique_ptr<EngineSystem> system);
+    // The first system that is a T. Systems are only ever added, so one found stays the first:
+    // it is kept, and asked for every frame it costs no search.
     template <class T>
     T* system() const {
+        const size_t slot = systemSlot<T>();
+        if (slot < foundSystems_.size() && foundSystems_[slot]) return static_cast<T*>(foundSystems_[slot]);
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                if (slot >= foundSystems_.size()) foundSystems_.resize(slot + 1, nullptr);
+                foundSystems_[slot] = t;
+                return t;
+            }
         return nullptr;
     }
 
@@ -69,6 +79,14 @@ private:
     SceneManager scenes_{*this};
     UiInput ui_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    // system<T>()'s finds, by a number each T draws once.
+    mutable std::vector<void*> foundSystems_;
+    template <class T>
+    static size_t systemSlot() {
+        static const size_t slot = systemSlots_++;
+        return slot;
+    }
+    inline static std::atomic<size_t> systemSlots_{0};
     double fixedAccumulator_ = 0.0;
     std::string fatalError_;
 };

@@ -68,17 +68,18 @@ Object* Scene::find(const std::string& nameOrPath) const {
 }
 
 Object* Scene::findWithTag(const std::string& tag) const {
-    for (Object* o : objectsInOrder())
-        if (o->tag == tag && o->activeInHierarchy()) return o;
-    return nullptr;
+    return firstActive([&](const Object& o) { return o.compareTag(tag); });
 }
 
 std::vector<Object*> Scene::findAllWithTag(const std::string& tag) const {
     std::vector<Object*> out;
-    for (Object* o : objectsInOrder())
-        if (o->tag == tag && o->activeInHierarchy()) out.push_back(o);
+    firstActive([&](Object& o) {
+        if (o.compareTag(tag)) out.push_back(&o);
+        return false;
+    });
     return out;
 }
+
 
 void Scene::syncComponent(Behaviour& b) {
     Object& o = b.object();

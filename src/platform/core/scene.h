@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -31,6 +32,14 @@ public:
     Object* find(const std::string& nameOrPath) const;
     Object* findWithTag(const std::string& tag) const;
     std::vector<Object*> findAllWithTag(const std::string& tag) const;
+    // Calls fn for each object findAllWithTag(tag) holds, in the same order, making no list.
+    template <class Fn>
+    void forEachWithTag(std::string_view tag, Fn&& fn) const {
+        firstActive([&](Object& o) {
+            if (o.compareTag(tag)) fn(o);
+            return false;
+        });
+    }
     // Any object, active or not (scene binding and tools).
     Object* findAny(const std::string& nameOrPath) const;
     // Every object of that name (or at that path), active ones first, each group in hierarchy

@@ -444,7 +444,10 @@ float PhysicsWorld::sphereCast(const glm::vec3& from, const glm::vec3& to, float
         for (const Impl::Sweep& s : impl_->sweeps)
             if (s.generation == generation && s.radius == radius && s.from == from && s.to == to)
                 return s.fraction;
-    const auto started = queryClock_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+    constexpr int kQuerySampling = 8;
+    if (queryClock_) queryDraw_ = queryDraw_ * 1664525u + 1013904223u;
+    const bool timed = queryClock_ && (queryDraw_ >> 29) == 0;  // the top three bits: one in eight
+    const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     btSphereShape sphere(radius);
     btTransform start(btQuaternion::getIdentity(), toBt(from));
     btTransform end(btQuaternion::getIdentity(), toBt(to));
@@ -472,7 +475,8 @@ float PhysicsWorld::sphereCast(const glm::vec3& from, const glm::vec3& to, float
             btCollisionWorld::objectQuerySingle(&sphere, start, end, &land, &near, land.getWorldTransform(), hit, 0.0f);
         });
     }
-    if (queryClock_) *queryClock_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (timed)
+        *queryClock_ += kQuerySampling * std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const float fraction = hit.hasHit() ? std::clamp(hit.m_closestHitFraction, 0.0f, 1.0f) : 1.0f;
     impl_->sweeps[impl_->nextSweep++ % std::size(impl_->sweeps)] = {from, to, radius, generation, fraction};
     return fraction;

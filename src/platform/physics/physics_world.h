@@ -97,7 +97,9 @@ public:
     // Changes whenever what sphereCast can meet may have changed; never the same number in
     // two worlds. The same sweep with the same number gives the same answer.
     std::uint64_t fixedGeneration() const;
-    // Benchmarks: the time of every query is added to *seconds (null: queries are not timed).
+    // Benchmarks: the queries' time is added to *seconds (null: queries are not timed). One
+    // query in eight, drawn at random, is timed and counts eight times: an estimate of them all
+    // that keeps two clock reads out of most queries (and so out of the frames around them).
     void timeQueries(double* seconds) { queryClock_ = seconds; }
     // Benchmarks: the time of Bullet's own simulation in every step is added to *seconds
     // (null: not timed); the trigger and contact bookkeeping around it is ours, not counted.
@@ -120,6 +122,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     double* queryClock_ = nullptr;
+    mutable std::uint32_t queryDraw_ = 0;  // the draw of the queries that are timed
     double* simulationClock_ = nullptr;
     bool shortcuts_ = true;
 };

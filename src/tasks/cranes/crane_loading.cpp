@@ -143,7 +143,14 @@ void StoneCollectRoad::onTriggerEnter(Collider& other) {
 }
 
 void StoneCollectRoad::update() {
-    stone = activeTagged(scene(), "StoneCount");
+    // Refreshed in place: frame after frame the same stones are found, and kept as they are.
+    size_t n = 0;
+    scene().forEachWithTag("StoneCount", [&](Object& o) {
+        if (n == stone.size()) stone.emplace_back(&o);
+        else if (stone[n].get() != &o) stone[n].reset(&o);
+        ++n;
+    });
+    stone.resize(n);
     if (stone.size() > target_) target_ = stone.size();
     if (temp >= 0 && static_cast<size_t>(temp) == target_) stoneCount = true;
 }

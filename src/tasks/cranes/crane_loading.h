@@ -95,7 +95,7 @@ public:
     void update() override;
 
 private:
-    // The most "StoneCount" objects seen active at once: a stone taken out of play after it
+    // The most "StoneCount" objects seen active at once (counted every frame): a stone taken out of play after it
     // was counted still counts, so the target never drops below what was laid out.
     size_t target_ = 0;
     // The stones already counted: a stone that bounces out and back in is the same stone, and

@@ -163,3 +163,40 @@ TEST(SceneLookup, AButtonByItsCommandFollowsPanelsShownHiddenAndButtonsMadeOrCha
     sends(made, "Two");
     EXPECT_EQ(findButtonFor(s, "Two"), &made);
 }
+
+// Look-ups by tag walk the active part of the tree: objects under an inactive parent are
+// hidden with it, the order is the hierarchy's, and a tag written on an object, an object
+// moved to another parent and one made anew show in the very next look-up.
+TEST(SceneLookup, TagLookUpsSeeActiveObjectsInHierarchyOrderAndFollowEveryChange) {
+    TestWorld w([](Scene& s) {
+        Object& a = s.createObject("A");
+        Object& b = s.createObject("B");
+        s.createObject("A1", &a).tag = "Stone";
+        s.createObject("B1", &b).tag = "Stone";
+        s.createObject("B2", &b).tag = "Sand";
+        s.createObject("A2", &a).tag = "Stone";
+    });
+    Scene& s = w.scene();
+    auto tagged = [&](const std::string& tag) {
+        std::vector<std::string> each;
+        s.forEachWithTag(tag, [&](Object& o) { each.push_back(o.path()); });
+        EXPECT_EQ(each, pathsOf(s.findAllWithTag(tag))) << "the walk and the list agree";
+        return each;
+    };
+    EXPECT_EQ(tagged("Stone"), (std::vector<std::string>{"A/A1", "A/A2", "B/B1"}));
+    EXPECT_EQ(s.findWithTag("Sand"), s.findAny("B/B2"));
+
+    s.findAny("A")->setActive(false);
+    EXPECT_EQ(tagged("Stone"), (std::vector<std::string>{"B/B1"})) << "an inactive parent hides its children";
+    s.findAny("A/A2")->setParent(s.findAny("B"));
+    EXPECT_EQ(tagged("Stone"), (std::vector<std::string>{"B/B1", "B/A2"}));
+    s.findAny("B/B2")->tag = "Stone";
+    EXPECT_EQ(tagged("Stone"), (std::vector<std::string>{"B/B1", "B/B2", "B/A2"}));
+    EXPECT_EQ(s.findWithTag("Sand"), nullptr);
+    s.findAny("B/B1")->setActive(false);
+    s.createObject("C").tag = "Stone";
+    EXPECT_EQ(tagged("Stone"), (std::vector<std::string>{"B/B2", "B/A2", "C"}));
+    s.findAny("A")->setActive(true);
+    EXPECT_EQ(tagged("Stone"), (std::vector<std::string>{"A/A1", "B/B2", "B/A2", "C"}));
+    EXPECT_TRUE(tagged("Nothing").empty());
+}

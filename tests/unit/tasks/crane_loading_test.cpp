@@ -1,7 +1,9 @@
 // Crane loading: the grab takes two piles into the dumper one after the other; both in win.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "task_scene.h"
 #include "tasks/cranes/crane_loading.h"
@@ -176,5 +178,40 @@ TEST(StoneCollectRoad, CountsEachStoneOnceAgainstTheStonesLaidOutAndTheTargetNev
         for (int i = 0; i < c.deactivated; ++i) stones[static_cast<size_t>(i)]->setActive(false);
         world.frames(1);
         EXPECT_EQ(StoneCollectRoad::stoneCount, c.matched) << c.what;
+    }
+}
+
+// The road's list of stones is refreshed in place every frame: after each change (a stone
+// taken out of play, one destroyed, one new, one back) it holds exactly the active stones, in
+// the scene's order.
+TEST(StoneCollectRoad, ItsStonesAreTheActiveStonesAfterEveryChange) {
+    StoneCollectRoad* road = nullptr;
+    TestWorld world([&](Scene& s) {
+        road = &object(s, "Road").addComponent<StoneCollectRoad>();
+        for (int i = 0; i < 3; ++i) touch(s, "S" + std::to_string(i), "StoneCount");
+    });
+    Scene& s = world.scene();
+    auto held = [&] {
+        std::vector<const Object*> out;
+        for (const Ref<Object>& r : road->stone) out.push_back(r.get());
+        return out;
+    };
+    auto expected = [&] {
+        std::vector<const Object*> out;
+        for (const Object* o : s.findAllWithTag("StoneCount")) out.push_back(o);
+        return out;
+    };
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [&] { s.findAny("S1")->setActive(false); },
+        [&] { s.findAny("S0")->destroy(); },
+        [&] { touch(s, "S3", "StoneCount"); },
+        [&] { s.findAny("S1")->setActive(true); },
+        [&] { s.findAny("S2")->tag = "Sand"; },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        world.frames(2);  // a destroy is done at the end of a frame: the next one sees it gone
+        EXPECT_EQ(held(), expected()) << "after change " << i;
     }
 }

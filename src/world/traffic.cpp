@@ -37,9 +37,10 @@ void WayPoint::update() {
         Velocity = glm::vec3(0.0f, moving.y, 0.0f);
     }
     body->setVelocity(Velocity);
-    // Face the target across the ground; a target straight above or below turns nothing.
+    // Face the target across the ground; a target straight above or below turns nothing. On a
+    // straight run the car faces the same way frame after frame: the turn is kept.
     const glm::vec3 ahead{Target.x, here.y, Target.z};
-    if (glm::length(ahead - here) > 1e-4f) transform().lookAtFrom(above, ahead);
+    if (glm::length(ahead - here) > 1e-4f) transform().lookAtFrom(above, ahead, facing_);
 }
 
 void Level2_Player::update() {

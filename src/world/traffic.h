@@ -31,6 +31,7 @@ public:
 
 private:
     RigidBody* body_ = nullptr;  // the object's own body, once found
+    Transform::KeptTurn facing_;  // the last turn made facing the target
 };
 
 // Moves its object along its own forward axis: movingSpeed × 0.4 metres per game second.

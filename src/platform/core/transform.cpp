@@ -157,13 +157,30 @@ void Transform::setWorldPose(const glm::vec3& position, const glm::quat& rotatio
     localRotation = glm::normalize(glm::inverse(p->worldCache().worldRotation) * rotation);
 }
 
+namespace {
+// The local rotation that turns an object under `pc` to face `facing` (a unit vector).
+glm::quat facingTurn(const Transform::WorldCache* pc, const glm::vec3& facing, const glm::vec3& worldUp) {
+    // quatLookAtLH makes +z face the direction (our forward axis).
+    const glm::quat world = glm::quatLookAtLH(facing, worldUp);
+    return pc ? glm::normalize(glm::inverse(pc->worldRotation) * world) : world;
+}
+}  // namespace
+
 void Transform::lookAtFrom(const WorldCache* pc, const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     // position() and setRotation() with the parent's cache checked once for both.
     const glm::vec3 dir = worldPoint - (pc ? placed(pc->world, localPosition) : localPosition);
     if (glm::length(dir) < 1e-6f) return;
-    // quatLookAtLH makes +z face the direction (our forward axis).
-    const glm::quat world = glm::quatLookAtLH(glm::normalize(dir), worldUp);
-    localRotation = pc ? glm::normalize(glm::inverse(pc->worldRotation) * world) : world;
+    localRotation = facingTurn(pc, glm::normalize(dir), worldUp);
+}
+
+void Transform::lookAtFrom(const WorldCache* pc, const glm::vec3& worldPoint, KeptTurn& kept, const glm::vec3& worldUp) {
+    const glm::vec3 dir = worldPoint - (pc ? placed(pc->world, localPosition) : localPosition);
+    if (glm::length(dir) < 1e-6f) return;
+    const glm::vec3 facing = glm::normalize(dir);
+    const unsigned long parentStamp = stampOf(pc);
+    if (!kept.known || kept.parentStamp != parentStamp || !sameBits(kept.facing, facing) || !sameBits(kept.up, worldUp))
+        kept = {facing, worldUp, parentStamp, facingTurn(pc, facing, worldUp), true};
+    localRotation = kept.turn;
 }
 
 void Transform::lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {

@@ -85,6 +85,18 @@ public:
     void setPositionFrom(const WorldCache* above, const glm::vec3& world);
     void lookAtKeepingUpFrom(const WorldCache* above, const glm::vec3& worldPoint);
     void lookAtFrom(const WorldCache* above, const glm::vec3& worldPoint, const glm::vec3& worldUp = {0, 1, 0});
+    // A turn lookAtFrom made, kept with what it depends on: the direction faced, the up hint
+    // and the parent's world state. Something that faces the same way frame after frame (a
+    // train on a straight stretch, a car on a straight run) gets the kept turn back, bit for
+    // bit what working it out again would give.
+    struct KeptTurn {
+        glm::vec3 facing{0.0f}, up{0.0f};
+        unsigned long parentStamp = 0;
+        glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+        bool known = false;
+    };
+    void lookAtFrom(const WorldCache* above, const glm::vec3& worldPoint, KeptTurn& kept,
+                    const glm::vec3& worldUp = {0, 1, 0});
 
 private:
     friend class Object;

@@ -115,22 +115,8 @@ void SplineFollower::place() {
     Transform& t = transform();
     const Transform::WorldCache* above = t.above();  // the parent's world state, for both writes
     t.setPositionFrom(above, here);
-    if (!faceForward || !(glm::length(ahead - here) > 1e-4f)) return;
-    // lookAt(ahead): the turn depends only on the direction faced and the parent's world
-    // state, so the one made last is reused while both are the same bit for bit.
-    const glm::vec3 dir = ahead - t.positionFrom(above);
-    if (glm::length(dir) < 1e-6f) return;
-    const glm::vec3 facing = glm::normalize(dir);
-    const unsigned long parentStamp = Transform::stampOf(above);
-    if (facingKnown_ && parentStamp == facingParentStamp_ && sameBits(facing, facing_)) {
-        t.localRotation = facingTurn_;
-        return;
-    }
-    t.lookAtFrom(above, ahead);
-    facing_ = facing;
-    facingParentStamp_ = parentStamp;
-    facingTurn_ = t.localRotation;
-    facingKnown_ = true;
+    // Along a straight stretch the train faces the same way frame after frame: the turn is kept.
+    if (faceForward && glm::length(ahead - here) > 1e-4f) t.lookAtFrom(above, ahead, facing_);
 }
 
 REGISTER_COMPONENT(SplineFollower) { FIELDS(points, speed, distance, loop, faceForward); }

@@ -1,7 +1,6 @@
 // spline_follower.h — moves its object along a path of points at a settable speed (trains, cutscenes).
 #pragma once
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -43,11 +42,5 @@ private:
     mutable float length_ = 0.0f;
     mutable long refreshedOnFrame_ = -1;
     mutable bool pathMade_ = false;
-    // The last turn made facing along the path, and what it was made from (the direction
-    // faced and the parent's world state): along a straight stretch it is the same turn
-    // every frame.
-    glm::vec3 facing_{0.0f};
-    unsigned long facingParentStamp_ = 0;
-    glm::quat facingTurn_{1.0f, 0.0f, 0.0f, 0.0f};
-    bool facingKnown_ = false;
+    Transform::KeptTurn facing_;  // the last turn made facing along the path
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/same_bits.h"
 #include "test_world.h"
 
@@ -148,5 +150,44 @@ TEST(TransformTest, PlacingUnderAParentIsGlmsProductBitForBit) {
         EXPECT_TRUE(sameBits(at, glm::vec3(parent * glm::vec4(p, 1.0f))));
         c.setPosition(p);
         EXPECT_TRUE(sameBits(c.localPosition, glm::vec3(glm::inverse(parent) * glm::vec4(p, 1.0f))));
+    }
+}
+
+// lookAtFrom with a kept turn gives what the plain lookAtFrom gives, bit for bit, whichever of
+// its inputs changed since the turn was kept, under a parent and at a root.
+TEST(TransformTest, AKeptTurnIsOnlyReusedForTheSameFacingUpAndParent) {
+    TestWorld world([](Scene& s) {
+        s.createObject("Carriage");
+        s.createObject("Rider", s.find("Carriage"));
+        s.createObject("Walker");
+    });
+    Transform& carriage = world.scene().find("Carriage")->transform();
+    const struct {
+        const char* what;
+        glm::vec3 target, up;
+        std::function<void()> change;
+    } cases[] = {
+        {"first turn", {0, 0, 10}, {0, 1, 0}, [] {}},
+        {"the same way", {0, 0, 25}, {0, 1, 0}, [] {}},
+        // Half round about y: the world facing stays bit for bit, the turn in the parent does not.
+        {"the parent turned", {0, 0, 25}, {0, 1, 0}, [&] { carriage.localRotation = glm::quat(0, 0, 1, 0); }},
+        {"another up", {0, 0, 25}, {1, 1, 0}, [] {}},
+        {"another way", {3, 1, 25}, {1, 1, 0}, [] {}},
+        {"the parent moved", {3, 1, 25}, {1, 1, 0}, [&] { carriage.localPosition = {0, 4, 0}; }},
+    };
+    for (const char* who : {"Rider", "Walker"}) {
+        Transform& t = world.scene().find(who)->transform();
+        Transform& twin = world.scene().createObject("Twin", t.object().parent()).transform();
+        Transform::KeptTurn kept;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << who << ": " << c.what);
+            c.change();
+            twin.localPosition = t.localPosition;
+            t.lookAtFrom(t.above(), c.target, kept, c.up);
+            twin.lookAtFrom(twin.above(), c.target, c.up);
+            EXPECT_TRUE(sameBits(t.localRotation, twin.localRotation));
+        }
+        carriage.localRotation = glm::quat(1, 0, 0, 0);
+        carriage.localPosition = glm::vec3(0.0f);
     }
 }

@@ -1,6 +1,7 @@
 // Reports through the components: who hears them, deactivation, disabling, time scale 0.
 #include <gtest/gtest.h>
 
+#include "platform/physics/physics_system.h"
 #include "report_recorder.h"
 
 using namespace physics::test;
@@ -150,6 +151,37 @@ TEST(PhysicsReports, ColliderSwitchedOffInADeliveryHearsNoMoreOfThatStep) {
     spray->transform().localPosition = {0, 0, 0};
     world.frames(10);
     EXPECT_EQ(counter->counted, 1);
+}
+
+namespace {
+
+// Steps the physics once from inside its first trigger enter, as a callback that reaches the
+// world in the middle of a delivery would.
+struct StepsInsideADelivery : Behaviour {
+    bool stepped = false;
+    void onTriggerEnter(Collider&) override {
+        if (stepped) return;
+        stepped = true;
+        PhysicsSystem::of(engine()).fixedStep(scene(), physics::PhysicsWorld::kFixedStep);
+    }
+};
+
+}  // namespace
+
+TEST(PhysicsReports, AStepInsideADeliveryLeavesTheRestOfThatDeliveryAsItWas) {
+    MachineAndZone m;
+    m.zone->addComponent<StepsInsideADelivery>();
+    m.world.frames(3);
+    m.machine->transform().localPosition = {10, 0, -1};
+    PhysicsSystem::of(m.world.engine).fixedStep(m.world.scene(), physics::PhysicsWorld::kFixedStep);
+    // The hull's enter reaches the zone, whose callback steps again: that step's stays are told
+    // there, then the outer step goes on with its own list: the sensor's enter, and no stays.
+    const std::vector<std::string> expected = {
+        "Machine enter Zone", "Zone enter Machine",                                                  // hull and zone
+        "Machine stay Zone",  "Zone stay Machine", "Sensor stay Zone", "Machine stay Zone", "Zone stay Sensor",  // inside
+        "Sensor enter Zone",  "Machine enter Zone", "Zone enter Sensor",                             // sensor and zone
+    };
+    EXPECT_EQ(m.log, expected);
 }
 
 TEST(PhysicsReports, SolidsThatMeetReportCollisionEnterOnBothSides) {

@@ -58,9 +58,11 @@ void ChaseCamera::lateUpdate() {
     // Everything this frame's pose is worked out from. At rest (the machine still, nothing
     // dragged, the view settled) it is the same bit for bit frame after frame, and so is the
     // pose: the last one is used again.
+    // The parent's world pose, checked once for the whole frame's work.
+    const Transform::WorldCache* above = transform().above();
     Inputs in;
     in.parent = parent;
-    in.parentStamp = parent->worldStamp();
+    in.parentStamp = Transform::stampOf(above);
     in.fixedGeneration = physics.fixedGeneration();
     in.dt = dt;
     in.drag = ui.freeDrag();
@@ -86,10 +88,9 @@ void ChaseCamera::lateUpdate() {
         return;
     }
 
-    const glm::mat4 world = parent->worldMatrix();
-    glm::vec3 origin;
-    glm::quat parentRotation;
-    parent->worldPose(origin, parentRotation);
+    const glm::mat4& world = above->world;
+    const glm::vec3 origin = parent->positionFrom(Transform::aboveOf(above));
+    const glm::quat parentRotation = above->worldRotation;
     const float heading = headingOf(parentRotation, yaw_);
 
     // The laid-out pose, seen from the parent's heading alone.
@@ -124,6 +125,6 @@ void ChaseCamera::lateUpdate() {
     else reach_ += (clear - reach_) * ease(outRate, dt);
     snap_ = false;
 
-    transform().setWorldPose(pivot + (eye - pivot) * reach_, turn * facing);
+    transform().setWorldPoseFrom(above, pivot + (eye - pivot) * reach_, turn * facing);
     last_ = {true, in, yaw_, lookYaw_, lookPitch_, reach_, transform().localPosition, transform().localRotation};
 }

@@ -147,14 +147,17 @@ void Transform::worldPose(glm::vec3& position, glm::quat& rotation) const {
 }
 
 void Transform::setWorldPose(const glm::vec3& position, const glm::quat& rotation) {
-    const Transform* p = parent();
-    if (!p) {
+    setWorldPoseFrom(parentCache(), position, rotation);
+}
+
+void Transform::setWorldPoseFrom(const WorldCache* pc, const glm::vec3& position, const glm::quat& rotation) {
+    if (!pc) {
         localPosition = position;
         localRotation = rotation;
         return;
     }
-    localPosition = placed(p->inverseWorldMatrix(), position);
-    localRotation = glm::normalize(glm::inverse(p->worldCache().worldRotation) * rotation);
+    localPosition = placed(pc->inverseWorld(), position);
+    localRotation = glm::normalize(glm::inverse(pc->worldRotation) * rotation);
 }
 
 namespace {

@@ -81,6 +81,9 @@ public:
     // then, bit for bit.
     const WorldCache* above() const { return parentCache(); }
     static unsigned long stampOf(const WorldCache* above) { return above ? above->stamp : 0; }  // the parent's worldStamp()
+    // The cache above the one given, as checked with it (null at a root): a parent's above()
+    // from the child's, with no second walk up the parents.
+    static const WorldCache* aboveOf(const WorldCache* c) { return c && c->parent ? &c->parent->cache_ : nullptr; }
     glm::vec3 positionFrom(const WorldCache* above) const;
     void setPositionFrom(const WorldCache* above, const glm::vec3& world);
     void lookAtKeepingUpFrom(const WorldCache* above, const glm::vec3& worldPoint);
@@ -97,6 +100,7 @@ public:
     };
     void lookAtFrom(const WorldCache* above, const glm::vec3& worldPoint, KeptTurn& kept,
                     const glm::vec3& worldUp = {0, 1, 0});
+    void setWorldPoseFrom(const WorldCache* above, const glm::vec3& position, const glm::quat& rotation);
 
 private:
     friend class Object;

@@ -98,6 +98,15 @@ TEST(TransformTest, OneWalkFormsMatchTheSeparateCallsExactly) {
         t.worldPose(p, r);
         EXPECT_EQ(p, t.position());
         EXPECT_EQ(r, t.rotation());
+        // The parent's pose read from the child's check alone.
+        const Transform::WorldCache* above = t.above();
+        if (Transform* parent = t.parent()) {
+            ASSERT_EQ(Transform::aboveOf(above), parent->above());
+            EXPECT_TRUE(sameBits(parent->positionFrom(Transform::aboveOf(above)), parent->position()));
+            EXPECT_TRUE(sameBits(above->worldRotation, parent->rotation()));
+        } else {
+            EXPECT_EQ(above, nullptr);
+        }
 
         Transform& twin = world.scene().createObject("Twin", t.object().parent()).transform();
         twin.localPosition = t.localPosition;  // the same local pose and parent
@@ -110,6 +119,11 @@ TEST(TransformTest, OneWalkFormsMatchTheSeparateCallsExactly) {
         twin.setWorldPose(to, turn);
         EXPECT_EQ(twin.localPosition, t.localPosition);
         EXPECT_EQ(twin.localRotation, t.localRotation);
+        twin.localPosition = {};
+        twin.localRotation = {};
+        twin.setWorldPoseFrom(twin.above(), to, turn);
+        EXPECT_TRUE(sameBits(twin.localPosition, t.localPosition));
+        EXPECT_TRUE(sameBits(twin.localRotation, t.localRotation));
         t.lookAt({-3, 8, 1}, t.up());
         twin.lookAtKeepingUp({-3, 8, 1});
         EXPECT_EQ(twin.localRotation, t.localRotation);

@@ -24,9 +24,11 @@ void walkTransform(Object& o, const glm::vec3& v, float yaw, float dt) {
     t.setRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
 }
 
-void driveBody(Object& o, const glm::vec3& v, float yaw, float dt) { driveBody(o, o.getComponent<RigidBody>(), v, yaw, dt); }
+void driveBody(Object& o, const glm::vec3& v, float yaw, float dt) {
+    driveBody(o, o.getComponent<RigidBody>(), o.transform().rotation(), v, yaw, dt);
+}
 
-void driveBody(Object& o, RigidBody* rb, const glm::vec3& v, float yaw, float dt) {
+void driveBody(Object& o, RigidBody* rb, const glm::quat& rotation, const glm::vec3& v, float yaw, float dt) {
     if (rb && rb->isActiveAndEnabled() && rb->isKinematic) return;  // frozen (bodyFrozen)
     if (!rb || !rb->isActiveAndEnabled()) {
         walkTransform(o, v, yaw, dt);
@@ -34,7 +36,7 @@ void driveBody(Object& o, RigidBody* rb, const glm::vec3& v, float yaw, float dt
     }
     // Physics moves it (so walls stop it); the drive layer owns its heading, kept upright.
     const glm::quat upright = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
-    if (glm::abs(glm::dot(o.transform().rotation(), upright)) < 0.999999f) o.transform().setRotation(upright);
+    if (glm::abs(glm::dot(rotation, upright)) < 0.999999f) o.transform().setRotation(upright);
     rb->setVelocity({v.x, rb->velocity().y, v.z});
     rb->setAngularVelocity(glm::vec3(0.0f));
 }

@@ -2,6 +2,7 @@
 // it has one, else through its transform; a kinematic (frozen) body is never pushed.
 #pragma once
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 class Object;
 class RigidBody;
@@ -21,8 +22,9 @@ bool bodyFrozen(const RigidBody* body);
 // and an upright pose turned to `yawDegrees`. Without a body the transform is moved by
 // velocity × dt. Does nothing to a frozen body.
 void driveBody(Object& o, const glm::vec3& horizontalVelocity, float yawDegrees, float dt);
-// The same with the object's body found beforehand (null for none).
-void driveBody(Object& o, RigidBody* body, const glm::vec3& horizontalVelocity, float yawDegrees, float dt);
+// The same with the object's body found beforehand (null for none) and its world rotation now.
+void driveBody(Object& o, RigidBody* body, const glm::quat& rotation, const glm::vec3& horizontalVelocity,
+               float yawDegrees, float dt);
 
 // Moves a walker that is carried by its transform (a kinematic or missing body follows it).
 void walkTransform(Object& o, const glm::vec3& horizontalVelocity, float yawDegrees, float dt);

@@ -50,8 +50,11 @@ void VehicleController::lateUpdate() {
 
     // Steering turns the machine only while it rolls, and the wheel's sense flips in reverse.
     const float grip = turnSpeed > 0.0f ? std::min(std::abs(speed_) / turnSpeed, 1.0f) : 1.0f;
-    const float yaw = heading() + std::clamp(steer, -1.0f, 1.0f) * turnRate * grip * (speed_ < 0 ? -1.0f : 1.0f) * dt;
-    drive::driveBody(object(), rb, drive::forwardOfYaw(yaw) * speed_, yaw, dt);
+    // The machine's turn, read once for its heading and for keeping it upright.
+    const glm::quat now = transform().rotation();
+    const float yaw = drive::yawOf(now * glm::vec3(0, 0, 1)) +
+                      std::clamp(steer, -1.0f, 1.0f) * turnRate * grip * (speed_ < 0 ? -1.0f : 1.0f) * dt;
+    drive::driveBody(object(), rb, now, drive::forwardOfYaw(yaw) * speed_, yaw, dt);
 }
 
 RigidBody* VehicleController::body() const {

@@ -116,8 +116,8 @@ bool DesktopFrontEnd::open(const FrontEndOptions& options, std::string* error) {
     }
     if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);  // vsync where the driver has it
     if (!gl::load(error)) return false;
+    chooseAntiAliasingHere();  // first: the renderer builds its shaders for the rasteriser it has
     if (!renderer_.init(dialect_, error, options.shadowMapSize)) return false;
-    chooseAntiAliasingHere();
 
     ui_ = std::make_unique<UiPainter>();
     ui_->loadFonts(options.fontFiles.empty() ? UiPainter::systemFontCandidates() : options.fontFiles);

@@ -61,14 +61,18 @@ bool GlRenderer::init(ShaderDialect dialect, std::string* error, int shadowSize)
         const char* vertex;
         const char* fragment;
     };
-    const std::string meshApart = std::string(shaders::kShadedApart) + shaders::kMeshFragment;
+    // A software rasteriser gets the shading written for it (no branches that save reads on a GPU).
+    const std::string lead = software_ ? shaders::kSoftwareRasterizer : "";
+    const std::string meshBody = lead + shaders::kMeshFragment;
+    const std::string meshApart = lead + shaders::kShadedApart + shaders::kMeshFragment;
+    const std::string ground = lead + shaders::kGroundFragment, terrain = lead + shaders::kTerrainFragment;
     const ProgramSource sources[] = {
-        {&meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment},
+        {&meshProgram_, shaders::kMeshVertex, meshBody.c_str()},
         {&meshApartProgram_, shaders::kMeshVertex, meshApart.c_str()},
         {&skyProgram_, shaders::kSkyVertex, shaders::kSkyFragment},
-        {&groundProgram_, shaders::kGroundVertex, shaders::kGroundFragment},
+        {&groundProgram_, shaders::kGroundVertex, ground.c_str()},
         {&particleProgram_, shaders::kParticleVertex, shaders::kParticleFragment},
-        {&terrainProgram_, shaders::kTerrainVertex, shaders::kTerrainFragment},
+        {&terrainProgram_, shaders::kTerrainVertex, terrain.c_str()},
         {&shadowProgram_, shaders::kShadowVertex, shaders::kShadowFragment},
         {&shadowTerrainProgram_, shaders::kShadowTerrainVertex, shaders::kShadowFragment},
         {&postProgram_, shaders::kPostVertex, shaders::kPostFragment},

@@ -126,8 +126,13 @@ public:
     // A rasteriser on the CPU (llvmpipe and the like) bins a pass whole on the calling thread
     // before its threads shade any of it; handed over every few thousand triangles, the
     // shading of one part runs while the next is binned. A GPU (a phone's tiler above all,
-    // where a flush stores and reloads the tiles) gets the passes whole.
-    void setSoftwareRasterizer(bool software) { flushTriangles_ = software ? kFlushTriangles : 0; }
+    // where a flush stores and reloads the tiles) gets the passes whole. It also runs both
+    // sides of every branch for every pixel, so its shaders leave out branches that only skip
+    // work: those are built by `init`, so this is said before it.
+    void setSoftwareRasterizer(bool software) {
+        flushTriangles_ = software ? kFlushTriangles : 0;
+        software_ = software;
+    }
     static constexpr long kFlushTriangles = 3000;
     // The next frame is drawn in full even if nothing changed (to weigh a full frame).
     void forgetLastPicture() { lastReusable_ = false; }
@@ -203,6 +208,7 @@ private:
     bool targetsFailed_ = false;  // no offscreen picture here: drawn straight to the screen
     bool smoothEdges_ = true;
     long flushTriangles_ = 0;  // 0: never flushed within a pass
+    bool software_ = false;    // the shaders are built for a software rasteriser
     long sinceFlush_ = 0;
     std::uint64_t lastSignature_ = 0;
     bool lastReusable_ = false;

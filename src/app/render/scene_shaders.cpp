@@ -28,8 +28,13 @@ namespace tw::render::shaders {
     "    float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);\n"                                          \
     "    if (fade <= 0.0 || p.z >= 1.0) return 1.0;\n"                                                         \
     "    vec3 e = world - uEye;\n" \
+    "#ifdef TW_SOFTWARE_RASTERIZER\n" \
+    "    // Both sides of a branch run for every pixel here: four reads, drawn together far off.\n" \
+    "    vec2 t = vec2(uShadowTexel.x) * (dot(e, e) > uShadowNear ? 0.0 : 0.75);\n" \
+    "#else\n" \
     "    if (dot(e, e) > uShadowNear) return mix(1.0, texture(uShadowMap, p), fade);\n" \
     "    vec2 t = vec2(uShadowTexel.x) * 0.75;\n"                                                              \
+    "#endif\n" \
     "    float s = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z));\n"                                 \
     "    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));\n"                                       \
     "    s += texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));\n"                                       \
@@ -177,6 +182,7 @@ static_assert(static_cast<int>(Surface::Water) == 8 && static_cast<int>(Surface:
               "the mesh shader names water, glass and lamps by number");
 
 const char* const kShadedApart = "#define TW_SHADED_APART\n";
+const char* const kSoftwareRasterizer = "#define TW_SOFTWARE_RASTERIZER\n";
 
 // Depth only, from the sun.
 const char* const kShadowVertex = R"(
@@ -399,7 +405,7 @@ void main() {
 const char* const kPostFragment = R"(
 in vec2 vUv;
 uniform highp sampler2D uColour;
-uniform vec3 uTexel;  // x, y: one texel; z: 1 to smooth the edges, 0 to copy
+uniform vec3 uTexel;  // z: 1 to smooth the edges, 0 to copy
 out vec4 fragColour;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
@@ -412,10 +418,11 @@ void main() {
         return;
     }
     ivec2 last = size - 1;
-    float n = luma(texelFetch(uColour, ivec2(p.x, min(p.y + 1, last.y)), 0).rgb);
-    float s = luma(texelFetch(uColour, ivec2(p.x, max(p.y - 1, 0)), 0).rgb);
-    float e = luma(texelFetch(uColour, ivec2(min(p.x + 1, last.x), p.y), 0).rgb);
-    float w = luma(texelFetch(uColour, ivec2(max(p.x - 1, 0), p.y), 0).rgb);
+    vec3 cn = texelFetch(uColour, ivec2(p.x, min(p.y + 1, last.y)), 0).rgb;
+    vec3 cs = texelFetch(uColour, ivec2(p.x, max(p.y - 1, 0)), 0).rgb;
+    vec3 ce = texelFetch(uColour, ivec2(min(p.x + 1, last.x), p.y), 0).rgb;
+    vec3 cw = texelFetch(uColour, ivec2(max(p.x - 1, 0), p.y), 0).rgb;
+    float n = luma(cn), s = luma(cs), e = luma(ce), w = luma(cw);
     float lm = luma(m);
     float lo = min(lm, min(min(n, s), min(e, w)));
     float hi = max(lm, max(max(n, s), max(e, w)));
@@ -423,13 +430,20 @@ void main() {
         fragColour = vec4(m, 1.0);
         return;
     }
-    // Along the edge (across the brightness change), blended over a few filtered reads.
-    vec2 t = uTexel.xy;
+    // Along the edge (across the brightness change), in texels. A software rasteriser pays every
+    // read here for every pixel, edge or not (both sides of the branch run), so the reads are
+    // few and unfiltered: the near blend is made from the four neighbours already read (the
+    // share of each pair the filtered reads a sixth of the way along would have taken), the far
+    // one from the two texels half the way along, either side.
     vec2 dir = vec2(n - s, w - e) * 2.0;
     float reduce = max((n + s + e + w) * 0.03125, 1.0 / 128.0);
-    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * t;
-    vec3 a = 0.5 * (texture(uColour, vUv - dir / 6.0).rgb + texture(uColour, vUv + dir / 6.0).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uColour, vUv - dir * 0.5).rgb + texture(uColour, vUv + dir * 0.5).rgb);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0);
+    vec2 k = min(abs(dir) / 6.0, 1.0);
+    vec3 a = m + 0.5 * (k.x * (ce + cw - 2.0 * m) + k.y * (cn + cs - 2.0 * m));
+    ivec2 q = ivec2(floor(dir * 0.5 + 0.5));
+    vec3 along = texelFetch(uColour, clamp(p - q, ivec2(0), last), 0).rgb +
+                 texelFetch(uColour, clamp(p + q, ivec2(0), last), 0).rgb;
+    vec3 b = a * 0.5 + 0.25 * along;
     float lb = luma(b);
     fragColour = vec4((lb < lo || lb > hi) ? a : b, 1.0);
 }

@@ -6,6 +6,8 @@ namespace tw::render::shaders {
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;  // every surface but water, glass and lamps,
 extern const char* const kShadedApart;   // which this line before kMeshFragment shades
+// Before a lit fragment body: shading written for a rasteriser that runs both sides of a branch.
+extern const char* const kSoftwareRasterizer;
 extern const char* const kShadowVertex;
 extern const char* const kShadowTerrainVertex;
 extern const char* const kShadowFragment;

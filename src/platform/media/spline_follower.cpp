@@ -83,14 +83,31 @@ glm::vec3 SplineFollower::pointAt(float d) const {
 }
 
 glm::vec3 SplineFollower::onPath(float d) const {
-    float left = d;
-    for (size_t i = 1; i < at_.size(); ++i) {
+    glm::vec3 at;
+    onPath(d, d, at, at);
+    return at;
+}
+
+void SplineFollower::onPath(float d, float d2, glm::vec3& at, glm::vec3& at2) const {
+    // One walk of the segments for both: each is found as a walk of its own would find it.
+    float left[2] = {d, d2};
+    glm::vec3* out[2] = {&at, &at2};
+    bool found[2] = {false, false};
+    at = at2 = at_.back();  // a path of one point
+    for (size_t i = 1; i < at_.size() && !(found[0] && found[1]); ++i) {
         const glm::vec3 a = at_[i - 1], b = at_[i];
         const float seg = segment_[i - 1];
-        if (left <= seg || i + 1 == at_.size()) return seg > 0.0f ? a + (b - a) * std::min(1.0f, left / seg) : b;
-        left -= seg;
+        const bool last = i + 1 == at_.size();
+        for (int k = 0; k < 2; ++k) {
+            if (found[k]) continue;
+            if (left[k] <= seg || last) {
+                *out[k] = seg > 0.0f ? a + (b - a) * std::min(1.0f, left[k] / seg) : b;
+                found[k] = true;
+            } else {
+                left[k] -= seg;
+            }
+        }
     }
-    return at_.back();
 }
 
 void SplineFollower::update() {
@@ -110,8 +127,8 @@ void SplineFollower::update() {
 
 void SplineFollower::place() {
     // pointAt() of both, the path made this frame (a path with a length has points).
-    const glm::vec3 here = onPath(distance);
-    const glm::vec3 ahead = onPath(std::min(distance + 0.5f, length_));
+    glm::vec3 here, ahead;
+    onPath(distance, std::min(distance + 0.5f, length_), here, ahead);
     Transform& t = transform();
     const Transform::WorldCache* above = t.above();  // the parent's world state, for both writes
     t.setPositionFrom(above, here);

@@ -23,6 +23,7 @@ public:
 private:
     void place();  // at distance, on the path made this frame
     glm::vec3 onPath(float d) const;  // pointAt(d) on a path with points, made this frame
+    void onPath(float d, float d2, glm::vec3& at, glm::vec3& at2) const;  // both at once
     // The points' world positions and the path length. They are made again only when what they
     // come from has changed (a point's local position or parent, its parent's world pose, a
     // point gone), checked once a frame: the follower asks for them several times a frame.

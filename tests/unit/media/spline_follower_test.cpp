@@ -10,6 +10,21 @@
 
 namespace {
 
+// Where a train d metres along its points stands, worked out afresh from the points' world
+// positions as they are now: the walk along the segments, each point to the next.
+glm::vec3 alongPoints(const std::vector<Ref<Object>>& points, float d) {
+    std::vector<glm::vec3> at;
+    for (const Ref<Object>& p : points)
+        if (const Object* o = p.get()) at.push_back(o->transform().position());
+    float left = d;
+    for (size_t i = 1; i < at.size(); ++i) {
+        const float seg = glm::length(at[i] - at[i - 1]);
+        if (left <= seg || i + 1 == at.size()) return at[i - 1] + (at[i] - at[i - 1]) * std::min(1.0f, left / seg);
+        left -= seg;
+    }
+    return at.back();
+}
+
 // A train 5 m along a three-point track (points under the track, the first 4 m long).
 struct Track {
     SplineFollower* train = nullptr;
@@ -29,19 +44,7 @@ struct Track {
         train->distance = 5.0f;
         train->faceForward = false;
     }};
-    // Where the train must stand, from the points' world positions as they are now.
-    glm::vec3 expected() const {
-        std::vector<glm::vec3> at;
-        for (const Ref<Object>& p : train->points)
-            if (const Object* o = p.get()) at.push_back(o->transform().position());
-        float left = train->distance;
-        for (size_t i = 1; i < at.size(); ++i) {
-            const float seg = glm::length(at[i] - at[i - 1]);
-            if (left <= seg || i + 1 == at.size()) return at[i - 1] + (at[i] - at[i - 1]) * std::min(1.0f, left / seg);
-            left -= seg;
-        }
-        return at.back();
-    }
+    glm::vec3 expected() const { return alongPoints(train->points, train->distance); }
 };
 
 }  // namespace
@@ -71,10 +74,13 @@ TEST(SplineFollower, FollowsEveryChangeToItsPoints) {
         const glm::vec3 at = t.train->transform().position(), want = t.expected();
         EXPECT_NEAR(glm::distance(at, want), 0.0f, 1e-4f) << at.x << " " << at.y << " " << at.z;
     }
+    t.points[2]->destroy();  // one point left: the whole path is that point
+    t.world.frames(2);
+    EXPECT_EQ(t.train->pointAt(3.0f), t.points[0]->transform().position());
 }
 
-// A running train stands and faces exactly where placing it afresh puts it (setPosition at its
-// distance, lookAt half a metre ahead), frame after frame: along a straight stretch, when the
+// A running train stands and faces exactly where placing it afresh from its points puts it
+// (setPosition at its distance, lookAt half a metre ahead), frame after frame: along a straight stretch, when the
 // carriage it rides on turns or moves under it, when its track turns, and round a corner.
 TEST(SplineFollower, RunningTrainIsPlacedAsLookAtWouldPlaceIt) {
     SplineFollower* train = nullptr;
@@ -114,8 +120,9 @@ TEST(SplineFollower, RunningTrainIsPlacedAsLookAtWouldPlaceIt) {
             world.frames(1);
             const Transform& t = train->transform();
             probe.localRotation = t.localRotation;
-            probe.setPosition(train->pointAt(train->distance));
-            probe.lookAt(train->pointAt(std::min(train->distance + 0.5f, train->length())));
+            const float ahead = std::min(train->distance + 0.5f, train->length());
+            probe.setPosition(alongPoints(train->points, train->distance));
+            probe.lookAt(alongPoints(train->points, ahead));
             ASSERT_TRUE(sameBits(probe.localPosition, t.localPosition)) << "frame " << f;
             ASSERT_TRUE(sameBits(probe.localRotation, t.localRotation)) << "frame " << f;
         }

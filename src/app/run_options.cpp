@@ -58,6 +58,8 @@ bool parseRunOptions(int argc, char** argv, RunOptions& out, std::string& error)
                 return false;
             }
             out.msaaSamples = static_cast<int>(n);
+        } else if (arg == "--gpu-shaders") {
+            out.gpuShaders = true;
         } else if (arg == "--safe-area") {
             const char* v = value("--safe-area");
             if (!v) return false;
@@ -115,6 +117,6 @@ bool parseRunOptions(int argc, char** argv, RunOptions& out, std::string& error)
 const char* usageText() {
     return "usage: trackworks [--headless] [--data-dir DIR] [--content DIR] [--scenario FILE]\n"
            "                  [--autoplay LEVEL|all] [--screenshot-dir DIR] [--size WxH]\n"
-           "                  [--safe-area L,T,R,B] [--msaa SAMPLES]\n"
+           "                  [--safe-area L,T,R,B] [--msaa SAMPLES] [--gpu-shaders]\n"
            "       trackworks --monkey SEED [--levels all|N,N] [--minutes M] [--record DIR]\n";
 }

@@ -14,6 +14,7 @@ struct RunOptions {
     std::optional<int> width, height;     // --size WxH (window only)
     float safeArea[4] = {0, 0, 0, 0};     // --safe-area L,T,R,B: window points kept clear (notch, corners)
     std::optional<int> msaaSamples;       // --msaa N (window only): 0 the edge pass; unset: chosen by the GPU
+    bool gpuShaders = false;              // --gpu-shaders (window only): a GPU's shaders even on a software rasteriser
     // The monkey player (headless): --monkey SEED [--levels all|N,N] [--minutes M] [--record DIR]
     std::optional<unsigned> monkeySeed;
     std::string monkeyLevels = "all";

@@ -5,6 +5,7 @@
 # (2400x1080) and a phone held upright (1080x2400, where the game asks to be turned).
 # TRACKWORKS_GALLERY_SIZES (SIZE:LEVELS ..., LEVELS "all" or N,N) picks other sizes; the
 # sanitizer build pictures 1280x720 only (the layout of the other sizes is no memory matter).
+# TRACKWORKS_GALLERY_FLAGS adds options to every run (e.g. --gpu-shaders).
 # Usage: gallery.sh TRACKWORKS_BINARY CONTENT_DIR [KEEP_DIR]
 # The pictures stay out of the repository: they go to a temporary folder, or to KEEP_DIR
 # (or $TRACKWORKS_GALLERY_DIR) when given, one folder per size, to look at.
@@ -28,7 +29,7 @@ for run in ${TRACKWORKS_GALLERY_SIZES:-1280x720:all 2400x1080:1,3,15 1080x2400:1
         rm -rf "$work/data"
         xvfb-run -a -s "-screen 0 ${size}x24" \
             "$bin" --data-dir "$work/data" --content "$content" --size "$size" \
-            --autoplay "$level" --screenshot-dir "$shots/$size" > "$work/level_$level.log" 2>&1 ||
+            --autoplay "$level" --screenshot-dir "$shots/$size" ${TRACKWORKS_GALLERY_FLAGS:-} > "$work/level_$level.log" 2>&1 ||
             { cat "$work/level_$level.log"; echo "gallery: level $level was not won at $size"; exit 1; }
     done
     python3 "$here/gallery_check.py" "$shots/$size" "$content" "$size" "$levels" || failed=1

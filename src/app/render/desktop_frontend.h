@@ -40,6 +40,9 @@ struct FrontEndOptions {
     // more: that many samples wherever the context has them. smoothEdges off: no edge pass.
     int msaaSamples = kChooseSamples;
     bool smoothEdges = true;
+    // The shaders and passes a GPU gets, even where the rasteriser is software: the tests run on
+    // one, and this is how they build and draw with what a phone or a desktop GPU runs.
+    bool gpuShaders = false;
     int shadowMapSize = 2048;  // the sun's shadow map side, texels; 0: no shadows
     glm::vec4 safeArea{0.0f};  // window points kept clear: left, top, right, bottom
 };

@@ -83,6 +83,7 @@ std::unique_ptr<WindowedGame> openWindowedGame(const RunOptions& options, const 
     fe.fontFiles = setup.fontFiles;
     fe.safeArea = {options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]};
     if (options.msaaSamples) fe.msaaSamples = *options.msaaSamples;
+    fe.gpuShaders = options.gpuShaders;
     if (const char* dump = std::getenv("TRACKWORKS_UI_DUMP"); dump && *dump) fe.uiDumpFile = dump;
     auto owned = std::make_unique<tw::render::DesktopFrontEnd>(engine);
     game->frontEnd = owned.get();

@@ -77,19 +77,22 @@ TEST(TransformTest, MoveTowardsAndLookAt) {
     expectNear(t.forward(), {-1, 0, 0});
 }
 
+// A at the root, B under it, C under B: turned and placed at every level, A scaled unevenly.
+static void turnedScaledChain(Scene& s) {
+    Object& a = s.createObject("A");
+    a.transform().localPosition = {1.5f, -2, 7};
+    a.transform().setLocalEulerAngles({10, 33, -5});
+    a.transform().localScale = {1, 2, 0.5f};
+    Object& b = s.createObject("B", &a);
+    b.transform().localPosition = {0.3f, 4, -1};
+    b.transform().setLocalEulerAngles({-20, 80, 12});
+    s.createObject("C", &b).transform().localPosition = {2, 0.25f, 9};
+}
+
 // The one-walk forms give what the separate calls give, bit for bit, at the root and under a
 // turned, scaled chain; the world stamp moves exactly when the world pose may have.
 TEST(TransformTest, OneWalkFormsMatchTheSeparateCallsExactly) {
-    TestWorld world([](Scene& s) {
-        Object& a = s.createObject("A");
-        a.transform().localPosition = {1.5f, -2, 7};
-        a.transform().setLocalEulerAngles({10, 33, -5});
-        a.transform().localScale = {1, 2, 0.5f};
-        Object& b = s.createObject("B", &a);
-        b.transform().localPosition = {0.3f, 4, -1};
-        b.transform().setLocalEulerAngles({-20, 80, 12});
-        s.createObject("C", &b).transform().localPosition = {2, 0.25f, 9};
-    });
+    TestWorld world(turnedScaledChain);
     for (const char* name : {"A", "C"}) {
         SCOPED_TRACE(name);
         Transform& t = world.scene().find(name)->transform();
@@ -141,16 +144,7 @@ TEST(TransformTest, OneWalkFormsMatchTheSeparateCallsExactly) {
 // setPosition() writes glm's product of its inverse, bit for bit (a -0 stays a -0): the
 // kept poses of trains and cameras are compared bit for bit against those products.
 TEST(TransformTest, PlacingUnderAParentIsGlmsProductBitForBit) {
-    TestWorld world([](Scene& s) {
-        Object& a = s.createObject("A");
-        a.transform().localPosition = {1.5f, -2, 7};
-        a.transform().setLocalEulerAngles({10, 33, -5});
-        a.transform().localScale = {1, 2, 0.5f};
-        Object& b = s.createObject("B", &a);
-        b.transform().localPosition = {0.3f, 4, -1};
-        b.transform().setLocalEulerAngles({-20, 80, 12});
-        s.createObject("C", &b);
-    });
+    TestWorld world(turnedScaledChain);
     Transform& c = world.scene().find("C")->transform();
     const glm::mat4 parent = c.parent()->worldMatrix();
     const glm::vec3 places[] = {{0, 0, 0}, {-0.0f, 0, -0.0f}, {2, 0.25f, 9}, {-1e6f, 3e-7f, 12345.678f}, {1e-30f, -7, 0.1f}};

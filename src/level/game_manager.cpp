@@ -30,6 +30,16 @@ std::string GameManager::formatCountdown(int minutes, int seconds) {
     return twoDigits(minutes) + " : " + twoDigits(seconds);
 }
 
+glm::ivec2 GameManager::splitCountdown(float left) {
+    // While time is left (every frame but the last) the floors are the integer parts, and the
+    // remainder's floor is the whole seconds' remainder (fmod is exact): no library call.
+    if (left > 0.0f && left < 1.0e9f) {
+        const auto whole = static_cast<int32_t>(left);
+        return {static_cast<int32_t>(left / 60.0f), whole % 60};
+    }
+    return {static_cast<int32_t>(std::floor(left / 60.0f)), static_cast<int32_t>(std::floor(std::fmod(left, 60.0f)))};
+}
+
 void GameManager::start() {
     Services& s = engine().services();
     s.app.targetFrameRate = 60;
@@ -121,8 +131,9 @@ void GameManager::update() {
     }
     if (!m_startTimer || !(m_leftTime > 0.0f)) return;
     m_leftTime -= engine().time().deltaTime;
-    m_startingMinutes = static_cast<int32_t>(std::floor(m_leftTime / 60.0f));
-    m_seconds = static_cast<int32_t>(std::floor(std::fmod(m_leftTime, 60.0f)));
+    const glm::ivec2 split = splitCountdown(m_leftTime);
+    m_startingMinutes = split.x;
+    m_seconds = split.y;
     if (m_leftTime > 0.0f) {
         if (m_timerLabel) {
             // The label changes once a second: the text is made again only then.

@@ -51,6 +51,9 @@ public:
 
     // "0 3 : 1 5" for 3 minutes 15 seconds.
     static std::string formatCountdown(int minutes, int seconds);
+    // The whole minutes of `left` seconds and the whole seconds after them: the floor of
+    // left / 60 and the floor of left's remainder by 60 (for a negative left too).
+    static glm::ivec2 splitCountdown(float left);
 
 private:
     std::string countdownText_;  // formatCountdown of countdownShown_ (minutes, seconds)

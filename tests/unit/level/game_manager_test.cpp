@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "game_fixture.h"
 #include "level/game_manager.h"
 #include "level/level_table.h"
@@ -31,6 +34,32 @@ TEST(Countdown, PrintsTwoSpacedDigitsEach) {
     const Case cases[] = {
         {3, 15, "0 3 : 1 5"}, {0, 0, "0 0 : 0 0"}, {4, 0, "0 4 : 0 0"}, {12, 5, "1 2 : 0 5"}, {0, 59, "0 0 : 5 9"}};
     for (const Case& c : cases) EXPECT_EQ(GameManager::formatCountdown(c.m, c.s), c.text);
+}
+
+TEST(Countdown, SplitsLikeTheFloorsOfTheQuotientAndTheRemainder) {
+    auto expected = [](float left) {
+        return glm::ivec2(static_cast<int32_t>(std::floor(left / 60.0f)),
+                          static_cast<int32_t>(std::floor(std::fmod(left, 60.0f))));
+    };
+    // Edges: just below a whole minute (where left / 60 rounds up to it), whole seconds and
+    // minutes, a sliver left, the last frame's negative left, and a left past the int range.
+    std::vector<float> lefts = {0.0f,   1e-6f,  0.5f,    59.0f,  59.999996f, 60.0f,   60.000004f, 119.99999f,
+                                120.0f, 210.5f, 3599.9998f, 3600.0f, -1e-6f,  -0.016f, -60.0f,     -61.5f,
+                                1.0e9f, 3.0e9f, 16777216.0f};
+    for (float at : {60.0f, 120.0f, 180.0f, 600.0f, 3600.0f, 86400.0f}) {
+        float below = at, above = at;
+        for (int k = 0; k < 40; ++k) {
+            below = std::nextafter(below, 0.0f);
+            above = std::nextafter(above, 1e30f);
+            lefts.push_back(below);
+            lefts.push_back(above);
+        }
+    }
+    for (float left = 0.0f; left < 400.0f; left += 0.0166667f) lefts.push_back(left);
+    for (float left : lefts) {
+        SCOPED_TRACE(left);
+        EXPECT_EQ(GameManager::splitCountdown(left), expected(left));
+    }
 }
 
 TEST(ModeOneLevels, StartAndGotItFollowTheLevelTable) {

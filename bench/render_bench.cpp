@@ -47,10 +47,12 @@ struct Game {
         auto owned = std::make_unique<tw::render::DesktopFrontEnd>(engine);
         frontEnd = owned.get();
         tw::render::FrontEndOptions options;
-        // TRACKWORKS_MSAA / TRACKWORKS_SHADOW_MAP set the samples and the shadow map's side, to
+        // TRACKWORKS_MSAA / TRACKWORKS_SHADOW_MAP set the samples and the shadow map's side, and
+        // TRACKWORKS_FLUSH_TRIANGLES how many triangles a software rasteriser gets at a time, to
         // weigh what each costs.
         if (const char* v = std::getenv("TRACKWORKS_MSAA")) options.msaaSamples = std::atoi(v);
         if (const char* v = std::getenv("TRACKWORKS_SHADOW_MAP")) options.shadowMapSize = std::atoi(v);
+        if (const char* v = std::getenv("TRACKWORKS_FLUSH_TRIANGLES")) options.flushTriangles = std::atol(v);
         options.contentDir = defaultContentDir();
         options.dataDir = data;
         std::string error;

@@ -156,7 +156,8 @@ void DesktopFrontEnd::chooseAntiAliasingHere() {
     AntiAliasing aa = chooseAntiAliasing(names.renderer, names.vendor, maxSamples, options_.msaaSamples);
     if (!options_.smoothEdges && aa.samples == 0) aa = {0, false, "edge smoothing off"};
     renderer_.setAntiAliasing(aa.samples, aa.edgePass);
-    renderer_.setSoftwareRasterizer(!options_.gpuShaders && isSoftwareRenderer(names.renderer, names.vendor));
+    renderer_.setSoftwareRasterizer(!options_.gpuShaders && isSoftwareRenderer(names.renderer, names.vendor),
+                                    options_.flushTriangles);
     const std::string unmasked = unmaskedRenderer.empty() && unmaskedVendor.empty()
                                      ? ""
                                      : "; unmasked: " + names.renderer + " (" + names.vendor + ")";

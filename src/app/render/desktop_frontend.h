@@ -44,6 +44,7 @@ struct FrontEndOptions {
     // one, and this is how they build and draw with what a phone or a desktop GPU runs.
     bool gpuShaders = false;
     int shadowMapSize = 2048;  // the sun's shadow map side, texels; 0: no shadows
+    long flushTriangles = 0;   // a software rasteriser's triangles at a time; 0: the renderer's own
     glm::vec4 safeArea{0.0f};  // window points kept clear: left, top, right, bottom
 };
 

@@ -129,8 +129,9 @@ public:
     // where a flush stores and reloads the tiles) gets the passes whole. It also runs both
     // sides of every branch for every pixel, so its shaders leave out branches that only skip
     // work: those are built by `init`, so this is said before it.
-    void setSoftwareRasterizer(bool software) {
-        flushTriangles_ = software ? kFlushTriangles : 0;
+    // `flushEvery` > 0 sets how many triangles go at a time there (to weigh other sizes).
+    void setSoftwareRasterizer(bool software, long flushEvery = 0) {
+        flushTriangles_ = software ? (flushEvery > 0 ? flushEvery : kFlushTriangles) : 0;
         software_ = software;
     }
     static constexpr long kFlushTriangles = 3000;

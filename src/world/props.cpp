@@ -3,12 +3,16 @@
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/same_bits.h"
+#include "platform/core/transform.h"
 #include "platform/media/particle_effect.h"
 
 void Rotate::update() {
     // Per frame, not per second; nothing turns while the game is frozen (pause, win).
     if (engine().time().timeScale <= 0.0f) return;
-    transform().rotateLocal({0.0f, 0.0f, kStepDegrees});
+    // The same turn every frame, worked out once (was two sines and cosines a frame).
+    static const glm::quat step = quatFromEuler({0.0f, 0.0f, kStepDegrees});
+    Transform& t = transform();
+    t.localRotation = t.localRotation * step;
 }
 
 void Self_Script::start() {

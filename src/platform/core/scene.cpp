@@ -73,13 +73,9 @@ Object* Scene::findWithTag(const std::string& tag) const {
 
 std::vector<Object*> Scene::findAllWithTag(const std::string& tag) const {
     std::vector<Object*> out;
-    firstActive([&](Object& o) {
-        if (o.compareTag(tag)) out.push_back(&o);
-        return false;
-    });
+    forEachWithTag(tag, [&](Object& o) { out.push_back(&o); });
     return out;
 }
-
 
 void Scene::syncComponent(Behaviour& b) {
     Object& o = b.object();
@@ -129,10 +125,9 @@ const std::vector<Behaviour*>& Scene::liveComponents() {
     updatersDirty_ = lateUpdatersDirty_ = true;
     live_.clear();
     // Every object of the active part of the tree: an inactive object hides its whole subtree.
-    firstActive([&](Object& o) {
+    forEachActive([&](Object& o) {
         for (auto& c : o.components_)
             if (c->live_) live_.push_back(c.get());
-        return false;
     });
     return live_;
 }

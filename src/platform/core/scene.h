@@ -32,12 +32,20 @@ public:
     Object* find(const std::string& nameOrPath) const;
     Object* findWithTag(const std::string& tag) const;
     std::vector<Object*> findAllWithTag(const std::string& tag) const;
+    // Calls fn for each object of the active part of the tree, in hierarchy order (an inactive
+    // object hides its subtree), making no list.
+    template <class Fn>
+    void forEachActive(Fn&& fn) const {
+        firstActive([&](Object& o) {
+            fn(o);
+            return false;
+        });
+    }
     // Calls fn for each object findAllWithTag(tag) holds, in the same order, making no list.
     template <class Fn>
     void forEachWithTag(std::string_view tag, Fn&& fn) const {
-        firstActive([&](Object& o) {
+        forEachActive([&](Object& o) {
             if (o.compareTag(tag)) fn(o);
-            return false;
         });
     }
     // Any object, active or not (scene binding and tools).

@@ -16,16 +16,10 @@ const std::vector<Button*>& activeButtons(const Scene& scene) {
     serial = scene.serial();
     epoch = scene.structureEpoch();
     buttons.clear();
-    std::vector<Object*> open(scene.roots().rbegin(), scene.roots().rend());
-    while (!open.empty()) {
-        Object* o = open.back();
-        open.pop_back();
-        if (!o->activeSelf()) continue;  // hides its subtree
-        for (const auto& c : o->components())
+    scene.forEachActive([&](Object& o) {
+        for (const auto& c : o.components())
             if (auto* b = dynamic_cast<Button*>(c.get())) buttons.push_back(b);
-        const std::vector<Object*>& kids = o->children();
-        open.insert(open.end(), kids.rbegin(), kids.rend());
-    }
+    });
     return buttons;
 }
 

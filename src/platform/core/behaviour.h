@@ -73,4 +73,5 @@ private:
     bool started_ = false;
     bool noUpdate_ = false;      // update() is the empty default
     bool noLateUpdate_ = false;  // lateUpdate() is the empty default
+    unsigned long listedIn_ = 0;  // the number of the scene's live list that holds it; 0: none yet
 };

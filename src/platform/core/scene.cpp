@@ -124,10 +124,14 @@ const std::vector<Behaviour*>& Scene::liveComponents() {
     liveDirty_ = false;
     updatersDirty_ = lateUpdatersDirty_ = true;
     live_.clear();
+    ++liveLists_;
     // Every object of the active part of the tree: an inactive object hides its whole subtree.
     forEachActive([&](Object& o) {
         for (auto& c : o.components_)
-            if (c->live_) live_.push_back(c.get());
+            if (c->live_) {
+                live_.push_back(c.get());
+                c->listedIn_ = liveLists_;
+            }
     });
     return live_;
 }
@@ -138,7 +142,9 @@ void Scene::startPending() {
     startsPending_ = false;
     // A copy: start() may activate objects, and those wait for the next pass.
     std::vector<Behaviour*>& live = startScratch_;
-    live = liveComponents();
+    live.clear();
+    for (Behaviour* b : liveComponents())
+        if (b->live_ && !b->started_) live.push_back(b);
     for (Behaviour* b : live) {
         if (!b->live_ || b->started_) continue;
         b->started_ = true;
@@ -162,7 +168,9 @@ const std::vector<Behaviour*>& Scene::passList(bool late) {
 void Scene::updatePass() {
     startPending();
     std::vector<Behaviour*>& live = passScratch_;
-    live = passList(false);  // enabled during the pass: next frame
+    live.clear();
+    for (Behaviour* b : passList(false))  // enabled during the pass: next frame
+        if (b->live_) live.push_back(b);
     for (Behaviour* b : live)
         if (b->live_ && b->started_ && !b->noUpdate_) {
             b->update();
@@ -172,7 +180,9 @@ void Scene::updatePass() {
 
 void Scene::lateUpdatePass() {
     std::vector<Behaviour*>& live = passScratch_;
-    live = passList(true);
+    live.clear();
+    for (Behaviour* b : passList(true))
+        if (b->live_) live.push_back(b);
     for (Behaviour* b : live)
         if (b->live_ && b->started_ && !b->noLateUpdate_) {
             b->lateUpdate();

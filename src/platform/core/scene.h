@@ -187,12 +187,15 @@ private:
     static void pushReversed(std::vector<Object*>& stack, const std::vector<Object*>& kids) {
         for (size_t i = kids.size(); i-- > 0;) stack.push_back(kids[i]);
     }
-    // A component went live or stopped being live. One that has started and runs in neither
-    // pass (a renderer, a label) changes nothing the passes walk: their lists are kept (a list
-    // may then hold it while it is not live, or miss it while it is; the passes check `live_`
-    // and leave such components out either way). Every other change makes them again.
+    // A component went live or stopped being live. The lists may hold components that are not
+    // live (each pass takes only the live ones, in list order), so one going out leaves them as
+    // they are, and one coming back that the current list still holds is already in its place
+    // (anything that moves it in the hierarchy order makes the list again). One that has started
+    // and runs in neither pass (a renderer, a label) changes nothing the passes walk either (the
+    // list may miss it while it is live). Every other change makes the lists again.
     void liveChanged(const Behaviour& b) {
         ++structureEpoch_;
+        if (!b.live_ || (liveLists_ != 0 && b.listedIn_ == liveLists_)) return;
         if (!(b.started_ && b.noUpdate_ && b.noLateUpdate_)) liveDirty_ = true;
     }
     // An object activated or deactivated: what that changes for the passes is told component
@@ -238,12 +241,13 @@ private:
     mutable std::vector<Object*> ordered_;
     mutable bool orderDirty_ = true;
     std::vector<Behaviour*> live_;
+    unsigned long liveLists_ = 0;  // how many times live_ was made: the number of the current one
     bool liveDirty_ = true;
     bool startsPending_ = true;  // a component went live since the last start pass
     std::vector<Behaviour*> updaters_, lateUpdaters_;
     bool updatersDirty_ = true, lateUpdatersDirty_ = true;
-    // Each pass walks a copy of the live list (what a callback enables waits for the next
-    // pass); the copies reuse these buffers instead of allocating every frame.
+    // Each pass walks a copy of what in its list is live as it begins (what a callback enables
+    // waits for the next pass); the copies reuse these buffers instead of allocating every frame.
     std::vector<Behaviour*> startScratch_, passScratch_;
     unsigned long structureEpoch_ = 0;
     friend class Object;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_world.h"
@@ -29,6 +31,13 @@ struct Neither : Behaviour {
     explicit Neither(Calls& l) : calls(l) {}
     void start() override { calls.push_back(object().name + ".start"); }
     Calls& calls;
+};
+// Does what it is given in its update (other objects switched on and off mid-pass).
+struct Acts : Behaviour {
+    std::function<void()> act;
+    void update() override {
+        if (act) act();
+    }
 };
 
 }  // namespace
@@ -80,4 +89,53 @@ TEST(FramePasses, EachClassGetsExactlyTheCallbacksItDefinesFrameAfterFrame) {
     n.setActive(false);
     s.findAny("B")->setActive(false);
     EXPECT_EQ(frame(), (Calls{"U.update", "Later.update", "L.late"}));
+}
+
+TEST(FramePasses, APassCallsWhatWasLiveAsItBeganWhateverIsSwitchedOnAndOffOnTheWay) {
+    Calls calls;
+    Acts* first = nullptr;
+    TestWorld w([&](Scene& s) {
+        first = &s.createObject("A").addComponent<Acts>();
+        s.createObject("B").addComponent<Both>(calls);
+        s.createObject("C").addComponent<UpdateOnly>(calls);
+    });
+    Scene& s = w.scene();
+    Object& b = *s.findAny("B");
+    const Calls all{"B.update", "C.update", "B.late"};
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // between frames
+        std::function<void()> during;  // in A's update, ahead of B's and C's
+        Calls want;
+    };
+    const Case cases[] = {
+        {"nothing switched", nullptr, nullptr, all},
+        {"B off before the frame", [&] { b.setActive(false); }, nullptr, {"C.update"}},
+        {"B on during the update pass: its update waits, its late update does not", nullptr,
+         [&] { b.setActive(true); }, {"C.update", "B.late"}},
+        {"B off and on again before its turn: still called", nullptr,
+         [&] {
+             b.setActive(false);
+             b.setActive(true);
+         },
+         all},
+        {"B off during the pass, ahead of its turn", nullptr, [&] { b.setActive(false); }, {"C.update"}},
+        {"B on between frames", [&] { b.setActive(true); }, nullptr, all},
+        // Shown late and hidden early every frame (a sound switched by a trigger and a timer).
+        {"B on between frames, off again mid-pass", [&] { b.setActive(true); }, [&] { b.setActive(false); }, {"C.update"}},
+        {"B back on", [&] { b.setActive(true); }, nullptr, all},
+        // The lists made again while B is off (an object added): B comes back in its place.
+        {"B off", [&] { b.setActive(false); }, nullptr, {"C.update"}},
+        {"an object added", [&] { s.createObject("D").addComponent<UpdateOnly>(calls); }, nullptr,
+         {"C.update", "D.update"}},
+        {"B on in its place", [&] { b.setActive(true); }, nullptr, {"B.update", "C.update", "D.update", "B.late"}},
+    };
+    w.frames(1);
+    for (const Case& c : cases) {
+        if (c.before) c.before();
+        first->act = c.during;
+        calls.clear();
+        w.frames(1);
+        EXPECT_EQ(calls, c.want) << c.what;
+    }
 }

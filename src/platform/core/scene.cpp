@@ -99,16 +99,26 @@ void Scene::syncComponent(Behaviour& b) {
 }
 
 void Scene::syncActivation(Object& root) {
-    std::vector<Object*> subtree;
-    std::vector<Object*> stack{&root};
-    while (!stack.empty()) {
+    // The subtree in hierarchy order, in a buffer kept from call to call (an object switched on
+    // and off every frame allocates nothing). A callback below may switch another subtree: that
+    // call takes the part of the buffer past this one's and gives it back.
+    std::vector<Object*>& subtree = activationScratch_;
+    const size_t from = subtree.size();
+    std::vector<Object*>& stack = walkStack();
+    const size_t base = stack.size();
+    stack.push_back(&root);
+    while (stack.size() > base) {
         Object* o = stack.back();
         stack.pop_back();
         subtree.push_back(o);
-        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+        pushReversed(stack, o->children_);
     }
-    for (Object* o : subtree)
+    const size_t to = subtree.size();
+    for (size_t k = from; k < to; ++k) {
+        Object* o = subtree[k];
         for (size_t i = 0; i < o->components_.size(); ++i) syncComponent(*o->components_[i]);
+    }
+    subtree.resize(from);
 }
 
 void Scene::setUp() {

@@ -238,6 +238,7 @@ private:
     std::vector<DelayedCall> calls_;
     long callOrder_ = 0;
     mutable std::vector<Object*> walkStack_;
+    std::vector<Object*> activationScratch_;  // syncActivation's subtrees, nested calls one after another
     mutable std::vector<Object*> ordered_;
     mutable bool orderDirty_ = true;
     std::vector<Behaviour*> live_;

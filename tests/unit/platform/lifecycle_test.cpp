@@ -21,6 +21,20 @@ struct Recorder : Behaviour {
     std::vector<std::string>& log_;
 };
 
+// Switches another object on as it is enabled and off as it is disabled.
+struct Switcher : Recorder {
+    Switcher(std::vector<std::string>& log, Object& other) : Recorder(log), other_(other) {}
+    void onEnable() override {
+        note("enable");
+        other_.setActive(true);
+    }
+    void onDisable() override {
+        note("disable");
+        other_.setActive(false);
+    }
+    Object& other_;
+};
+
 std::vector<std::string> without(const std::vector<std::string>& log, const std::string& suffix) {
     std::vector<std::string> out;
     for (auto& l : log)
@@ -140,4 +154,39 @@ TEST(Lifecycle, DisablingAComponentSkipsItsUpdatesButKeepsItsObjectActive) {
     EXPECT_TRUE(r->object().activeInHierarchy());
     r->setEnabled(true);
     EXPECT_EQ(log, (std::vector<std::string>{"A.enable"}));
+}
+
+TEST(Lifecycle, ASwitchMadeWhileASubtreeIsSwitchedIsMadeWholeAndTheRestOfTheSubtreeStillFollows) {
+    std::vector<std::string> log;
+    Object* p = nullptr;
+    TestWorld world([&](Scene& s) {
+        Object& q = s.createObject("Q");
+        q.setActive(false);
+        s.createObject("Q1", &q).addComponent<Recorder>(log);
+        s.createObject("Q2", &q).addComponent<Recorder>(log);
+        p = &s.createObject("P");
+        p->setActive(false);
+        s.createObject("P1", p).addComponent<Switcher>(log, q);
+        Object& p2 = s.createObject("P2", p);
+        p2.addComponent<Recorder>(log);
+        s.createObject("P3", &p2).addComponent<Recorder>(log);
+    });
+    world.frames(1);
+    struct Case {
+        bool on;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {true, {"P1.enable", "Q1.enable", "Q2.enable", "P2.enable", "P3.enable"}},
+        {false, {"P1.disable", "Q1.disable", "Q2.disable", "P2.disable", "P3.disable"}},
+        {true, {"P1.enable", "Q1.enable", "Q2.enable", "P2.enable", "P3.enable"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        p->setActive(c.on);
+        std::vector<std::string> got;
+        for (const std::string& l : log)
+            if (l.ends_with(".enable") || l.ends_with(".disable")) got.push_back(l);
+        EXPECT_EQ(got, c.want) << (c.on ? "on" : "off");
+    }
 }

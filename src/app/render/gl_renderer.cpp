@@ -261,11 +261,19 @@ void GlRenderer::setFrameUniforms(GLuint program, const FrameDesc& frame) {
 }
 
 std::uint64_t GlRenderer::signature(const FrameDesc& frame) const {
-    // Everything the picture is made from (the water's time only where water is drawn).
+    // Everything the picture is made from (the water's time only where water is drawn), four
+    // bytes at a time: it runs over every part before anything is drawn.
     std::uint64_t h = 1469598103934665603ull;
     const auto mix = [&h](const void* data, size_t bytes) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        size_t i = 0;
+        for (; i + 4 <= bytes; i += 4) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, p + i, sizeof word);
+            h = (h ^ word) * 1099511628211ull;
+            h ^= h >> 29;
+        }
+        for (; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
     };
     const auto mixValue = [&mix](const auto& v) { mix(&v, sizeof v); };
     bool water = false;
@@ -455,6 +463,7 @@ void GlRenderer::draw(const FrameDesc& frame, const std::function<void()>& meanw
         stats_.shadowRebuilt = false;
         runMeanwhile();
         present(frame, false);
+        handOverScreen();
         return;
     }
 
@@ -539,6 +548,7 @@ void GlRenderer::draw(const FrameDesc& frame, const std::function<void()>& meanw
         gl::ActiveTexture(GL_TEXTURE0);
         lastStats_ = stats_;
         present(frame, true);
+        handOverScreen();
     }
     lastSignature_ = sig;
     lastReusable_ = offscreen && frame.particles.empty();
@@ -922,6 +932,12 @@ void GlRenderer::drawTransparentMeshes() {
     gl::Disable(GL_BLEND);
     gl::FrontFace(GL_CCW);
     gl::Disable(GL_CULL_FACE);
+}
+
+void GlRenderer::handOverScreen() {
+    // A software rasteriser shades the screen's pass only once it is handed over: now, so it
+    // runs while the caller bins what it draws over it (the UI), not after.
+    if (flushTriangles_ > 0) gl::Flush();
 }
 
 void GlRenderer::submitted(long triangles) {

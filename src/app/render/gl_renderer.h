@@ -177,6 +177,7 @@ private:
     void drawBatches(size_t from, size_t to);
     // Counts triangles handed to GL; a software rasteriser gets them every kFlushTriangles.
     void submitted(long triangles);
+    void handOverScreen();
     bool ensureTargets(int width, int height);
     bool makeMultisampleTarget(int width, int height);
     void resolveMultisample(bool depth);

@@ -48,33 +48,35 @@ glm::mat4 cropToTexels(const glm::mat4& lightViewProj, const TexelRect& r, int s
 }
 
 const ShadowCasterCache::Plan& ShadowCasterCache::plan(std::span<const std::uint64_t> casters, std::uint64_t boxKey) {
-    next_.clear();
-    for (std::uint64_t h : casters) {
-        const auto seen = seenFor_.find(h);
-        next_.try_emplace(h, seen == seenFor_.end() ? 1 : seen->second + 1);
-    }
     sorted_.assign(casters.begin(), casters.end());
     std::sort(sorted_.begin(), sorted_.end());
     sorted_.erase(std::unique(sorted_.begin(), sorted_.end()), sorted_.end());
+    // Frames seen in a row: one more than last frame for a fingerprint seen then, else 1.
+    seenFor_.resize(sorted_.size());
+    for (size_t i = 0, j = 0; i < sorted_.size(); ++i) {
+        while (j < lastSorted_.size() && lastSorted_[j] < sorted_[i]) ++j;
+        seenFor_[i] = j < lastSorted_.size() && lastSorted_[j] == sorted_[i] ? lastSeenFor_[j] + 1 : 1;
+    }
     const auto inStill = [this](std::uint64_t h) { return std::binary_search(stillSet_.begin(), stillSet_.end(), h); };
 
     // A still caster that moved or went leaves its old shadow in the map: draw it all again.
     bool rebuild = !valid_ || boxKey != boxKey_ ||
                    !std::includes(sorted_.begin(), sorted_.end(), stillSet_.begin(), stillSet_.end());
     for (size_t i = 0; i < sorted_.size() && !rebuild; ++i)
-        rebuild = next_[sorted_[i]] >= kSettleFrames && !inStill(sorted_[i]);
+        rebuild = seenFor_[i] >= kSettleFrames && !inStill(sorted_[i]);
     if (rebuild) {
         // Everything that stood still since the last frame goes into the still part.
         stillSet_.clear();
-        for (std::uint64_t h : sorted_)
-            if (next_[h] >= 2) stillSet_.push_back(h);
+        for (size_t i = 0; i < sorted_.size(); ++i)
+            if (seenFor_[i] >= 2) stillSet_.push_back(sorted_[i]);
     }
     plan_.rebuild = rebuild;
     plan_.patch = rebuild ? TexelRect{} : movingRect_;
     plan_.still.resize(casters.size());
     for (size_t i = 0; i < casters.size(); ++i) plan_.still[i] = inStill(casters[i]) ? 1 : 0;
     movingRect_ = {};
-    seenFor_.swap(next_);
+    sorted_.swap(lastSorted_);
+    seenFor_.swap(lastSeenFor_);
     boxKey_ = boxKey;
     valid_ = true;
     return plan_;

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -51,9 +50,11 @@ public:
 
 private:
     Plan plan_;
-    std::vector<std::uint64_t> stillSet_;                    // sorted: the casters in the map's still part
-    std::unordered_map<std::uint64_t, int> seenFor_, next_;  // frames each fingerprint has been seen
-    std::vector<std::uint64_t> sorted_;
+    std::vector<std::uint64_t> stillSet_;  // sorted: the casters in the map's still part
+    // This frame's fingerprints, sorted and each once, with the frames each has been seen in a
+    // row (sorted arrays merged frame to frame: no hashing); last frame's the same.
+    std::vector<std::uint64_t> sorted_, lastSorted_;
+    std::vector<int> seenFor_, lastSeenFor_;
     std::uint64_t boxKey_ = 0;
     bool valid_ = false;
     TexelRect movingRect_;

@@ -17,6 +17,7 @@ public:
     virtual ~Behaviour() = default;
 
     Object& object() const { return *object_; }
+    bool attached() const { return object_ != nullptr; }  // added to an object yet
     Transform& transform() const;
     Scene& scene() const;
     Engine& engine() const;

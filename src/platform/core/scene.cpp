@@ -301,6 +301,7 @@ void Scene::unload() {
     }
     roots_.clear();
     destroyQueue_.clear();
+    moved_.clear();
     objects_.clear();
     hierarchyChanged();
 }

@@ -139,6 +139,8 @@ public:
         ++structureEpoch_;
         liveDirty_ = true;
     }
+    // The transforms written since the physics last looked (it clears the list).
+    MovedTransforms& movedTransforms() { return moved_; }
 
 private:
     // The engine's passes: the frame loop, scene loads and activation changes drive them;
@@ -231,6 +233,7 @@ private:
     int buildIndex_;
     bool setUp_ = false;
     bool inSetUpPass_ = false;
+    MovedTransforms moved_;  // before the objects: their transforms leave it as they go
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<Object*> destroyQueue_;

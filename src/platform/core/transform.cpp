@@ -5,6 +5,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/same_bits.h"
+#include "platform/core/scene.h"
 
 namespace {
 float wrapDegrees(float d) {
@@ -23,6 +24,26 @@ glm::vec3 placed(const glm::mat4& m, const glm::vec3& p) {
     return r;
 }
 }  // namespace
+
+Transform::~Transform() {
+    if (movedAt_ == kNotListed) return;
+    std::vector<Transform*>& list = owner_.scene().movedTransforms().list_;
+    Transform* last = list.back();  // takes this one's place
+    list[movedAt_] = last;
+    last->movedAt_ = movedAt_;
+    list.pop_back();
+}
+
+void Transform::listMoved() {
+    std::vector<Transform*>& list = owner_.scene().movedTransforms().list_;
+    movedAt_ = static_cast<std::uint32_t>(list.size());
+    list.push_back(this);
+}
+
+void MovedTransforms::clear() {
+    for (Transform* t : list_) t->movedAt_ = Transform::kNotListed;
+    list_.clear();
+}
 
 glm::quat quatFromEuler(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
@@ -71,7 +92,7 @@ bool Transform::WorldCache::madeFrom(const Transform& t, const Transform* p, uns
 void Transform::WorldCache::make(const Transform& t, const Transform* p, const WorldCache* pc) {
     static unsigned long stamps = 0;
     world = pc ? pc->world * t.localMatrix() : t.localMatrix();
-    worldRotation = pc ? pc->worldRotation * t.localRotation : t.localRotation;
+    worldRotation = pc ? pc->worldRotation * t.localRotation : t.localRotation.value();
     parent = p;
     parentStamp = pc ? pc->stamp : 0;
     position = t.localPosition;
@@ -120,12 +141,12 @@ const glm::mat4& Transform::inverseWorldMatrix() const { return worldCache().inv
 glm::vec3 Transform::position() const { return positionFrom(parentCache()); }
 
 glm::vec3 Transform::positionFrom(const WorldCache* above) const {
-    return above ? placed(above->world, localPosition) : localPosition;
+    return above ? placed(above->world, localPosition) : localPosition.value();
 }
 
 glm::quat Transform::rotation() const {
     const Transform* p = parent();
-    return p ? p->worldCache().worldRotation * localRotation : localRotation;
+    return p ? p->worldCache().worldRotation * localRotation : localRotation.value();
 }
 
 void Transform::setPosition(const glm::vec3& world) { setPositionFrom(parentCache(), world); }
@@ -142,8 +163,8 @@ void Transform::setRotation(const glm::quat& world) {
 
 void Transform::worldPose(glm::vec3& position, glm::quat& rotation) const {
     const WorldCache* pc = parentCache();
-    position = pc ? placed(pc->world, localPosition) : localPosition;
-    rotation = pc ? pc->worldRotation * localRotation : localRotation;
+    position = pc ? placed(pc->world, localPosition) : localPosition.value();
+    rotation = pc ? pc->worldRotation * localRotation : localRotation.value();
 }
 
 void Transform::setWorldPose(const glm::vec3& position, const glm::quat& rotation) {
@@ -193,7 +214,7 @@ void Transform::lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
 void Transform::lookAtKeepingUp(const glm::vec3& worldPoint) { lookAtKeepingUpFrom(parentCache(), worldPoint); }
 
 void Transform::lookAtKeepingUpFrom(const WorldCache* pc, const glm::vec3& worldPoint) {
-    const glm::quat rotation = pc ? pc->worldRotation * localRotation : localRotation;
+    const glm::quat rotation = pc ? pc->worldRotation * localRotation : localRotation.value();
     lookAtFrom(pc, worldPoint, rotation * glm::vec3(0, 1, 0));
 }
 

@@ -1,22 +1,119 @@
 // transform.h — an object's place in its parent: local position, rotation and scale, and the world view of them.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 class Object;
+class Transform;
 
 // Rotations compose about z, then x, then y (so Euler (x, y, z) means: roll about z first,
 // then pitch about x, then yaw about y). Euler angles read back lie in [0, 360).
 glm::quat quatFromEuler(const glm::vec3& degrees);
 glm::vec3 eulerFromQuat(const glm::quat& q);
 
-class Transform {
+// One of a transform's local pose fields. It reads as the glm value it holds (members,
+// operators, glm functions, conversions), and every whole write to it (=, +=, -=, *=, /=)
+// tells its transform that it moved, so systems that follow transforms (the physics) look
+// again only at what moved. A write that bypasses it (to one component, `p.x = 1`, or through
+// a reference or pointer to the glm value) is not seen: write the whole value, or call
+// Transform::markMoved() after it.
+template <class T, int Field>
+class PoseField : public T {
+public:
+    explicit PoseField(const T& v) : T(v) {}
+    // Not copied on its own: a copy would belong to no transform (`auto p = t.localPosition`
+    // does not compile; write `glm::vec3 p = t.localPosition`).
+    PoseField(const PoseField&) = delete;
+    PoseField& operator=(const PoseField& v) { return *this = static_cast<const T&>(v); }
+    PoseField& operator=(const T& v) {
+        T::operator=(v);
+        moved();
+        return *this;
+    }
+    template <class U>
+    PoseField& operator+=(const U& v) {
+        T::operator+=(v);
+        moved();
+        return *this;
+    }
+    template <class U>
+    PoseField& operator-=(const U& v) {
+        T::operator-=(v);
+        moved();
+        return *this;
+    }
+    template <class U>
+    PoseField& operator*=(const U& v) {
+        T::operator*=(v);
+        moved();
+        return *this;
+    }
+    template <class U>
+    PoseField& operator/=(const U& v) {
+        T::operator/=(v);
+        moved();
+        return *this;
+    }
+    const T& value() const { return *this; }
+
+private:
+    inline void moved();
+};
+
+// The local pose, as fields at known places, so each field finds its transform.
+struct LocalPoseFields {
+    PoseField<glm::vec3, 0> localPosition{glm::vec3(0.0f)};
+    PoseField<glm::quat, 1> localRotation{glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+    PoseField<glm::vec3, 2> localScale{glm::vec3(1.0f)};
+};
+
+// The transforms of one scene written since the physics last looked, each listed once.
+class MovedTransforms {
+public:
+    const std::vector<Transform*>& list() const { return list_; }
+    bool empty() const { return list_.empty(); }
+    // Forgets them all (each transform may be listed again by its next write).
+    void clear();
+
+private:
+    friend class Transform;
+    std::vector<Transform*> list_;
+};
+
+class Transform : public LocalPoseFields {
+    // First, beside the fields whose writes set it.
+    static constexpr std::uint32_t kNotListed = 0xffffffffu;
+    std::uint32_t movedAt_ = kNotListed;  // its place in its scene's MovedTransforms
+
 public:
     explicit Transform(Object& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+    ~Transform();
 
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    // localPosition, localRotation, localScale: see LocalPoseFields.
+
+    // Tells the scene that this transform's local pose changed: every whole write to a local
+    // pose field does it; call it after writing a part of one (`localPosition.x = 1`) or
+    // writing through a reference. Colliders call it for their own fields too.
+    void markMoved() {
+        if (movedAt_ == kNotListed) listMoved();
+    }
+    // Whether markMoved() was called since the scene's list was last cleared.
+    bool movedListed() const { return movedAt_ != kNotListed; }
+    // A mark the physics keeps with the transform (the colliders at or below it), valid while
+    // `generation` is the one the physics last marked transforms with.
+    struct FollowMark {
+        std::uint32_t index = 0;
+        std::uint32_t generation = 0;
+    };
+    mutable FollowMark followMark;
 
     Object& object() const { return owner_; }
     Transform* parent() const { return parent_; }  // the parent object's transform, null at a root
@@ -112,6 +209,8 @@ private:
     glm::vec3 eulerGiven_{0.0f};
     glm::quat eulerMade_{1.0f, 0.0f, 0.0f, 0.0f};
     bool eulerKnown_ = false;
+    friend class MovedTransforms;
+    void listMoved();
     const WorldCache& worldCache() const;
     // The parent's cache, or null at the root.
     const WorldCache* parentCache() const {
@@ -119,6 +218,25 @@ private:
         return p ? &p->worldCache() : nullptr;
     }
 };
+
+template <class T, int Field>
+void PoseField<T, Field>::moved() {
+    constexpr std::size_t at = Field == 0   ? offsetof(LocalPoseFields, localPosition)
+                               : Field == 1 ? offsetof(LocalPoseFields, localRotation)
+                                            : offsetof(LocalPoseFields, localScale);
+    auto* fields = reinterpret_cast<LocalPoseFields*>(reinterpret_cast<char*>(this) - at);
+    static_cast<Transform*>(fields)->markMoved();
+}
+
+// Equal bit for bit (as sameBits), a pose field against a value of its type.
+template <class T, int Field>
+bool sameBits(const PoseField<T, Field>& a, const T& b) {
+    return std::memcmp(&a.value(), &b, sizeof(T)) == 0;
+}
+template <class T, int Field>
+bool sameBits(const T& a, const PoseField<T, Field>& b) {
+    return std::memcmp(&a, &b.value(), sizeof(T)) == 0;
+}
 
 glm::vec3 moveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep);
 float angleBetween(const glm::vec3& a, const glm::vec3& b);  // degrees, 0..180

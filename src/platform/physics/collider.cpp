@@ -54,7 +54,7 @@ void SphereCollider::writeShape(const glm::vec3& scale, physics::Shape& out) con
 
 void CapsuleCollider::writeShape(const glm::vec3& scale, physics::Shape& out) const {
     reset(out, physics::ShapeType::Capsule);
-    out.axis = std::clamp(direction, 0, 2);
+    out.axis = std::clamp(direction.value(), 0, 2);
     const glm::vec3 s = glm::abs(scale);
     out.radius = radius * std::max(s[(out.axis + 1) % 3], s[(out.axis + 2) % 3]);
     out.height = height * s[out.axis];

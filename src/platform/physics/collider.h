@@ -2,11 +2,14 @@
 #pragma once
 #include <algorithm>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/transform.h"
 #include "platform/media/primitive_kind.h"
 #include "platform/physics/physics_types.h"
 
@@ -24,6 +27,80 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 class RigidBody;
+class Collider;
+
+// One of a collider's own settings (its centre, size, flag, mesh). It reads as its value;
+// every whole write (=, +=, -=, *=, /=) tells the physics to check the collider again at its
+// next step. A write that bypasses it (one component, `size.x = 2`, or through a reference or
+// pointer to the value) is not seen: write the whole value, or call Collider::settingsWritten().
+template <class T, bool = std::is_class_v<T>>
+class ColliderSetting;
+
+// Vectors, names and lists: the value itself, with the collider beside it.
+template <class T>
+class ColliderSetting<T, true> : public T {
+public:
+    ColliderSetting(Collider* owner, T v) : T(std::move(v)), owner_(owner) {}
+    ColliderSetting(const ColliderSetting&) = delete;  // a copy would belong to no collider
+    ColliderSetting& operator=(const ColliderSetting& v) { return *this = v.value(); }
+    ColliderSetting& operator=(const T& v) {
+        T::operator=(v);
+        return written();
+    }
+    ColliderSetting& operator=(T&& v) {
+        T::operator=(std::move(v));
+        return written();
+    }
+    template <class U>
+    ColliderSetting& operator+=(const U& v) {
+        T::operator+=(v);
+        return written();
+    }
+    template <class U>
+    ColliderSetting& operator-=(const U& v) {
+        T::operator-=(v);
+        return written();
+    }
+    template <class U>
+    ColliderSetting& operator*=(const U& v) {
+        T::operator*=(v);
+        return written();
+    }
+    template <class U>
+    ColliderSetting& operator/=(const U& v) {
+        T::operator/=(v);
+        return written();
+    }
+    const T& value() const { return *this; }
+
+private:
+    inline ColliderSetting& written();
+    Collider* owner_;
+};
+
+// Numbers and flags: read through a conversion (write `value()` where a template wants the type).
+template <class T>
+class ColliderSetting<T, false> {
+public:
+    ColliderSetting(Collider* owner, T v) : value_(v), owner_(owner) {}
+    ColliderSetting(const ColliderSetting&) = delete;
+    ColliderSetting& operator=(const ColliderSetting& v) { return *this = v.value_; }
+    ColliderSetting& operator=(T v) {
+        value_ = v;
+        return written();
+    }
+    ColliderSetting& operator+=(T v) { return *this = value_ + v; }
+    ColliderSetting& operator-=(T v) { return *this = value_ - v; }
+    ColliderSetting& operator*=(T v) { return *this = value_ * v; }
+    ColliderSetting& operator/=(T v) { return *this = value_ / v; }
+    operator T() const { return value_; }
+    const T& value() const { return value_; }
+
+private:
+    inline ColliderSetting& written();
+    T value_;
+    Collider* owner_;
+};
 
 // A collider belongs to the nearest RigidBody on its object or an ancestor; without one it
 // is static and follows its Transform. Disabling the component (or deactivating the
@@ -31,8 +108,14 @@ class RigidBody;
 // Sizes are in the object's frame and grow with the object's scale.
 class Collider : public Behaviour {
 public:
-    bool isTrigger = false;  // reports overlaps, never pushes
-    glm::vec3 center{0.0f};  // offset from the object's origin, in its frame
+    ColliderSetting<bool> isTrigger{this, false};               // reports overlaps, never pushes
+    ColliderSetting<glm::vec3> center{this, glm::vec3(0.0f)};  // offset from the object's origin, in its frame
+
+    // Tells the physics that a setting changed in a way its own write did not see (a part of
+    // a value written, or a list changed in place): it checks the collider at its next step.
+    void settingsWritten() {
+        if (attached()) transform().markMoved();
+    }
 
     RigidBody* attachedRigidBody() const;
     // World position of the collider's centre.
@@ -62,7 +145,7 @@ private:
 // writeShape() computes, so equal keys write equal shapes.
 class BoxCollider final : public Collider {
 public:
-    glm::vec3 size{1.0f};  // full edge lengths, metres
+    ColliderSetting<glm::vec3> size{this, glm::vec3(1.0f)};  // full edge lengths, metres
     void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
     bool shapeKey(const glm::vec3& scale, ShapeKey& key) const override {
         key = {ShapeKey::kBox, 0.5f * size * glm::abs(scale), glm::vec3(0.0f)};
@@ -72,26 +155,26 @@ public:
 
 class SphereCollider final : public Collider {
 public:
-    float radius = 0.5f;  // metres; the largest scale axis stretches it
+    ColliderSetting<float> radius{this, 0.5f};  // metres; the largest scale axis stretches it
     void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
     bool shapeKey(const glm::vec3& scale, ShapeKey& key) const override {
         const glm::vec3 s = glm::abs(scale);
-        key = {ShapeKey::kSphere, glm::vec3(radius * std::max({s.x, s.y, s.z}), 0.0f, 0.0f), glm::vec3(0.0f)};
+        key = {ShapeKey::kSphere, glm::vec3(radius.value() * std::max({s.x, s.y, s.z}), 0.0f, 0.0f), glm::vec3(0.0f)};
         return true;
     }
 };
 
 class CapsuleCollider final : public Collider {
 public:
-    float radius = 0.5f;  // metres
-    float height = 2.0f;  // end to end including the caps, metres
-    int direction = 1;    // long axis: 0 x, 1 y, 2 z
+    ColliderSetting<float> radius{this, 0.5f};  // metres
+    ColliderSetting<float> height{this, 2.0f};  // end to end including the caps, metres
+    ColliderSetting<int> direction{this, 1};    // long axis: 0 x, 1 y, 2 z
     void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
     bool shapeKey(const glm::vec3& scale, ShapeKey& key) const override {
-        const int axis = std::clamp(direction, 0, 2);
+        const int axis = std::clamp(direction.value(), 0, 2);
         const glm::vec3 s = glm::abs(scale);
         key = {ShapeKey::kCapsule,
-               glm::vec3(radius * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]), height * s[axis],
+               glm::vec3(radius.value() * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]), height.value() * s[axis],
                          static_cast<float>(axis)),
                glm::vec3(0.0f)};
         return true;
@@ -103,9 +186,10 @@ public:
 class MeshCollider final : public Collider {
 public:
     // (In the order the physics system reads them every step, next to the collider's centre.)
-    glm::vec3 size{0.0f};           // metres; zero: the MeshRenderer's size, else 1
-    std::string mesh;               // primitive name; empty: the MeshRenderer's mesh, else a box
-    std::vector<glm::vec3> points;  // when given, the hull of these (object frame) instead
+    ColliderSetting<glm::vec3> size{this, glm::vec3(0.0f)};  // metres; zero: the MeshRenderer's size, else 1
+    ColliderSetting<std::string> mesh{this, {}};  // primitive name; empty: the MeshRenderer's mesh, else a box
+    // When given, the hull of these (object frame) instead.
+    ColliderSetting<std::vector<glm::vec3>> points{this, {}};
     void writeShape(const glm::vec3& scale, physics::Shape& out) const override;
     bool shapeKey(const glm::vec3& scale, ShapeKey& key) const override;
 
@@ -138,3 +222,14 @@ private:
     mutable PrimitiveKind kindSeen_ = PrimitiveKind::Box;
     mutable bool kindKnown_ = false;
 };
+
+template <class T>
+ColliderSetting<T, true>& ColliderSetting<T, true>::written() {
+    owner_->settingsWritten();
+    return *this;
+}
+template <class T>
+ColliderSetting<T, false>& ColliderSetting<T, false>::written() {
+    owner_->settingsWritten();
+    return *this;
+}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <typeinfo>
@@ -45,7 +47,7 @@ constexpr std::uint32_t kNoNode = 0xffffffffu;
 
 LocalPose localPoseOf(const Object& o) {
     const Transform& t = o.transform();
-    return {t.localPosition, t.localRotation, t.localScale};
+    return {t.localPosition.value(), t.localRotation.value(), t.localScale.value()};
 }
 }  // namespace
 
@@ -122,6 +124,7 @@ struct PhysicsSystem::MeshWatch {
     std::uint32_t size[3] = {0, 0, 0};
     char name[15] = {};  // a primitive's name always fits
     std::uint8_t nameLength = 0;
+    bool followsRenderer = false;  // its size or name is the renderer's: checked every step
 };
 
 namespace {
@@ -164,6 +167,24 @@ bool isNumber(const glm::quat& q) { return q == q; }
 
 namespace {
 
+// TRACKWORKS_CHECK_MOVES=1 (the tests set it): every step also checks the colliders that no
+// write said had moved, and stops the program when one of them did.
+bool checkingMoves() {
+    static const bool on = [] {
+        const char* v = std::getenv("TRACKWORKS_CHECK_MOVES");
+        return v && v[0] == '1' && v[1] == '\0';
+    }();
+    return on;
+}
+
+// Generations of follow marks, shared by every physics system, so a mark made by one never
+// reads as another's.
+std::uint32_t nextFollowGeneration() {
+    static std::uint32_t generations = 0;
+    if (++generations == 0) ++generations;  // 0 is every transform's mark before any
+    return generations;
+}
+
 // An object's transform relative to an ancestor, composed from local transforms in one walk
 // up the parents. Relative to a body it holds no rounding noise from the body's motion, so
 // an unchanged collider compares equal step after step.
@@ -179,7 +200,7 @@ Chain chain(const Object& o, const Object* stop = nullptr) {
         const Transform& t = p->transform();
         c.matrix = t.localMatrix() * c.matrix;
         c.rotation = t.localRotation * c.rotation;
-        c.scale *= t.localScale;
+        c.scale *= t.localScale.value();
     }
     return c;
 }
@@ -187,7 +208,7 @@ Chain chain(const Object& o, const Object* stop = nullptr) {
 // An object's scale in the world, axis by axis, as `chain` gives it, without the matrices.
 glm::vec3 worldScale(const Object& o) {
     glm::vec3 s(1.0f);
-    for (const Object* p = &o; p; p = p->parent()) s *= p->transform().localScale;
+    for (const Object* p = &o; p; p = p->parent()) s *= p->transform().localScale.value();
     return s;
 }
 
@@ -254,6 +275,7 @@ void PhysicsSystem::add(Collider& c) {
     colliders_.push_back(std::move(r));
     watches_.emplace_back();
     meshWatches_.emplace_back();
+    followStale_ = true;
 }
 
 void PhysicsSystem::remove(Collider& c) {
@@ -360,6 +382,7 @@ void PhysicsSystem::sync() {
         meshWatches_.erase(meshWatches_.begin() + static_cast<std::ptrdiff_t>(kept), meshWatches_.end());
         std::erase_if(bodies_, [](const auto& r) { return r->dead; });
         dropped_ = false;
+        followStale_ = true;
     }
 
     for (auto& r : bodies_) syncBody(*r);
@@ -379,15 +402,106 @@ void PhysicsSystem::sync() {
         nodes_.clear();
         nodeOf_.clear();
         for (auto& r : colliders_) syncCollider(*r, true);
+        followTransforms();
         return;
     }
     refreshNodes();
     // An unchanged collider costs one check of its packed inputs (a switched-off one, none).
-    const size_t n = colliders_.size();
-    for (size_t i = 0; i < n; ++i) {
+    if (followStale_ || !scene_) {  // every collider
+        const size_t n = colliders_.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Watch::Check check = watches_[i].check;
+            if (check == Watch::kOff || (check != Watch::kFull && unchanged(i))) continue;
+            syncCollider(*colliders_[i], false);
+        }
+        followTransforms();
+        return;
+    }
+    // Only a collider at or below a transform written since the last step can have moved or
+    // changed its settings (a setting's write lists the collider's own transform), and those
+    // whose inputs no write tells of: the same colliders, in the same order, as checking
+    // them all would find.
+    MovedTransforms& moved = scene_->movedTransforms();
+    toCheck_ = everyStep_;
+    bool merged = false;
+    for (const Transform* t : moved.list()) {
+        if (t->followMark.generation != followGeneration_) continue;  // nothing at or below it
+        const std::uint32_t g = t->followMark.index;
+        toCheck_.insert(toCheck_.end(), groupSlots_.begin() + groupStart_[g], groupSlots_.begin() + groupStart_[g + 1]);
+        merged = true;
+    }
+    if (merged) {
+        std::sort(toCheck_.begin(), toCheck_.end());
+        toCheck_.erase(std::unique(toCheck_.begin(), toCheck_.end()), toCheck_.end());
+    }
+    for (const std::uint32_t i : toCheck_) {
         const Watch::Check check = watches_[i].check;
         if (check == Watch::kOff || (check != Watch::kFull && unchanged(i))) continue;
         syncCollider(*colliders_[i], false);
+    }
+    if (checkingMoves()) checkUnmoved();
+    // The ones checked every step stay among those just checked: no other collider changed.
+    everyStep_.clear();
+    for (const std::uint32_t i : toCheck_)
+        if (checkedEveryStep(i)) everyStep_.push_back(i);
+    moved.clear();
+}
+
+// Inputs no write tells of: a collider synced in full every step, or a mesh collider that
+// follows its renderer's size or mesh.
+bool PhysicsSystem::checkedEveryStep(size_t i) const {
+    const Watch& w = watches_[i];
+    return w.check == Watch::kFull || (w.check != Watch::kOff && w.type == Watch::kMesh && meshWatches_[i].followsRenderer);
+}
+
+void PhysicsSystem::followTransforms() {
+    if (!scene_) return;  // no list of moves to follow: every step checks every collider
+    followGeneration_ = nextFollowGeneration();
+    // (group, slot) pairs, from each collider up through its ancestors; slots come in order.
+    groupScratch_.clear();
+    std::uint32_t groups = 0;
+    everyStep_.clear();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        const auto slot = static_cast<std::uint32_t>(i);
+        if (checkedEveryStep(i)) everyStep_.push_back(slot);
+        for (const Object* o = &colliders_[i]->c->object(); o; o = o->parent()) {
+            Transform::FollowMark& mark = o->transform().followMark;
+            if (mark.generation != followGeneration_) mark = {groups++, followGeneration_};
+            groupScratch_.push_back(static_cast<std::uint64_t>(mark.index) << 32 | slot);
+        }
+    }
+    groupStart_.assign(static_cast<size_t>(groups) + 1, 0);
+    for (const std::uint64_t e : groupScratch_) ++groupStart_[static_cast<size_t>(e >> 32) + 1];
+    for (size_t g = 1; g < groupStart_.size(); ++g) groupStart_[g] += groupStart_[g - 1];
+    groupSlots_.resize(groupScratch_.size());
+    std::vector<std::uint32_t>& at = toCheck_;  // each group's next place
+    at.assign(groupStart_.begin(), groupStart_.end() - 1);
+    for (const std::uint64_t e : groupScratch_)
+        groupSlots_[at[static_cast<size_t>(e >> 32)]++] = static_cast<std::uint32_t>(e & 0xffffffffu);
+    toCheck_.clear();
+    scene_->movedTransforms().clear();
+    followStale_ = false;
+}
+
+// With TRACKWORKS_CHECK_MOVES=1: a collider left out of this step's check must be unchanged;
+// one that changed was written without its transform or collider hearing (a part of a value
+// written, or a write through a reference), and would stay where it was in the world.
+void PhysicsSystem::checkUnmoved() const {
+    size_t k = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (k < toCheck_.size() && toCheck_[k] == i) {
+            ++k;
+            continue;
+        }
+        const Watch::Check check = watches_[i].check;
+        if ((check != Watch::kStatic && check != Watch::kPart) || unchanged(i)) continue;
+        const std::string line = "physics: " + colliders_[i]->c->object().path() +
+                                 ": a collider's place or settings changed with no write telling of it "
+                                 "(a part of a value written, or a write through a reference)";
+        scene_->engine().log().error(line);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+        std::abort();
     }
 }
 
@@ -426,10 +540,11 @@ bool PhysicsSystem::unchanged(size_t i) const {
     const Watch& w = watches_[i];
     const Transform& t = *w.transform;
     const Collider& c = *w.collider;
-    std::uint64_t apart = bitsApart(c.center, w.center) | static_cast<std::uint64_t>(c.isTrigger != w.trigger);
+    std::uint64_t apart =
+        bitsApart(c.center.value(), w.center) | static_cast<std::uint64_t>(c.isTrigger.value() != w.trigger);
     if (w.check == Watch::kStatic || w.ownPose)
-        apart |= bitsApart(t.localPosition, w.pose.position) | bitsApart(t.localRotation, w.pose.rotation) |
-                 bitsApart(t.localScale, w.pose.scale);
+        apart |= bitsApart(t.localPosition.value(), w.pose.position) |
+                 bitsApart(t.localRotation.value(), w.pose.rotation) | bitsApart(t.localScale.value(), w.pose.scale);
     if (w.check == Watch::kStatic) {
         apart |= static_cast<std::uint64_t>(w.node != kNoNode && nodes_[w.node].version != w.nodeVersion);
     } else {
@@ -439,8 +554,10 @@ bool PhysicsSystem::unchanged(size_t i) const {
             apart |= bitsApart(localPoseOf(*r.chainObjects[k]), r.chainSeen[k]);
     }
     switch (w.type) {
-        case Watch::kBox: apart |= bitsApart(static_cast<const BoxCollider&>(c).size, w.shape); break;
-        case Watch::kSphere: apart |= bitsApart(static_cast<const SphereCollider&>(c).radius, w.shape[0]); break;
+        case Watch::kBox: apart |= bitsApart(static_cast<const BoxCollider&>(c).size.value(), w.shape); break;
+        case Watch::kSphere:
+            apart |= bitsApart(static_cast<const SphereCollider&>(c).radius.value(), w.shape[0]);
+            break;
         case Watch::kCapsule: {
             const auto& capsule = static_cast<const CapsuleCollider&>(c);
             apart |= (bitsOf(capsule.radius) ^ w.shape[0]) | (bitsOf(capsule.height) ^ w.shape[1]) |
@@ -516,6 +633,7 @@ void PhysicsSystem::watch(const ColliderRec& r) {
         seen.size[2] = bitsOf(size.z);
         seen.nameLength = static_cast<std::uint8_t>(std::min(name.size(), sizeof seen.name));
         std::copy_n(name.begin(), seen.nameLength, seen.name);
+        seen.followsRenderer = seen.renderer && (mesh.size.value() == glm::vec3(0.0f) || mesh.mesh.empty());
     } else {
         steady = false;  // a collider of another kind is synced in full every step
     }

@@ -87,6 +87,9 @@ private:
     bool chainUnchanged(const ColliderRec& r) const;
     void watch(const ColliderRec& r);
     inline bool unchanged(size_t i) const;  // in the loop of every step
+    bool checkedEveryStep(size_t i) const;
+    void followTransforms();
+    void checkUnmoved() const;
     std::uint32_t nodeFor(const Object& o);
     void refreshNodes();
     void writeBack();
@@ -102,6 +105,16 @@ private:
     std::vector<std::unique_ptr<ColliderRec>> colliders_;  // in order of arrival
     std::vector<Watch> watches_;                           // colliders_[i]'s inputs, packed, at [i]
     std::vector<MeshWatch> meshWatches_;                   // and what a mesh collider follows
+    // Which colliders sit at or below each transform that has any (a transform's followMark
+    // names its group while its generation is followGeneration_): group g holds
+    // groupSlots_[groupStart_[g] .. groupStart_[g + 1]), in slot order. Made again whenever
+    // the structure or the records change; until then a step checks only the colliders of
+    // the transforms written since the last step, and those checked every step (everyStep_).
+    std::uint32_t followGeneration_ = 0;
+    bool followStale_ = true;
+    std::vector<std::uint32_t> groupStart_, groupSlots_;
+    std::vector<std::uint64_t> groupScratch_;
+    std::vector<std::uint32_t> everyStep_, toCheck_;
     std::vector<Node> nodes_;                              // ancestors of static colliders, parents first
     std::unordered_map<const Object*, std::uint32_t> nodeOf_;
     std::uint64_t nodeVersions_ = 0;  // the last version a node took

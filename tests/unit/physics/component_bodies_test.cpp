@@ -1,10 +1,23 @@
 // Bodies through the components: falling, kinematic hold and release, transforms, child colliders.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/media/mesh_renderer.h"
 #include "report_recorder.h"
 
 using namespace physics::test;
+
+namespace {
+// Moves one number of a position, scale, centre or size, as a whole write (the physics hears
+// of whole writes; one number written alone goes unseen).
+template <class Field>
+void setX(Field& field, float x) {
+    auto v = field.value();
+    v.x = x;
+    field = v;
+}
+}  // namespace
 
 TEST(PhysicsComponents, RigidBodyAddedAtRunTimeMakesItsObjectFall) {
     Object* rock = nullptr;
@@ -277,13 +290,13 @@ TEST(PhysicsComponents, AStaticColliderMovedAnywhereUpItsChainReachesTheWorldAtT
         size_t enters;  // "Zone enter Probe" plus "Twin enter Probe"
     };
     const Case cases[] = {
-        {"the zone's own x", [](const Objects& o) { o.zone->transform().localPosition.x = 3; }, 1},
-        {"the zone's centre", [](const Objects& o) { o.zone->getComponent<BoxCollider>()->center.x = 6; }, 1},
-        {"the zone's size", [](const Objects& o) { o.zone->getComponent<BoxCollider>()->size.x = 12; }, 1},
-        {"the site's x", [](const Objects& o) { o.site->transform().localPosition.x = 6; }, 2},
+        {"the zone's own x", [](const Objects& o) { setX(o.zone->transform().localPosition, 3); }, 1},
+        {"the zone's centre", [](const Objects& o) { setX(o.zone->getComponent<BoxCollider>()->center, 6); }, 1},
+        {"the zone's size", [](const Objects& o) { setX(o.zone->getComponent<BoxCollider>()->size, 12); }, 1},
+        {"the site's x", [](const Objects& o) { setX(o.site->transform().localPosition, 6); }, 2},
         {"the area turned half round",
          [](const Objects& o) { o.area->transform().localRotation = quatFromEuler({0, 180, 0}); }, 2},
-        {"the area mirrored", [](const Objects& o) { o.area->transform().localScale.x = -1; }, 2},
+        {"the area mirrored", [](const Objects& o) { setX(o.area->transform().localScale, -1); }, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,6 +324,78 @@ TEST(PhysicsComponents, AStaticColliderMovedAnywhereUpItsChainReachesTheWorldAtT
         EXPECT_EQ(count(log, "Zone enter Probe") + count(log, "Twin enter Probe"), c.enters);
     }
 }
+
+// A write to one number of a position or of a collider's setting goes unseen by the field;
+// marked by its writer, it reaches the world at the next step like a whole write.
+namespace {
+struct ZoneAndProbe {
+    std::vector<std::string> log;
+    Object* zone = nullptr;
+    TestWorld world{[this](Scene& s) {
+        Object& site = s.createObject("Site");
+        zone = &s.createObject("Zone", &site);
+        zone->transform().localPosition = {-3, 0, 0};
+        addCollider(*zone, true);
+        zone->addComponent<ReportRecorder>(log);
+        Object& probe = s.createObject("Probe");
+        probe.transform().localPosition = {3, 0, 0};
+        probe.addComponent<RigidBody>().isKinematic = true;
+        addCollider<SphereCollider>(probe, false).radius = 0.1f;
+    }};
+};
+}  // namespace
+
+TEST(PhysicsComponents, APartWrittenAndMarkedReachesTheWorldAtTheNextStep) {
+    struct Case {
+        const char* name;
+        void (*write)(Object& zone);
+    };
+    const Case cases[] = {
+        {"the position's x, the transform marked",
+         [](Object& z) {
+             z.transform().localPosition.x = 3;
+             z.transform().markMoved();
+         }},
+        {"the centre's x, the collider marked",
+         [](Object& z) {
+             auto* box = z.getComponent<BoxCollider>();
+             box->center.x = 6;
+             box->settingsWritten();
+         }},
+        {"the site's x through a reference, the site marked",
+         [](Object& z) {
+             glm::vec3& p = z.parent()->transform().localPosition;
+             p.x = 6;
+             z.parent()->transform().markMoved();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZoneAndProbe t;
+        t.world.frames(3);
+        ASSERT_TRUE(t.log.empty()) << "the zone starts away from the probe";
+        c.write(*t.zone);
+        t.world.frames(3);
+        EXPECT_EQ(count(t.log, "Zone enter Probe"), 1u);
+    }
+}
+
+#if GTEST_HAS_DEATH_TEST
+// With the check on (every test run has it), a collider changed with no write telling of it
+// stops the program with a line that names it, instead of staying where it was in the world.
+TEST(PhysicsComponents, AnUnmarkedPartWriteStopsTheCheckNamingTheCollider) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the check's switch is read afresh
+    EXPECT_DEATH(
+        {
+            ::setenv("TRACKWORKS_CHECK_MOVES", "1", 1);
+            ZoneAndProbe t;
+            t.world.frames(3);
+            t.zone->getComponent<BoxCollider>()->size.x = 12;
+            t.world.frames(3);
+        },
+        "physics: Site/Zone: a collider's place or settings changed with no write telling of it");
+}
+#endif
 
 // A mesh collider's shape follows a name and a size, its own or its renderer's; the check of
 // an unchanged one reads them in place, so a change to either must reach Bullet.
@@ -398,17 +483,17 @@ TEST(PhysicsComponents, AColliderOnABodyMovedAnywhereUpToItsBodyReachesTheWorldA
         size_t hook, crane, zone;  // enters of each collider on a probe
     };
     const Case cases[] = {
-        {"the hook's own x", [](const Objects& o) { o.hook->transform().localPosition.x = 3; }, 1, 0, 0},
-        {"the hook's centre", [](const Objects& o) { o.hook->getComponent<BoxCollider>()->center.x = 6; }, 1, 0, 0},
-        {"the hook's size", [](const Objects& o) { o.hook->getComponent<BoxCollider>()->size.x = 12; }, 1, 0, 0},
-        {"the arm's x", [](const Objects& o) { o.arm->transform().localPosition.x = 6; }, 1, 0, 0},
-        {"the crane mirrored", [](const Objects& o) { o.crane->transform().localScale.x = -1; }, 1, 1, 0},
-        {"the crane's own centre", [](const Objects& o) { o.crane->getComponent<BoxCollider>()->center.x = 3; }, 0, 1, 0},
+        {"the hook's own x", [](const Objects& o) { setX(o.hook->transform().localPosition, 3); }, 1, 0, 0},
+        {"the hook's centre", [](const Objects& o) { setX(o.hook->getComponent<BoxCollider>()->center, 6); }, 1, 0, 0},
+        {"the hook's size", [](const Objects& o) { setX(o.hook->getComponent<BoxCollider>()->size, 12); }, 1, 0, 0},
+        {"the arm's x", [](const Objects& o) { setX(o.arm->transform().localPosition, 6); }, 1, 0, 0},
+        {"the crane mirrored", [](const Objects& o) { setX(o.crane->transform().localScale, -1); }, 1, 1, 0},
+        {"the crane's own centre", [](const Objects& o) { setX(o.crane->getComponent<BoxCollider>()->center, 3); }, 0, 1, 0},
         {"the hook hung on the jib", [](const Objects& o) { o.hook->setParent(o.jib); }, 1, 0, 0},
         {"the hook and the zone moved as a lamp comes on",
          [](const Objects& o) {
-             o.hook->transform().localPosition.x = 3;
-             o.zone->transform().localPosition.x = 3;
+             setX(o.hook->transform().localPosition, 3);
+             setX(o.zone->transform().localPosition, 3);
              o.lamp->setActive(true);
          },
          1, 0, 1},

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/core/same_bits.h"
 #include "test_world.h"
@@ -198,4 +201,45 @@ TEST(TransformTest, AKeptTurnIsOnlyReusedForTheSameFacingUpAndParent) {
         carriage.localRotation = glm::quat(1, 0, 0, 0);
         carriage.localPosition = glm::vec3(0.0f);
     }
+}
+
+// Each whole write lists its transform with the scene once; a destroyed transform leaves the
+// list and the others stay listed; a cleared list takes each again at its next write.
+TEST(TransformTest, TheSceneListsEachWrittenTransformOnceUntilCleared) {
+    TestWorld world([](Scene& s) {
+        for (const char* name : {"A", "B", "C", "D"}) s.createObject(name);
+    });
+    Scene& s = world.scene();
+    MovedTransforms& moved = s.movedTransforms();
+    moved.clear();
+    auto t = [&](const char* name) { return &s.find(name)->transform(); };
+    auto listed = [&] {
+        std::vector<std::string> names;
+        for (const Transform* m : moved.list()) names.push_back(m->object().name);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    Transform* a = t("A");
+    Transform* b = t("B");
+    Transform* c = t("C");
+    glm::vec3 unseen = t("D")->localPosition;  // reads list nothing
+    unseen += t("D")->localScale.value();
+    a->localPosition = {1, 0, 0};
+    b->localRotation = quatFromEuler({0, 90, 0});
+    a->localScale *= 2.0f;
+    c->localPosition += glm::vec3(1, 0, 0);
+    b->setPosition({0, 2, 0});
+    EXPECT_EQ(listed(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_FALSE(t("D")->movedListed());
+
+    for (const char* gone : {"A", "C"}) {  // the first listed, then the one that took its place
+        s.find(gone)->destroy();
+        SceneDriver::applyDestroys(s);
+    }
+    EXPECT_EQ(listed(), (std::vector<std::string>{"B"}));
+    moved.clear();
+    EXPECT_TRUE(listed().empty());
+    EXPECT_FALSE(b->movedListed());
+    b->localScale /= 2.0f;
+    EXPECT_EQ(listed(), (std::vector<std::string>{"B"}));
 }

@@ -2,7 +2,8 @@
 // with their per-step sync. The layout is `n` static pieces on a grid — trigger zones or
 // ground tiles (mesh colliders) — with a kinematic machine driving across them and a few
 // dynamic rocks; the two paths build exactly the same Bullet world. BM_SystemSync is the
-// components' side of a step alone.
+// components' side of a step alone (only what moved is checked: the machine, the rocks);
+// BM_SystemSyncAllMoved the same with every piece's parent written each step.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/engine.h"
@@ -128,6 +129,21 @@ void BM_SystemSync(benchmark::State& state) {
     label(state);
 }
 
+// The same with the pieces' parent written every step (to where it is): every piece is
+// checked, as when a whole site moves.
+void BM_SystemSyncAllMoved(benchmark::State& state) {
+    ComponentLayout layout(static_cast<int>(state.range(1)), state.range(0) == kZones);
+    Transform& level = layout.scene->find("Level")->transform();
+    float x = 0;
+    for (auto _ : state) {
+        x += 0.05f;
+        layout.machine->transform().localPosition = machineAt(x);
+        level.localPosition = glm::vec3(level.localPosition);
+        layout.physics->sync();
+    }
+    label(state);
+}
+
 void layouts(benchmark::internal::Benchmark* b) {
     for (int64_t kind : {kZones, kTiles})
         for (int64_t n : {1000, 10000}) b->Args({kind, n});
@@ -136,6 +152,7 @@ void layouts(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_WorldStep)->Apply(layouts);
 BENCHMARK(BM_SystemStep)->Apply(layouts);
 BENCHMARK(BM_SystemSync)->Apply(layouts);
+BENCHMARK(BM_SystemSyncAllMoved)->Apply(layouts);
 
 }  // namespace
 

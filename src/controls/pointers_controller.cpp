@@ -146,8 +146,8 @@ void MovePosA::update() {
     if (c != 13 && c != 14) return;
     Object* t = target.get();
     if (!t) return;
-    glm::vec3& pos = t->transform().localPosition;
-    pos = moveTowards(pos, c == 13 ? forwardPos : rearPos, speed * engine().time().deltaTime);
+    Transform& tr = t->transform();  // written whole, so the physics hears of the move
+    tr.localPosition = moveTowards(tr.localPosition, c == 13 ? forwardPos : rearPos, speed * engine().time().deltaTime);
 }
 
 REGISTER_COMPONENT(PointersController) {

@@ -516,9 +516,12 @@ public:
             o.setActive(desc.active->get<bool>());
         }
         glm::vec3 euler{0.0f};
-        if (auto e = readVec3(desc.position, o.transform().localPosition); !e.empty()) return fail("position", e);
+        glm::vec3 position = o.transform().localPosition, scale = o.transform().localScale;
+        if (auto e = readVec3(desc.position, position); !e.empty()) return fail("position", e);
         if (auto e = readVec3(desc.rotation, euler); !e.empty()) return fail("rotation", e);
-        if (auto e = readVec3(desc.scale, o.transform().localScale); !e.empty()) return fail("scale", e);
+        if (auto e = readVec3(desc.scale, scale); !e.empty()) return fail("scale", e);
+        o.transform().localPosition = position;  // written whole, so the physics hears of it
+        o.transform().localScale = scale;
         // No rotation written leaves the identity a transform starts with, which angles of 0 make.
         if (desc.rotation) o.transform().setLocalEulerAngles(euler);
 

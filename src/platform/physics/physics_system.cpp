@@ -430,20 +430,29 @@ void PhysicsSystem::sync() {
         toCheck_.insert(toCheck_.end(), groupSlots_.begin() + groupStart_[g], groupSlots_.begin() + groupStart_[g + 1]);
         merged = true;
     }
-    if (merged) {
+    const size_t n = colliders_.size();
+    const bool all = merged && toCheck_.size() * 4 > n;  // a site moved: check them all, in order
+    if (all) {
+        toCheck_.resize(n);
+        for (size_t i = 0; i < n; ++i) toCheck_[i] = static_cast<std::uint32_t>(i);
+    } else if (merged && toCheck_.size() * 16 > n) {  // many: put in order by marks
+        checkMarks_.assign(colliders_.size(), 0);
+        for (const std::uint32_t i : toCheck_) checkMarks_[i] = 1;
+        toCheck_.clear();
+        for (size_t i = 0; i < checkMarks_.size(); ++i)
+            if (checkMarks_[i]) toCheck_.push_back(static_cast<std::uint32_t>(i));
+    } else if (merged) {
         std::sort(toCheck_.begin(), toCheck_.end());
         toCheck_.erase(std::unique(toCheck_.begin(), toCheck_.end()), toCheck_.end());
     }
+    // The ones to check every step stay among those checked now: no other collider changed.
+    everyStep_.clear();
     for (const std::uint32_t i : toCheck_) {
         const Watch::Check check = watches_[i].check;
-        if (check == Watch::kOff || (check != Watch::kFull && unchanged(i))) continue;
-        syncCollider(*colliders_[i], false);
+        if (check != Watch::kOff && (check == Watch::kFull || !unchanged(i))) syncCollider(*colliders_[i], false);
+        if (checkedEveryStep(i)) everyStep_.push_back(i);
     }
     if (checkingMoves()) checkUnmoved();
-    // The ones checked every step stay among those just checked: no other collider changed.
-    everyStep_.clear();
-    for (const std::uint32_t i : toCheck_)
-        if (checkedEveryStep(i)) everyStep_.push_back(i);
     moved.clear();
 }
 

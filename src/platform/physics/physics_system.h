@@ -115,6 +115,7 @@ private:
     std::vector<std::uint32_t> groupStart_, groupSlots_;
     std::vector<std::uint64_t> groupScratch_;
     std::vector<std::uint32_t> everyStep_, toCheck_;
+    std::vector<std::uint8_t> checkMarks_;  // a mark per collider, when many are to be checked
     std::vector<Node> nodes_;                              // ancestors of static colliders, parents first
     std::unordered_map<const Object*, std::uint32_t> nodeOf_;
     std::uint64_t nodeVersions_ = 0;  // the last version a node took

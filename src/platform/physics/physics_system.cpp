@@ -427,7 +427,8 @@ void PhysicsSystem::sync() {
     for (const Transform* t : moved.list()) {
         if (t->followMark.generation != followGeneration_) continue;  // nothing at or below it
         const std::uint32_t g = t->followMark.index;
-        toCheck_.insert(toCheck_.end(), groupSlots_.begin() + groupStart_[g], groupSlots_.begin() + groupStart_[g + 1]);
+        const std::uint32_t* slots = groupSlots_.data();
+        toCheck_.insert(toCheck_.end(), slots + groupStart_[g], slots + groupStart_[g + 1]);
         merged = true;
     }
     const size_t n = colliders_.size();

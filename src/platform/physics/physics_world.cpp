@@ -448,36 +448,84 @@ float PhysicsWorld::sphereCast(const glm::vec3& from, const glm::vec3& to, float
     if (queryClock_) queryDraw_ = queryDraw_ * 1664525u + 1013904223u;
     const bool timed = queryClock_ && (queryDraw_ >> 29) == 0;  // the top three bits: one in eight
     const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
-    btSphereShape sphere(radius);
-    btTransform start(btQuaternion::getIdentity(), toBt(from));
-    btTransform end(btQuaternion::getIdentity(), toBt(to));
-    btCollisionWorld::ClosestConvexResultCallback hit(start.getOrigin(), end.getOrigin());
-    // Posing as a dynamic body meets statics and terrain; the mask keeps bodies and triggers out.
-    hit.m_collisionFilterGroup = kDynamicGroup;
-    // Bullet meets the fixed colliders; the land is met apart, through SweptLand, unless the
-    // sweep stays high above it. The nearest hit of the two is what one sweep of both finds.
-    hit.m_collisionFilterMask = kStaticGroup | (shortcuts_ ? 0 : kTerrainGroup);
-    // Bullet is asked only when a fixed collider's box comes within 0.1 m of the sweep's box:
-    // one further off cannot be touched, so Bullet's sweep of them would leave `hit` as it is.
+    // The fixed colliders a sweep inside the box from lo to hi can touch: those whose own
+    // boxes come within 0.1 m of the sweep's box. One further off cannot be touched, so
+    // Bullet's sweep of it would leave the answer as it is.
     const glm::vec3 reach(radius + 0.1f);
     const glm::vec3 lo = glm::min(from, to) - reach, hi = glm::max(from, to) + reach;
     const bool finite = std::isfinite(lo.x + lo.y + lo.z + hi.x + hi.y + hi.z);
-    if (!shortcuts_ || !finite || !impl_->noFixedIn(lo, hi)) impl_->world.convexSweepTest(&sphere, start, end, hit);
-    if (shortcuts_ && hit.m_closestHitFraction > 0.0f && !impl_->sweepAboveTerrain(from, to, radius)) {
-        hit.m_collisionFilterMask = kTerrainGroup;
-        impl_->terrains.forEachConst([&](const Impl::Terrain& t) {
-            btCollisionObject& land = *t.object;
-            if (!(hit.m_closestHitFraction > 0.0f) || !hit.needsCollision(land.getBroadphaseHandle())) return;
-            const btTransform toLand = land.getWorldTransform().inverse();
-            // The ball's radius, the land's margin and half a metre for Bullet's tolerances.
-            const SweptLand near(*t.shape, toLand * start.getOrigin(), toLand * end.getOrigin(),
-                                 radius + t.shape->getMargin() + 0.5f);
-            btCollisionWorld::objectQuerySingle(&sphere, start, end, &land, &near, land.getWorldTransform(), hit, 0.0f);
-        });
+    const Impl::NearFixed* near = shortcuts_ && finite ? &impl_->fixedNear(lo, hi) : nullptr;
+    const auto touches = [&](const Impl::FixedBox& b) {
+        return glm::all(glm::lessThanEqual(lo, b.hi)) && glm::all(glm::lessThanEqual(b.lo, hi));
+    };
+    const bool fixedNear = !near || std::any_of(near->boxes.begin(), near->boxes.end(), touches);
+    // Asked once, and only where it can spare a query.
+    const bool landAsked = !fixedNear;
+    const bool aboveLand = landAsked && impl_->sweepAboveTerrain(from, to, radius);
+    float fraction = 1.0f;
+    if (fixedNear || !aboveLand) {
+        btSphereShape sphere(radius);
+        btTransform start(btQuaternion::getIdentity(), toBt(from));
+        btTransform end(btQuaternion::getIdentity(), toBt(to));
+        btCollisionWorld::ClosestConvexResultCallback hit(start.getOrigin(), end.getOrigin());
+        // Posing as a dynamic body meets statics and terrain; the mask keeps bodies and triggers out.
+        hit.m_collisionFilterGroup = kDynamicGroup;
+        // Bullet meets the fixed colliders; the land is met apart, through SweptLand, unless the
+        // sweep stays high above it. The nearest hit of the two is what one sweep of both finds.
+        hit.m_collisionFilterMask = kStaticGroup | (shortcuts_ ? 0 : kTerrainGroup);
+        if (!near) {
+            impl_->world.convexSweepTest(&sphere, start, end, hit);
+        } else if (fixedNear) {
+            // What Bullet's sweep does for each object its broadphase finds on the way, for
+            // the kept ones near it. Each object's time of impact is found on its own and the
+            // nearest is kept, so the answer does not hang on the order they are met in.
+            // Bullet's broadphase meets only the objects whose boxes, grown by the ball's, the
+            // sweep's line passes through; the rest lie clear of the ball by Bullet's contact
+            // margin and give no hit. The same test, with a centimetre to spare.
+            const glm::vec3 way = to - from, grow(radius + 0.01f);
+            const auto onTheWay = [&](const Impl::FixedBox& b) {
+                float t0 = 0.0f, t1 = 1.0f;
+                for (int axis = 0; axis < 3; ++axis) {
+                    const float a = from[axis], d = way[axis];
+                    const float min = b.lo[axis] - grow[axis], max = b.hi[axis] + grow[axis];
+                    if (d == 0.0f) {
+                        if (a < min || a > max) return false;
+                        continue;
+                    }
+                    float enter = (min - a) / d, leave = (max - a) / d;
+                    if (enter > leave) std::swap(enter, leave);
+                    t0 = std::max(t0, enter);
+                    t1 = std::min(t1, leave);
+                    if (t0 > t1) return false;
+                }
+                return true;
+            };
+            for (const Impl::FixedBox& b : near->boxes) {
+                if (!(hit.m_closestHitFraction > 0.0f)) break;
+                btCollisionObject& o = *b.object;
+                if (touches(b) && onTheWay(b) && hit.needsCollision(o.getBroadphaseHandle()))
+                    btCollisionWorld::objectQuerySingle(&sphere, start, end, &o, o.getCollisionShape(),
+                                                        o.getWorldTransform(), hit, 0.0f);
+            }
+        }
+        if (shortcuts_ && hit.m_closestHitFraction > 0.0f &&
+            !(landAsked ? aboveLand : impl_->sweepAboveTerrain(from, to, radius))) {
+            hit.m_collisionFilterMask = kTerrainGroup;
+            impl_->terrains.forEachConst([&](const Impl::Terrain& t) {
+                btCollisionObject& land = *t.object;
+                if (!(hit.m_closestHitFraction > 0.0f) || !hit.needsCollision(land.getBroadphaseHandle())) return;
+                const btTransform toLand = land.getWorldTransform().inverse();
+                // The ball's radius, the land's margin and half a metre for Bullet's tolerances.
+                const SweptLand swept(*t.shape, toLand * start.getOrigin(), toLand * end.getOrigin(),
+                                      radius + t.shape->getMargin() + 0.5f);
+                btCollisionWorld::objectQuerySingle(&sphere, start, end, &land, &swept, land.getWorldTransform(), hit,
+                                                    0.0f);
+            });
+        }
+        if (hit.hasHit()) fraction = std::clamp(hit.m_closestHitFraction, 0.0f, 1.0f);
     }
     if (timed)
         *queryClock_ += kQuerySampling * std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const float fraction = hit.hasHit() ? std::clamp(hit.m_closestHitFraction, 0.0f, 1.0f) : 1.0f;
     impl_->sweeps[impl_->nextSweep++ % std::size(impl_->sweeps)] = {from, to, radius, generation, fraction};
     return fraction;
 }

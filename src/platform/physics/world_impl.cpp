@@ -179,21 +179,43 @@ bool PhysicsWorld::Impl::Terrain::topUnder(const glm::vec3& lo, const glm::vec3&
     return true;
 }
 
-bool PhysicsWorld::Impl::sweepAboveTerrain(const glm::vec3& from, const glm::vec3& to, float radius) const {
+bool PhysicsWorld::Impl::sweepAboveTerrain(const glm::vec3& from, const glm::vec3& to, float radius) {
     // Bullet tests the land's triangles against the sweep's box and skips those wholly below
     // it; with half a metre to spare, none would be left to test.
     constexpr float kSpare = 0.5f;
+    constexpr float kAround = 3.0f;  // m the kept box reaches beyond the sweep's on every side
     if (!std::isfinite(radius) || !std::isfinite(from.x + from.y + from.z + to.x + to.y + to.z)) return false;
     const glm::vec3 lo = glm::min(from, to) - glm::vec3(radius), hi = glm::max(from, to) + glm::vec3(radius);
-    bool clear = true;
-    terrains.forEachConst([&](const Terrain& t) {
-        float top = 0.0f;
-        if (clear && t.topUnder(lo, hi, top) && !(t.origin.y + top + kSpare < lo.y)) clear = false;
-    });
-    return clear;
+    // The highest of every terrain's samples under the box from a to b, if any lies under it.
+    const auto highest = [this](const glm::vec3& a, const glm::vec3& b, float& top) {
+        bool onLand = false;
+        terrains.forEachConst([&](const Terrain& t) {
+            float under = 0.0f;
+            if (!t.topUnder(a, b, under)) return;
+            const float y = t.origin.y + under;
+            top = onLand ? std::max(top, y) : y;
+            onLand = true;
+        });
+        return onLand;
+    };
+    const auto holds = [&](const LandUnder& k) {
+        return k.generation == fixedGeneration && lo.x >= k.lo.x && lo.z >= k.lo.z && hi.x <= k.hi.x && hi.z <= k.hi.z;
+    };
+    LandUnder* kept = std::find_if(std::begin(landUnder), std::end(landUnder), holds);
+    if (kept == std::end(landUnder)) {
+        kept = &landUnder[nextLandUnder++ % std::size(landUnder)];
+        kept->lo = lo - glm::vec3(kAround);
+        kept->hi = hi + glm::vec3(kAround);
+        kept->generation = fixedGeneration;
+        kept->onLand = highest(kept->lo, kept->hi, kept->top);
+    }
+    if (!kept->onLand || kept->top + kSpare < lo.y) return true;
+    // Some land near it stands high: the sweep's own box decides.
+    float top = 0.0f;
+    return !highest(lo, hi, top) || top + kSpare < lo.y;
 }
 
-bool PhysicsWorld::Impl::noFixedIn(const glm::vec3& lo, const glm::vec3& hi) {
+const PhysicsWorld::Impl::NearFixed& PhysicsWorld::Impl::fixedNear(const glm::vec3& lo, const glm::vec3& hi) {
     // Fixed colliders are looked for once in a box a few metres larger all round, then only
     // when a sweep leaves it or the fixed world changes.
     constexpr float kAround = 3.0f;
@@ -201,33 +223,27 @@ bool PhysicsWorld::Impl::noFixedIn(const glm::vec3& lo, const glm::vec3& hi) {
         return k.generation == fixedGeneration && glm::all(glm::greaterThanEqual(lo, k.lo)) &&
                glm::all(glm::lessThanEqual(hi, k.hi));
     };
-    NearFixed* kept = std::find_if(std::begin(nearFixed), std::end(nearFixed), holds);
-    if (kept == std::end(nearFixed)) {
-        NearFixed& n = nearFixed[nextNearFixed++ % std::size(nearFixed)];
-        kept = &n;
-        n.lo = lo - glm::vec3(kAround);
-        n.hi = hi + glm::vec3(kAround);
-        n.generation = fixedGeneration;
-        n.boxes.clear();
-        // Every proxy of the fixed group the broadphase keeps in that box, with its own box
-        // (the collider's bounds and Bullet's contact margin).
-        struct Collect : btBroadphaseAabbCallback {
-            std::vector<glm::vec3>* boxes = nullptr;
-            bool process(const btBroadphaseProxy* proxy) override {
-                if (proxy->m_collisionFilterGroup & kStaticGroup) {
-                    boxes->push_back(toGlm(proxy->m_aabbMin));
-                    boxes->push_back(toGlm(proxy->m_aabbMax));
-                }
-                return true;
-            }
-        } collect;
-        collect.boxes = &n.boxes;
-        broadphase.aabbTest(toBt(n.lo), toBt(n.hi), collect);
-    }
-    const std::vector<glm::vec3>& boxes = kept->boxes;
-    for (size_t i = 0; i + 1 < boxes.size(); i += 2)
-        if (glm::all(glm::lessThanEqual(lo, boxes[i + 1])) && glm::all(glm::lessThanEqual(boxes[i], hi))) return false;
-    return true;
+    const NearFixed* kept = std::find_if(std::begin(nearFixed), std::end(nearFixed), holds);
+    if (kept != std::end(nearFixed)) return *kept;
+    NearFixed& n = nearFixed[nextNearFixed++ % std::size(nearFixed)];
+    n.lo = lo - glm::vec3(kAround);
+    n.hi = hi + glm::vec3(kAround);
+    n.generation = fixedGeneration;
+    n.boxes.clear();
+    // Every proxy of the fixed group the broadphase keeps in that box, with its own box
+    // (the collider's bounds and Bullet's contact margin).
+    struct Collect : btBroadphaseAabbCallback {
+        std::vector<FixedBox>* boxes = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (proxy->m_collisionFilterGroup & kStaticGroup)
+                boxes->push_back({toGlm(proxy->m_aabbMin), toGlm(proxy->m_aabbMax),
+                                  static_cast<btCollisionObject*>(proxy->m_clientObject)});
+            return true;
+        }
+    } collect;
+    collect.boxes = &n.boxes;
+    broadphase.aabbTest(toBt(n.lo), toBt(n.hi), collect);
+    return n;
 }
 
 ColliderId PhysicsWorld::Impl::resolve(const btCollisionObject* o, int childIndex) const {

@@ -142,7 +142,18 @@ struct PhysicsWorld::Impl {
         bool topUnder(const glm::vec3& lo, const glm::vec3& hi, float& top) const;
     };
     // True when a sphere of `radius` swept from `from` to `to` stays clear above every terrain.
-    bool sweepAboveTerrain(const glm::vec3& from, const glm::vec3& to, float radius) const;
+    bool sweepAboveTerrain(const glm::vec3& from, const glm::vec3& to, float radius);
+    // The highest land under a box a few metres larger than a sweep's, found once and asked
+    // again while the sweeps stay inside it and the fixed world holds: the land under a smaller
+    // box is no higher, so a sweep clear above the kept top is clear above its own.
+    struct LandUnder {
+        glm::vec3 lo{0.0f}, hi{0.0f};  // x and z only
+        std::uint64_t generation = 0;  // 0: not looked for yet
+        bool onLand = false;           // some terrain lies under the box
+        float top = 0.0f;              // world height of the highest sample under it
+    };
+    LandUnder landUnder[4];
+    unsigned nextLandUnder = 0;
 
     Slots<Body> bodies;
     Slots<Collider> colliders;
@@ -189,17 +200,21 @@ struct PhysicsWorld::Impl {
     // fixed world stood at `generation`: a moving camera's sweeps stay inside one such box for
     // many frames, and one that meets none of those boxes cannot touch a fixed collider. A few
     // are kept, for the few cameras that sweep in different places.
+    struct FixedBox {
+        glm::vec3 lo{0.0f}, hi{0.0f};  // the broadphase's box of it
+        btCollisionObject* object = nullptr;
+    };
     struct NearFixed {
         glm::vec3 lo{0.0f}, hi{0.0f};
         std::uint64_t generation = 0;  // 0: not looked for yet
-        std::vector<glm::vec3> boxes;  // each box's low and high corner
+        std::vector<FixedBox> boxes;
     };
     NearFixed nearFixed[4];
     unsigned nextNearFixed = 0;
-    // True when nothing of the fixed colliders lies in the box from `lo` to `hi` (finite,
-    // already grown by the swept ball's radius and a margin), so Bullet's sweep of them would
-    // find nothing.
-    bool noFixedIn(const glm::vec3& lo, const glm::vec3& hi);
+    // The fixed colliders kept for a box that holds `lo`..`hi` (finite, already grown by the
+    // swept ball's radius and a margin): those whose own boxes reach into it are the only ones
+    // a sweep inside it can touch. Valid until the fixed world changes.
+    const NearFixed& fixedNear(const glm::vec3& lo, const glm::vec3& hi);
 
     Impl();
     ~Impl();

@@ -172,6 +172,56 @@ TEST(WorldQuery, AGlidingSweepAmongRockGetsBulletsOwnAnswersBitForBit) {
     EXPECT_GT(clear, 60);
 }
 
+// Near rock a sweep asks Bullet about each fixed collider on its way itself, leaving out those
+// whose boxes its line passes clear of. Through a field of turned boxes, balls, capsules and
+// hulls, with sweeps along one axis, in a plane and slanting, starting inside rock and ending
+// just short of it, every answer must be the one Bullet's own sweep of the whole world gives.
+TEST(WorldQuery, SweepsAmongRockOfEveryShapeGetBulletsOwnAnswersBitForBit) {
+    const glm::quat turned = glm::angleAxis(0.6f, glm::normalize(glm::vec3(1, 2, 0.5f)));
+    const Shape hull = Shape::convexHull({{-1, 0, -1}, {1.5f, 0, -0.5f}, {0, 0, 1.2f}, {0.2f, 1.8f, 0.1f}});
+    const struct {
+        Shape shape;
+        Pose pose;
+    } rocks[] = {
+        {Shape::box({1, 1.5f, 0.6f}), {{3, 0.5f, 0}, turned}},
+        {Shape::box({0.4f, 0.4f, 3}), at(-2, 0.4f, 1)},
+        {Shape::sphere(0.8f), at(0, 1, 4)},
+        {Shape::capsule(0.5f, 3, 0), {{-3, 1, -3}, turned}},
+        {hull, {{1, 0, -4}, glm::conjugate(turned)}},
+        {Shape::box(glm::vec3(0.3f)), at(0.8f, 0.3f, 0.8f)},
+    };
+    PhysicsWorld fast, full;
+    for (PhysicsWorld* w : {&fast, &full}) {
+        w->createTerrain({9, 9, 4.0f, {-16, -0.5f, -16}, std::vector<float>(81, 0.0f)});
+        for (const auto& r : rocks) {
+            ColliderSettings rock;
+            rock.shape = r.shape;
+            rock.pose = r.pose;
+            w->createCollider(rock);
+        }
+    }
+    full.useSweepShortcuts(false);
+    unsigned seed = 777;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    int hits = 0, clear = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const glm::vec3 from(next(-6, 6), next(-0.2f, 3), next(-6, 6));
+        glm::vec3 way(next(-9, 9), next(-3, 3), next(-9, 9));
+        if (i % 3 == 1) way[static_cast<int>(next(0, 2.99f))] = 0.0f;  // level, or square to an axis
+        if (i % 3 == 2) way = glm::vec3(0.0f), way[i % 2 == 0 ? 0 : 2] = next(-9, 9);  // along one axis
+        const float radius = next(0.05f, 0.6f);
+        const float expected = full.sphereCast(from, from + way, radius);
+        SCOPED_TRACE(testing::Message() << "sweep " << i);
+        EXPECT_EQ(fast.sphereCast(from, from + way, radius), expected);
+        (expected < 1.0f ? hits : clear) += 1;
+    }
+    EXPECT_GT(hits, 300) << "the sweeps meet rock often enough to tell";
+    EXPECT_GT(clear, 300);
+}
+
 // Only what a sweep can meet moves the fixed world's count: a zone or a trigger riding on a
 // machine is placed every step, and counting those would throw every kept answer away.
 TEST_F(WorldTest, OnlySolidsWithoutABodyAndTheLandMoveTheFixedWorld) {

@@ -39,16 +39,20 @@ void DriveInput::releaseAll() {
 
 void DriveInput::update() {
     Scene& s = scene();
-    VehicleController* machine = VehicleController::current(s);
-    greyWhileHeld(machine);
-    const bool go = accelerate_ || keyUp_, stop = brake_ || keyDown_;
-    const float steer = axisOf(left_ || keyLeft_, right_ || keyRight_);
+    // One walk of the live machines: each is given no input (a parked machine gets none) while
+    // the one in use (VehicleController::current) is found, then that one is given the input.
+    VehicleController* machine = nullptr;
     drive::LiveList<VehicleController>::each(s, [&](VehicleController* v) {
-        const bool inUse = v == machine;  // a parked machine gets no input
-        v->throttle = inUse && go ? 1.0f : 0.0f;
-        v->brake = inUse && stop ? 1.0f : 0.0f;
-        v->steer = inUse ? steer : 0.0f;
+        v->throttle = v->brake = v->steer = 0.0f;
+        if (v->player && (!machine || v->enableOrder() > machine->enableOrder())) machine = v;
     });
+    greyWhileHeld(machine);
+    if (machine) {
+        const bool go = accelerate_ || keyUp_, stop = brake_ || keyDown_;
+        machine->throttle = go ? 1.0f : 0.0f;
+        machine->brake = stop ? 1.0f : 0.0f;
+        machine->steer = axisOf(left_ || keyLeft_, right_ || keyRight_);
+    }
     if (CharacterController* walker = CharacterController::current(s)) {
         const glm::vec2 stick = Left_Joy ? Left_Joy->axis() : glm::vec2(0.0f);
         const float turnStick = Right_Joy ? Right_Joy->axis().x : 0.0f;

@@ -18,9 +18,10 @@ void LevelClock::awake() {
 
 void LevelClock::update() {
     if (won_) return;
-    const LevelRow* row = levelRow(LevelNumber(level_));
-    if (!row) return;
     if (!running_) {
+        // A level without a row never starts the clock (so a running clock has one).
+        const LevelRow* row = levelRow(LevelNumber(level_));
+        if (!row) return;
         // Mode One waits for the player to read the message and start the countdown; mode Two
         // for its controls (level 13 opens on a cutscene without them).
         if (row->mode == LevelMode::One) {

@@ -27,6 +27,7 @@ void SequenceRunner::resume(Entry& e, double from) {
     if (e.ended || e.handle.done()) {
         e.handle.destroy();
         e.ended = true;
+        anyEnded_ = true;
         return;
     }
     e.resumeAt = from + e.handle.promise().waitSeconds;
@@ -46,6 +47,7 @@ void SequenceRunner::endOwnedBy(const Behaviour* owner) {
     for (auto& e : entries_) {
         if (e->ended || e->owner != owner) continue;
         e->ended = true;
+        anyEnded_ = true;
         // A sequence that deactivates its own object is still on the stack: it is destroyed
         // when it next suspends (see resume()).
         if (!e->resuming) e->handle.destroy();
@@ -53,9 +55,10 @@ void SequenceRunner::endOwnedBy(const Behaviour* owner) {
 }
 
 void SequenceRunner::sweep() {
-    if (depth_ > 0) return;
+    if (depth_ > 0 || !anyEnded_) return;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->ended; }),
                    entries_.end());
+    anyEnded_ = false;
 }
 
 void SequenceRunner::clear() {
@@ -63,6 +66,7 @@ void SequenceRunner::clear() {
         if (!e->ended && !e->resuming) e->handle.destroy();
         e->ended = true;
     }
+    anyEnded_ = true;
     sweep();
 }
 

@@ -54,6 +54,7 @@ public:
     void endOwnedBy(const Behaviour* owner);
     void clear();
     size_t running() const;
+    size_t held() const { return entries_.size(); }  // running ones and ended ones not yet let go
 
 private:
     struct Entry {
@@ -67,4 +68,5 @@ private:
     void sweep();
     std::vector<std::unique_ptr<Entry>> entries_;
     int depth_ = 0;  // nesting of resume passes; sweeping waits for the outermost
+    bool anyEnded_ = false;  // an entry has ended since the last sweep
 };

@@ -46,6 +46,26 @@ TEST_F(Sequences, RunAtOnceUpToTheFirstWaitThenResumeInGameTime) {
     EXPECT_EQ(world.scene().sequences().running(), 0u);
 }
 
+// Ended sequences are let go of, whichever way they end: a level that starts short sequences
+// all the time holds only the running ones.
+TEST_F(Sequences, EndedOnesAreLetGoOf) {
+    Object& other = world.scene().createObject("Other");
+    Timed& second = other.addComponent<Timed>();
+    for (int round = 0; round < 50; ++round) {
+        timed->startSequence(timed->threeSteps());  // ends by itself
+        second.startSequence(second.threeSteps());  // ended by its object going inactive
+        world.frames(1);
+        other.setActive(false);
+        other.setActive(true);
+    }
+    world.frames(200);
+    EXPECT_EQ(world.scene().sequences().running(), 0u);
+    EXPECT_EQ(world.scene().sequences().held(), 0u);
+    timed->startSequence(timed->threeSteps());
+    world.frames(1);
+    EXPECT_EQ(world.scene().sequences().held(), 1u);
+}
+
 // Frames of 0.03 s never land on a wait of 0.1 s; each wait is counted from the previous due
 // time, not from the late frame that noticed it, so ten of them end at the first frame past 1 s.
 TEST(SequenceChains, ChainedWaitsKeepToTheirScheduleWhateverTheFrameTime) {

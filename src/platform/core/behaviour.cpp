@@ -23,6 +23,7 @@ void Behaviour::setEnabled(bool on) {
 void Behaviour::startSequence(Sequence seq) {
     // An inactive component cannot run a sequence (it would end at once anyway).
     if (!object_->activeInHierarchy()) return;
+    ranSequence_ = true;
     scene().sequences().start(*this, std::move(seq), engine().time().time);
 }
 

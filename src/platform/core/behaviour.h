@@ -75,4 +75,5 @@ private:
     bool noUpdate_ = false;      // update() is the empty default
     bool noLateUpdate_ = false;  // lateUpdate() is the empty default
     unsigned long listedIn_ = 0;  // the number of the scene's live list that holds it; 0: none yet
+    bool ranSequence_ = false;    // it has started a sequence: the scene ends its own when it goes inactive
 };

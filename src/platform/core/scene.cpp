@@ -95,7 +95,8 @@ void Scene::syncComponent(Behaviour& b) {
         liveChanged(b);
         b.onDisable();
     }
-    if (!o.activeInHierarchy()) sequences_.endOwnedBy(&b);
+    // Only a component that ever started a sequence can own one (most never do: no scan of them).
+    if (b.ranSequence_ && !o.activeInHierarchy()) sequences_.endOwnedBy(&b);
 }
 
 void Scene::syncActivation(Object& root) {
@@ -216,7 +217,7 @@ void Scene::destroyObject(Object& target) {
                 c->onDisable();
             }
             if (c->awoken_) c->onDestroy();
-            sequences_.endOwnedBy(c.get());
+            if (c->ranSequence_) sequences_.endOwnedBy(c.get());
             c->lifetime_.end();
         }
     for (Object* o : subtree) o->lifetime_.end();

@@ -24,10 +24,12 @@ float wrapDegrees(float a) {
     return a - 180.0f;
 }
 
-float headingOf(const glm::quat& q, float fallback) {
+// The heading of q's forward axis in degrees; false when it points straight up or down.
+bool headingOf(const glm::quat& q, float& heading) {
     glm::vec3 f = q * glm::vec3(0, 0, 1);
-    if (f.x * f.x + f.z * f.z < 1e-6f) return fallback;  // pointing straight up or down
-    return glm::degrees(std::atan2(f.x, f.z));
+    if (f.x * f.x + f.z * f.z < 1e-6f) return false;
+    heading = glm::degrees(std::atan2(f.x, f.z));
+    return true;
 }
 
 glm::quat aboutUp(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
@@ -91,40 +93,76 @@ void ChaseCamera::lateUpdate() {
     const glm::mat4& world = above->world;
     const glm::vec3 origin = parent->positionFrom(Transform::aboveOf(above));
     const glm::quat parentRotation = above->worldRotation;
-    const float heading = headingOf(parentRotation, yaw_);
+    // The heading and the laid-out pose's turn seen from it: a machine driving straight keeps
+    // its turn bit for bit, and so these.
+    const auto turnFrom = [&] {
+        Turned t;
+        t.fellBack = !headingOf(parentRotation, t.heading);
+        if (t.fellBack) t.heading = yaw_;  // no heading to follow: the view keeps its own
+        t.unturn = glm::inverse(aboutUp(t.heading));
+        t.facing = t.unturn * parentRotation * restRotation_;
+        return t;
+    };
+    const std::array<float, 8> turnKey{parentRotation.w, parentRotation.x, parentRotation.y, parentRotation.z,
+                                       restRotation_.w,  restRotation_.x,  restRotation_.y,  restRotation_.z};
+    Turned turned = turned_.get(turnKey, turnFrom);
+    if (turned.fellBack) turned = turnFrom();  // worked out from the view's yaw as it is now
+    const float heading = turned.heading;
 
     // The laid-out pose, seen from the parent's heading alone.
-    const glm::quat unturn = glm::inverse(aboutUp(heading));
+    const glm::quat unturn = turned.unturn;
     const glm::vec3 up(0, pivotHeight, 0);
     const glm::vec3 offset = unturn * (glm::vec3(world * glm::vec4(restOffset_, 1.0f)) - origin) - up;
-    const glm::quat facing = unturn * parentRotation * restRotation_;
+    const glm::quat facing = turned.facing;
+    // The shares of the way closed this frame: following the heading, easing the look-around
+    // back (what is kept of it) and going back out.
+    const glm::vec3 shares = shares_.get({dt, followRate, returnRate, outRate}, [&] {
+        return glm::vec3(ease(followRate, dt), 1.0f - ease(returnRate, dt), ease(outRate, dt));
+    });
 
     if (snap_) {
         yaw_ = heading;
         lookYaw_ = lookPitch_ = 0.0f;
         reach_ = 1.0f;
     } else {
-        yaw_ = wrapDegrees(yaw_ + wrapDegrees(heading - yaw_) * ease(followRate, dt));
+        const float yaw = yaw_;
+        yaw_ = followed_.get({yaw, heading, shares.x},
+                             [&] { return wrapDegrees(yaw + wrapDegrees(heading - yaw) * shares.x); });
     }
     const glm::vec2 drag = in.drag;
-    lookYaw_ = wrapDegrees(lookYaw_ + drag.x * lookRate);
+    const float look = lookYaw_ + drag.x * lookRate;
+    lookYaw_ = lookWrapped_.get({look}, [&] { return wrapDegrees(look); });
     const float tilt = stickHeld ? -in.stickY * stickRate * dt : 0.0f;  // stick up: look up
     lookPitch_ = std::clamp(lookPitch_ + drag.y * lookRate + tilt, -25.0f, 35.0f);
     if (!ui.freeDragging() && !stickHeld) {
-        const float back = 1.0f - ease(returnRate, dt);
+        const float back = shares.y;
         lookYaw_ *= back;
         lookPitch_ *= back;
     }
 
-    const glm::quat turn = aboutUp(yaw_ + lookYaw_) * glm::angleAxis(glm::radians(lookPitch_), glm::vec3(1, 0, 0));
+    const float viewYaw = yaw_ + lookYaw_, viewPitch = lookPitch_;
+    const glm::quat turn = viewTurn_.get({viewYaw, viewPitch}, [&] {
+        return aboutUp(viewYaw) * glm::angleAxis(glm::radians(viewPitch), glm::vec3(1, 0, 0));
+    });
     const glm::vec3 pivot = origin + up;
     const glm::vec3 eye = pivot + turn * offset;
 
     const float clear = physics.sphereCast(pivot, eye, radius);
     if (snap_ || clear < reach_) reach_ = clear;
-    else reach_ += (clear - reach_) * ease(outRate, dt);
+    else reach_ += (clear - reach_) * shares.z;
     snap_ = false;
 
-    transform().setWorldPoseFrom(above, pivot + (eye - pivot) * reach_, turn * facing);
+    // The local turn under the parent, kept while both world turns hold; the place is worked out.
+    const glm::vec3 position = pivot + (eye - pivot) * reach_;
+    const glm::quat rotation = turn * facing;
+    const std::array<float, 8> localKey{parentRotation.w, parentRotation.x, parentRotation.y, parentRotation.z,
+                                        rotation.w,       rotation.x,       rotation.y,       rotation.z};
+    if (localTurn_.known && sameBits(localKey, localTurn_.in)) {
+        transform().setPositionFrom(above, position);
+        transform().localRotation = localTurn_.out;
+    } else {
+        transform().setWorldPoseFrom(above, position, rotation);
+        localTurn_ = {localKey, transform().localRotation, true};
+    }
     last_ = {true, in, yaw_, lookYaw_, lookPitch_, reach_, transform().localPosition, transform().localRotation};
 }

@@ -9,6 +9,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
+#include "platform/core/same_bits.h"
 
 class Joystick;
 
@@ -66,6 +67,18 @@ private:
     static_assert(sizeof(Inputs) ==
                       sizeof(const Transform*) + sizeof(unsigned long) + sizeof(std::uint64_t) + 26 * sizeof(float),
                   "Inputs must hold no padding");
+    // The angle maths, kept with the bits each part was worked out from.
+    struct Turned {  // from the parent's world turn
+        float heading = 0.0f;
+        bool fellBack = false;  // pointing straight up or down: the heading was the view's own
+        glm::quat unturn{1.0f, 0.0f, 0.0f, 0.0f}, facing{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    KeptResult<8, Turned> turned_;           // the parent's world turn, the laid-out turn
+    KeptResult<4, glm::vec3> shares_;        // frame time, follow, return and out rates
+    KeptResult<3, float> followed_;          // yaw, heading, share of the way
+    KeptResult<1, float> lookWrapped_;       // the look-around before it is wrapped
+    KeptResult<2, glm::quat> viewTurn_;      // yaw with the look-around, pitch
+    KeptResult<8, glm::quat> localTurn_;     // the parent's world turn, the view's world turn
     struct Last {
         bool known = false;
         Inputs in;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,32 @@ TEST(TransformTest, PlacingUnderAParentIsGlmsProductBitForBit) {
         EXPECT_TRUE(sameBits(at, glm::vec3(parent * glm::vec4(p, 1.0f))));
         c.setPosition(p);
         EXPECT_TRUE(sameBits(c.localPosition, glm::vec3(glm::inverse(parent) * glm::vec4(p, 1.0f))));
+    }
+}
+
+// A kept result is given back only for the same bits: a zero's sign or any one float of the
+// key changed makes it worked out again (angles that look equal may not give equal turns).
+TEST(KeptResult, IsWorkedOutAgainWhenAnyBitOfItsKeyChanges) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        std::array<float, 3> key;
+        bool again;
+    } asks[] = {
+        {{1, 2, 3}, true},   {{1, 2, 3}, false}, {{1, 2, 4}, true},   {{0.0f, 2, 4}, true},
+        {{-0.0f, 2, 4}, true}, {{-0.0f, 2, 4}, false}, {{nan, 2, 4}, true}, {{nan, 2, 4}, false},
+        {{1, 2, 3}, true},
+    };
+    KeptResult<3, float> kept;
+    int made = 0;
+    for (const auto& a : asks) {
+        SCOPED_TRACE(testing::Message() << a.key[0] << ", " << a.key[1] << ", " << a.key[2]);
+        const int before = made;
+        const float got = kept.get(a.key, [&] {
+            ++made;
+            return a.key[0] + a.key[1] + a.key[2];
+        });
+        EXPECT_EQ(made - before, a.again ? 1 : 0);
+        EXPECT_TRUE(sameBits(got, a.key[0] + a.key[1] + a.key[2]));
     }
 }
 

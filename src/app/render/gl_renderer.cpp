@@ -305,13 +305,13 @@ std::uint64_t GlRenderer::signature(const FrameDesc& frame) const {
 }
 
 void GlRenderer::deleteTargets() {
-    for (GLuint* f : {&sceneFbo_, &particleFbo_, &finalFbo_, &msaaFbo_})
+    for (GLuint* f : {&sceneFbo_, &finalFbo_, &msaaFbo_})
         if (*f) gl::DeleteFramebuffers(1, f);
     for (GLuint* t : {&sceneColour_, &sceneDepth_, &finalColour_})
         if (*t) gl::DeleteTextures(1, t);
     for (GLuint* r : {&msaaColour_, &msaaDepth_})
         if (*r) gl::DeleteRenderbuffers(1, r);
-    sceneFbo_ = particleFbo_ = finalFbo_ = msaaFbo_ = sceneColour_ = sceneDepth_ = finalColour_ = 0;
+    sceneFbo_ = finalFbo_ = msaaFbo_ = sceneColour_ = sceneDepth_ = finalColour_ = 0;
     msaaColour_ = msaaDepth_ = 0;
     targetWidth_ = targetHeight_ = 0;
     finalValid_ = false;
@@ -374,7 +374,7 @@ bool GlRenderer::ensureTargets(int width, int height) {
     texture(finalColour_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_NEAREST, width, height);
     gl::ActiveTexture(GL_TEXTURE0);
     bool complete = true;
-    for (GLuint* fbo : {&sceneFbo_, &particleFbo_, &finalFbo_}) {
+    for (GLuint* fbo : {&sceneFbo_, &finalFbo_}) {
         gl::GenFramebuffers(1, fbo);
         gl::BindFramebuffer(GL_FRAMEBUFFER, *fbo);
         gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
@@ -521,16 +521,18 @@ void GlRenderer::draw(const FrameDesc& frame, const std::function<void()>& meanw
     drawSky(frame, viewProj);
     gl::UseProgram(meshProgram_);
     drawTransparentMeshes();
-    // A software rasteriser gets the scene now; the particles and the screen read it back,
-    // which waits for its shading, so the caller's CPU work is done before that.
+    // A software rasteriser gets the scene now; the screen reads it back, which waits for its
+    // shading, so the caller's CPU work is done before that.
     if (flushTriangles_ > 0) gl::Flush();
     runMeanwhile();
-    if (offscreen && samples_ > 1) resolveMultisample(!frame.particles.empty());
+    if (offscreen) {
+        if (samples_ > 1) resolveMultisample(!frame.particles.empty());
+        present(frame, true);
+    }
     if (offscreen && !frame.particles.empty()) {
-        // The puffs test themselves against the scene's depth (softly), so their pass has the
-        // colour only and reads the depth as a texture.
-        gl::BindFramebuffer(GL_FRAMEBUFFER, particleFbo_);
-        gl::Disable(GL_DEPTH_TEST);
+        // The puffs go over the smoothed picture on the screen, testing themselves against the
+        // scene's depth (softly) read as a texture: the scene is finished by now (the edge pass
+        // waited for it), so nothing waits again, and soft puffs need no smoothing.
         gl::ActiveTexture(GL_TEXTURE0 + kSceneDepthUnit);
         gl::BindTexture(GL_TEXTURE_2D, sceneDepth_);
         gl::ActiveTexture(GL_TEXTURE0);
@@ -547,8 +549,7 @@ void GlRenderer::draw(const FrameDesc& frame, const std::function<void()>& meanw
         gl::BindTexture(GL_TEXTURE_2D, 0);
         gl::ActiveTexture(GL_TEXTURE0);
         lastStats_ = stats_;
-        present(frame, true);
-        handOverScreen();
+        handOverScreen();  // the edge pass and the puffs
     }
     lastSignature_ = sig;
     lastReusable_ = offscreen && frame.particles.empty();
@@ -1009,6 +1010,9 @@ void GlRenderer::drawParticles(const FrameDesc& frame, const glm::mat4& viewProj
     const glm::mat4& p = frame.camera.projection;
     const float terms[4] = {soft ? 1.0f : 0.0f, p[3][2], p[2][2], p[1][1]};
     gl::Uniform4fv(at(particleProgram_, "uSoft"), 1, terms);
+    // The scene's depth is the viewport's size; on the screen the viewport may start off the corner.
+    gl::Uniform2f(at(particleProgram_, "uPictureOrigin"), static_cast<float>(frame.viewportX),
+                  static_cast<float>(frame.viewportY));
     gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);
     gl::BlendEquation(GL_FUNC_ADD);

@@ -109,8 +109,9 @@ public:
     bool ready() const { return meshProgram_ != 0; }
 
     // Draws the frame into the default framebuffer's viewport. The scene goes to a picture of
-    // its own first (its depth feeds the soft particles), then to the screen with its edges
-    // smoothed; a frame with nothing changed since the last shows that picture again.
+    // its own first, then to the screen with its edges smoothed, and the soft particles go over
+    // that, reading the scene's depth; a frame with nothing changed since the last shows that
+    // picture again.
     // `meanwhile` (if any) runs once the scene is handed to the rasteriser and before the
     // picture is read back for the screen: CPU work (building the UI) that a software
     // rasteriser's threads then overlap with their shading instead of waiting behind it.
@@ -195,9 +196,8 @@ private:
 
     GLuint meshProgram_ = 0, meshApartProgram_ = 0, skyProgram_ = 0, groundProgram_ = 0, particleProgram_ = 0;
     GLuint terrainProgram_ = 0, shadowProgram_ = 0, shadowTerrainProgram_ = 0, postProgram_ = 0;
-    // The scene's picture: colour and depth; the particles' pass has the colour only, so it
-    // may read the depth while it draws.
-    GLuint sceneFbo_ = 0, particleFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+    // The scene's picture: colour and depth (the puffs read the depth on the screen).
+    GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
     // The smoothed picture, kept for the frames that show it again while nothing changes;
     // made on the first such frame (a fresh picture is smoothed straight onto the screen).
     GLuint finalFbo_ = 0, finalColour_ = 0;

@@ -376,6 +376,7 @@ flat in float vSoftness;
 uniform highp sampler2DArray uDetail;
 uniform highp sampler2D uSceneDepth;
 uniform vec4 uSoft;
+uniform vec2 uPictureOrigin;  // the screen pixel the scene's depth starts at
 out vec4 fragColour;
 void main() {
     float r = length(vCorner);
@@ -383,7 +384,8 @@ void main() {
     float a = vColour.a * (1.0 - smoothstep(0.35, 1.0, r + (puff - 0.5) * 0.5));
     if (a < 0.004) discard;
     if (uSoft.x > 0.5) {
-        float scene = uSoft.y / ((texelFetch(uSceneDepth, ivec2(gl_FragCoord.xy), 0).r * 2.0 - 1.0) + uSoft.z);
+        float depth = texelFetch(uSceneDepth, ivec2(gl_FragCoord.xy - uPictureOrigin), 0).r;
+        float scene = uSoft.y / ((depth * 2.0 - 1.0) + uSoft.z);
         a *= clamp((scene - vEye) * vSoftness, 0.0, 1.0);
         if (a < 0.004) discard;
     }

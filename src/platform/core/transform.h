@@ -19,7 +19,7 @@ glm::vec3 eulerFromQuat(const glm::quat& q);
 
 // One of a transform's local pose fields. It reads as the glm value it holds (members,
 // operators, glm functions, conversions), and every whole write to it (=, +=, -=, *=, /=)
-// tells its transform that it moved, so systems that follow transforms (the physics) look
+// that changes its bits tells its transform that it moved, so systems that follow transforms (the physics) look
 // again only at what moved. A write that bypasses it (to one component, `p.x = 1`, or through
 // a reference or pointer to the glm value) is not seen: write the whole value, or call
 // Transform::markMoved() after it.
@@ -31,7 +31,10 @@ public:
     // does not compile; write `glm::vec3 p = t.localPosition`).
     PoseField(const PoseField&) = delete;
     PoseField& operator=(const PoseField& v) { return *this = static_cast<const T&>(v); }
+    // The same bits again (a joint held still, a part set where it stands) is no move: the
+    // value stays as the last step saw it, so the transform is not listed for it.
     PoseField& operator=(const T& v) {
+        if (std::memcmp(static_cast<const T*>(this), &v, sizeof(T)) == 0) return *this;
         T::operator=(v);
         moved();
         return *this;

@@ -268,6 +268,14 @@ TEST(TransformTest, TheSceneListsEachWrittenTransformOnceUntilCleared) {
     moved.clear();
     EXPECT_TRUE(listed().empty());
     EXPECT_FALSE(b->movedListed());
+    // The same bits written again are no move; a zero of the other sign is.
+    b->localPosition = b->localPosition.value();
+    b->localRotation = glm::quat(b->localRotation.value());
+    EXPECT_TRUE(listed().empty());
     b->localScale /= 2.0f;
+    EXPECT_EQ(listed(), (std::vector<std::string>{"B"}));
+    b->localPosition = glm::vec3(0.0f);
+    moved.clear();
+    b->localPosition = glm::vec3(0.0f, -0.0f, 0.0f);  // equal, but not the same bits
     EXPECT_EQ(listed(), (std::vector<std::string>{"B"}));
 }

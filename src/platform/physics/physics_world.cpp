@@ -364,8 +364,20 @@ bool PhysicsWorld::exists(TerrainId id) const { return impl_->terrains.find(id.v
 
 namespace physics {
 
-
 namespace {
+
+// The part [t0, t1] of a segment a + t·d that lies between min and max along one axis, cut
+// down in place: false when none of it does. A segment that does not move along the axis
+// keeps all of it or nothing.
+template <class Scalar>
+bool clipToSlab(Scalar a, Scalar d, Scalar min, Scalar max, Scalar& t0, Scalar& t1) {
+    if (d == Scalar(0)) return !(a < min || a > max);
+    Scalar enter = (min - a) / d, leave = (max - a) / d;
+    if (enter > leave) std::swap(enter, leave);
+    t0 = std::max(t0, enter);
+    t1 = std::min(t1, leave);
+    return !(t0 > t1);
+}
 
 // The land as one sweep meets it: Bullet's own walk over the land's cells under the sweep's
 // box, leaving out the triangles the swept ball passes well clear of (Bullet would work out a
@@ -402,19 +414,9 @@ private:
         hi.setMax(tri[1]);
         hi.setMax(tri[2]);
         btScalar t0 = 0, t1 = 1;
-        for (int axis : {0, 2}) {
-            const btScalar a = from_[axis], d = to_[axis] - from_[axis];
-            const btScalar min = lo[axis] - reach_, max = hi[axis] + reach_;
-            if (d == btScalar(0)) {
-                if (a < min || a > max) return false;
-                continue;
-            }
-            btScalar enter = (min - a) / d, leave = (max - a) / d;
-            if (enter > leave) std::swap(enter, leave);
-            t0 = std::max(t0, enter);
-            t1 = std::min(t1, leave);
-            if (t0 > t1) return false;
-        }
+        for (int axis : {0, 2})
+            if (!clipToSlab(from_[axis], to_[axis] - from_[axis], lo[axis] - reach_, hi[axis] + reach_, t0, t1))
+                return false;
         const btScalar y0 = from_[1] + (to_[1] - from_[1]) * t0, y1 = from_[1] + (to_[1] - from_[1]) * t1;
         return !(std::min(y0, y1) - reach_ > hi[1]);
     }
@@ -485,19 +487,9 @@ float PhysicsWorld::sphereCast(const glm::vec3& from, const glm::vec3& to, float
             const glm::vec3 way = to - from, grow(radius + 0.01f);
             const auto onTheWay = [&](const Impl::FixedBox& b) {
                 float t0 = 0.0f, t1 = 1.0f;
-                for (int axis = 0; axis < 3; ++axis) {
-                    const float a = from[axis], d = way[axis];
-                    const float min = b.lo[axis] - grow[axis], max = b.hi[axis] + grow[axis];
-                    if (d == 0.0f) {
-                        if (a < min || a > max) return false;
-                        continue;
-                    }
-                    float enter = (min - a) / d, leave = (max - a) / d;
-                    if (enter > leave) std::swap(enter, leave);
-                    t0 = std::max(t0, enter);
-                    t1 = std::min(t1, leave);
-                    if (t0 > t1) return false;
-                }
+                for (int axis = 0; axis < 3; ++axis)
+                    if (!clipToSlab(from[axis], way[axis], b.lo[axis] - grow[axis], b.hi[axis] + grow[axis], t0, t1))
+                        return false;
                 return true;
             };
             for (const Impl::FixedBox& b : near->boxes) {

@@ -8,6 +8,17 @@
 using namespace physics;
 using namespace physics::test;
 
+namespace {
+// The same numbers on every machine: next(lo, hi) draws evenly from [lo, hi).
+struct Draws {
+    unsigned seed;
+    float operator()(float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    }
+};
+}  // namespace
+
 // The chase camera sweeps from the machine to its eye: only the fixed world may stop it, so
 // a wall or the ground pulls it in while zones, loads and the machine itself never do.
 TEST_F(WorldTest, SphereCastStopsAtTheFixedWorldOnly) {
@@ -110,11 +121,7 @@ TEST(WorldQuery, SweepShortcutsGiveBulletsOwnAnswersBitForBit) {
         w->createCollider(rock);
     }
     full.useSweepShortcuts(false);
-    unsigned seed = 12345;
-    auto next = [&seed](float lo, float hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
+    Draws next{12345};
     int hits = 0;
     for (int i = 0; i < 400; ++i) {
         const glm::vec3 from(next(-60, 60), next(-2, 9), next(-60, 60));
@@ -201,11 +208,7 @@ TEST(WorldQuery, SweepsAmongRockOfEveryShapeGetBulletsOwnAnswersBitForBit) {
         }
     }
     full.useSweepShortcuts(false);
-    unsigned seed = 777;
-    auto next = [&seed](float lo, float hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
+    Draws next{777};
     int hits = 0, clear = 0;
     for (int i = 0; i < 1500; ++i) {
         const glm::vec3 from(next(-6, 6), next(-0.2f, 3), next(-6, 6));

@@ -3,6 +3,7 @@
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/same_bits.h"
+#include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/media/particle_effect.h"
 
@@ -31,14 +32,36 @@ void KinematicT::lateUpdate() {
     if (!a || !b) return;
     Transform& ta = a->transform();
     Transform& tb = b->transform();
-    // Each half's parents are checked once for its position and its turn.
-    const Transform::WorldCache* aboveA = ta.above();
+    const Hanging& h = hanging(*a, *b);
+    // Each half's parents are checked once for its position and its turn; when the first
+    // half's parent is also above the second half, the second half's walk up checks both.
     const Transform::WorldCache* aboveB = tb.above();
+    const Transform::WorldCache* aboveA = aboveB;
+    if (h.stepsUp < 0) aboveA = ta.above();
+    else
+        for (int i = 0; i < h.stepsUp; ++i) aboveA = Transform::aboveOf(aboveA);
     const glm::vec3 pa = ta.positionFrom(aboveA);
     const glm::vec3 pb = tb.positionFrom(aboveB);
     turn(ta, aboveA, pb, turns_[0]);
-    if (b->isDescendantOf(*a)) aboveB = tb.above();  // the first turn moved the second half's parents
+    if (h.bUnderA) aboveB = tb.above();  // the first turn moved the second half's parents
     turn(tb, aboveB, pa, turns_[1]);
+}
+
+const KinematicT::Hanging& KinematicT::hanging(const Object& a, const Object& b) {
+    const Scene& s = a.scene();
+    Hanging& h = hanging_;
+    if (h.a == &a && h.b == &b && h.scene == s.serial() && h.epoch == s.structureEpoch()) return h;
+    h = {&a, &b, s.serial(), s.structureEpoch(), b.isDescendantOf(a), -1};
+    const Transform* above = a.transform().parent();
+    int steps = 0;
+    for (const Transform* p = b.transform().parent();; p = p->parent(), ++steps) {
+        if (p == above) {
+            h.stepsUp = steps;
+            break;
+        }
+        if (!p) break;
+    }
+    return h;
 }
 
 void KinematicT::turn(Transform& half, const Transform::WorldCache* above, const glm::vec3& target, Turn& last) {

@@ -47,4 +47,15 @@ private:
     };
     static void turn(Transform& half, const Transform::WorldCache* above, const glm::vec3& target, Turn& last);
     Turn turns_[2];
+    // How the halves hang, found again only when the scene's structure moved: whether the
+    // second hangs below the first, and how many steps up from the second half's parent the
+    // first half's parent is (-1: not above it), so one walk up the parents serves both.
+    struct Hanging {
+        const Object *a = nullptr, *b = nullptr;
+        unsigned long scene = 0, epoch = 0;  // the scene's serial and structure epoch
+        bool bUnderA = false;
+        int stepsUp = -1;
+    };
+    const Hanging& hanging(const Object& a, const Object& b);
+    Hanging hanging_;
 };

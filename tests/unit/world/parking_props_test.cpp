@@ -181,3 +181,58 @@ TEST(KinematicT, TheHalvesFollowEveryMoveAfterARest) {
         world.frames(3);  // at rest again
     }
 }
+
+// The halves as a machine carries them: the cylinder on the body, the rod on a pivot that tips
+// on the same body, or the rod on the cylinder itself; halves moved to other parents between
+// frames are followed from the next frame on.
+TEST(KinematicT, HalvesHungUnderOneBodyFaceEachOtherThroughMovesAndNewParents) {
+    Object *body = nullptr, *pivot = nullptr, *a = nullptr, *b = nullptr, *post = nullptr;
+    TestWorld world([&](Scene& s) {
+        body = &object(s, "Body");
+        pivot = &s.createObject("Pivot", body);
+        pivot->transform().localPosition = {0, 1, -3};
+        a = &s.createObject("Cylinder", body);
+        a->transform().localPosition = {0, 0.5f, 1};
+        b = &s.createObject("Rod", pivot);
+        b->transform().localPosition = {0, 0.2f, 2};
+        post = &object(s, "Post");
+        post->transform().localPosition = {5, 0, 0};
+        auto& ram = body->addComponent<KinematicT>();
+        ram.Stan_1 = a;
+        ram.Stan_2 = b;
+    });
+    auto facing = [&](const Object& from, const Object& to) {
+        return glm::dot(from.transform().forward(),
+                        glm::normalize(to.transform().position() - from.transform().position()));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+    } steps[] = {
+        {"at rest", [] {}},
+        {"the body drives and turns",
+         [&] {
+             body->transform().localPosition = {10, 0, 4};
+             body->transform().setEulerAngles({0, 30, 0});
+         }},
+        {"the pivot tips", [&] { pivot->transform().setLocalEulerAngles({-40, 0, 0}); }},
+        {"the rod hangs on the cylinder", [&] { b->setParent(a, true); }},
+        {"the body drives with the rod on the cylinder", [&] { body->transform().localPosition = {12, 0, 9}; }},
+        {"the rod hangs on a post off the body", [&] { b->setParent(post, true); }},
+        {"the body drives away from the post", [&] { body->transform().localPosition = {-6, 0, 2}; }},
+        {"the cylinder hangs on the post", [&] { a->setParent(post, true); }},
+        {"the post moves both", [&] { post->transform().localPosition = {5, 2, 7}; }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.apply();
+        for (int frame = 0; frame < 2; ++frame) {
+            world.frames(1);
+            EXPECT_NEAR(facing(*a, *b), 1.0f, 1e-4f);
+            EXPECT_NEAR(facing(*b, *a), 1.0f, 1e-4f);
+        }
+        body->transform().localPosition = body->transform().localPosition.value() + glm::vec3(0.5f, 0, 0);
+        world.frames(1);  // driving on between the steps
+        EXPECT_NEAR(facing(*a, *b), 1.0f, 1e-4f);
+    }
+}

@@ -13,6 +13,15 @@ namespace drive {
 float yawOf(const glm::vec3& forward);
 glm::vec3 forwardOfYaw(float yawDegrees);
 
+// A heading and what follows from it: the forward direction (forwardOfYaw) and the upright
+// turn that faces it.
+struct Heading {
+    float yaw = 0.0f;  // degrees
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    glm::quat upright{1.0f, 0.0f, 0.0f, 0.0f};
+    static Heading of(float yawDegrees);
+};
+
 // True when the object carries a rigid body that a task step has made kinematic.
 bool bodyFrozen(const Object& o);
 // The same for the object's body (its first RigidBody) found beforehand: null for none.
@@ -22,9 +31,10 @@ bool bodyFrozen(const RigidBody* body);
 // and an upright pose turned to `yawDegrees`. Without a body the transform is moved by
 // velocity × dt. Does nothing to a frozen body.
 void driveBody(Object& o, const glm::vec3& horizontalVelocity, float yawDegrees, float dt);
-// The same with the object's body found beforehand (null for none) and its world rotation now.
+// The same with the object's body found beforehand (null for none), its world rotation now and
+// the heading worked out (Heading::of the yaw).
 void driveBody(Object& o, RigidBody* body, const glm::quat& rotation, const glm::vec3& horizontalVelocity,
-               float yawDegrees, float dt);
+               const Heading& heading, float dt);
 
 // Moves a walker that is carried by its transform (a kinematic or missing body follows it).
 void walkTransform(Object& o, const glm::vec3& horizontalVelocity, float yawDegrees, float dt);

@@ -52,9 +52,12 @@ void VehicleController::lateUpdate() {
     const float grip = turnSpeed > 0.0f ? std::min(std::abs(speed_) / turnSpeed, 1.0f) : 1.0f;
     // The machine's turn, read once for its heading and for keeping it upright.
     const glm::quat now = transform().rotation();
-    const float yaw = drive::yawOf(now * glm::vec3(0, 0, 1)) +
-                      std::clamp(steer, -1.0f, 1.0f) * turnRate * grip * (speed_ < 0 ? -1.0f : 1.0f) * dt;
-    drive::driveBody(object(), rb, now, drive::forwardOfYaw(yaw) * speed_, yaw, dt);
+    // A machine standing or driving straight keeps its turn's bits frame after frame (the drive
+    // sets it upright and stops its spin): the angle maths is kept with the bits it came from.
+    const float facing = facingYaw_.get({now.x, now.y, now.z, now.w}, [&] { return drive::yawOf(now * glm::vec3(0, 0, 1)); });
+    const float yaw = facing + std::clamp(steer, -1.0f, 1.0f) * turnRate * grip * (speed_ < 0 ? -1.0f : 1.0f) * dt;
+    const drive::Heading& heading = heading_.get({yaw}, [&] { return drive::Heading::of(yaw); });
+    drive::driveBody(object(), rb, now, heading.forward * speed_, heading, dt);
 }
 
 RigidBody* VehicleController::body() const {

@@ -2,7 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "drive/body_motion.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/same_bits.h"
 
 class RigidBody;
 class Scene;
@@ -48,4 +50,6 @@ private:
     float speed_ = 0.0f;
     uint64_t enabledOrder_ = 0;
     mutable RigidBody* body_ = nullptr;
+    KeptResult<4, float> facingYaw_;         // the yaw the machine faces, by its world turn's bits
+    KeptResult<1, drive::Heading> heading_;  // the heading driven, by its yaw's bits
 };

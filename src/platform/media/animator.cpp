@@ -22,6 +22,20 @@ bool isSelf(const std::string& path) { return path.empty() || path == "."; }
 
 }  // namespace
 
+void Animator::setBool(const std::string& name, bool value) {
+    auto [it, added] = bools_.try_emplace(name, value);
+    if (!added && it->second == value) return;
+    it->second = value;
+    parametersMoved_ = true;
+}
+
+void Animator::setFloat(const std::string& name, float value) {
+    auto [it, added] = floats_.try_emplace(name, value);
+    if (!added && sameBits(it->second, value)) return;
+    it->second = value;
+    parametersMoved_ = true;
+}
+
 bool Animator::getBool(const std::string& name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
@@ -90,13 +104,17 @@ void Animator::target(const Part& part, const std::vector<float>& weights, glm::
 void Animator::step(float dt) {
     bindParts();
     if (!(planned_ == states)) planPoses();
-    weights_.clear();
-    for (const AnimatorState& s : states) weights_.push_back(weight(s));
-    // The targets hold while no weight moved.
-    if (!targetsKnown_ || weights_ != targetWeights_) {
-        for (Part& part : parts_) target(part, weights_, part.targetPosition, part.targetRotation);
-        targetWeights_ = weights_;
-        targetsKnown_ = true;
+    // The weights follow from `states` and the parameters only; the targets hold while no
+    // weight moved.
+    if (!targetsKnown_ || parametersMoved_) {
+        weights_.clear();
+        for (const AnimatorState& s : states) weights_.push_back(weight(s));
+        parametersMoved_ = false;
+        if (!targetsKnown_ || weights_ != targetWeights_) {
+            for (Part& part : parts_) target(part, weights_, part.targetPosition, part.targetRotation);
+            targetWeights_ = weights_;
+            targetsKnown_ = true;
+        }
     }
     for (Part& part : parts_) {
         Object* o = part.object.get();

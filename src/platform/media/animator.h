@@ -40,9 +40,9 @@ public:
     float moveSpeed = 2.0f;             // metres per game second; 0 or less: jump to the target
     float turnSpeed = 180.0f;           // degrees per game second; 0 or less: jump to the target
 
-    void setBool(const std::string& name, bool value) { bools_[name] = value; }
+    void setBool(const std::string& name, bool value);
     bool getBool(const std::string& name) const;
-    void setFloat(const std::string& name, float value) { floats_[name] = value; }
+    void setFloat(const std::string& name, float value);
     float getFloat(const std::string& name) const;
     // How far the state of `parameter` is on, 0..1 (0 when no parameter of that name is set).
     float weight(const AnimatorState& state) const;
@@ -97,6 +97,9 @@ private:
     std::vector<AnimatorState> planned_;
     std::vector<float> targetWeights_;
     bool targetsKnown_ = false;
+    // A parameter was set to something new since the weights were last found: until then (and
+    // while `states` stay as planned) they are what they were.
+    bool parametersMoved_ = true;
     bool bound_ = false;
 };
 

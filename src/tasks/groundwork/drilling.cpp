@@ -32,10 +32,11 @@ bool& Drilling::counted(int group) {
     }
 }
 
-Ref<Object> Drilling::sound(int group) const {
+const Ref<Object>& Drilling::sound(int group) const {
+    static const Ref<Object> none;  // groups 3 and 4 have no sound
     if (group == 1) return Sound1;
     if (group == 2) return Sound2;
-    return {};  // groups 3 and 4 have no sound
+    return none;
 }
 
 void Drilling::start() {
@@ -48,11 +49,13 @@ void Drilling::start() {
 }
 
 void Drilling::onTriggerStay(Collider& other) {
-    // Every stay report starts another release of the group; they only repeat settled work.
+    // Every frame with a stay report starts another release of the group; they only repeat
+    // settled work, but each switches the sound off in its own frame.
     const Object& o = other.object();
+    const double now = engine().time().time;
     for (int g = 1; g <= 4; ++g) {
         if (!o.compareTag(kGroupTags[static_cast<size_t>(g - 1)])) continue;
-        startSequence(drillingProcess(g));
+        if (!(waitingFrom_[static_cast<size_t>(g - 1)] == now)) startSequence(drillingProcess(g));
         show(sound(g), true);
         engine().log().line("Drilling");
     }
@@ -65,6 +68,16 @@ void Drilling::onTriggerExit(Collider& other) {
 }
 
 Sequence Drilling::drillingProcess(int group) {
+    // Marks the group's release as waiting until this one is over, whether it runs to its end
+    // or is ended early (the drill switched off or away); a later frame's release keeps its mark.
+    struct Waiting {
+        double& from;
+        double at;
+        ~Waiting() {
+            if (from == at) from = kNone;
+        }
+    } waiting{waitingFrom_[static_cast<size_t>(group - 1)], engine().time().time};
+    waiting.from = waiting.at;
     co_await wait(kReleaseDelay);
     for (const Ref<Object>& piece : pieces(group)) {
         if (Object* p = piece.get()) tasks::addFallingBody(*p);

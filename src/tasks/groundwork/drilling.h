@@ -1,6 +1,8 @@
 // drilling.h — mode One drilling: the bit breaks rock groups loose; two drilled groups win the level.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -36,7 +38,13 @@ private:
     Sequence drillingProcess(int group);
     std::vector<Ref<Object>>& pieces(int group);
     bool& counted(int group);
-    Ref<Object> sound(int group) const;
+    const Ref<Object>& sound(int group) const;
+
+    // The game time each group's latest waiting release was started at (kNone: none waits).
+    // The stay reports of one frame all come due in the same later frame, where a second
+    // release of the group would only repeat the first's work: one a group a frame is started.
+    static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    std::array<double, 4> waitingFrom_{kNone, kNone, kNone, kNone};
 
     // The delayed "Finishing" has been asked for. Once is enough: asking again in every
     // frame while count stays 2 would pile up calls while the win panel holds time at 0.

@@ -144,3 +144,57 @@ TEST(Drilling, WithoutAModeOneControllerTheWinIsSkippedWithOneLine) {
     EXPECT_EQ(r.world.engine.log().count("Drilling: no GameManager.instance here; Win skipped"), 1);
     EXPECT_EQ(r.world.engine.time().timeScale, 1.0f);
 }
+
+TEST(Drilling, EachFrameOfStaysSwitchesTheSoundOffInItsOwnFrameTwoSecondsOn) {
+    Rock r;
+    r.drill->transform().localPosition = {50, 0, 0};  // clear of the falling pieces: only these reports
+    r.stay(1);  // three reports and another group's in the first frame
+    r.stay(1);
+    r.stay(2);
+    r.stay(1);
+    r.world.frames(1);
+    r.stay(1);  // one in the next
+    r.world.frames(119);
+    EXPECT_TRUE(r.fell(1));
+    EXPECT_TRUE(r.fell(2));
+    EXPECT_FALSE(r.sound1->activeSelf());
+    EXPECT_FALSE(r.sound2->activeSelf());
+    r.sound1->setActive(true);  // as a report in this frame would (without a release of its own)
+    r.sound2->setActive(true);
+    r.world.frames(1);
+    EXPECT_FALSE(r.sound1->activeSelf()) << "the second frame's release";
+    EXPECT_TRUE(r.sound2->activeSelf()) << "group 2 was touched in one frame only";
+    r.sound1->setActive(true);
+    r.world.frames(200);
+    EXPECT_TRUE(r.sound1->activeSelf()) << "nothing more was waiting";
+    EXPECT_EQ(r.world.engine.log().count("Drilling"), 5);
+}
+
+TEST(Drilling, AReleaseEndedBySwitchingTheDrillOffIsStartedAgainByAStayInTheSameFrame) {
+    enum class Switch { Never, BetweenTheReports, AfterThem };
+    struct Case {
+        const char* name;
+        Switch offAndOn;  // the bit switched off and on again within the frame
+        bool falls;
+    };
+    const Case table[] = {
+        {"left running", Switch::Never, true},
+        {"switched between the reports", Switch::BetweenTheReports, true},
+        {"switched after the reports", Switch::AfterThem, false},
+    };
+    for (const Case& c : table) {
+        Rock r;
+        r.drill->transform().localPosition = {50, 0, 0};
+        const auto offAndOn = [&] {
+            r.drill->object().setActive(false);
+            r.drill->object().setActive(true);
+        };
+        r.stay(3);
+        if (c.offAndOn == Switch::BetweenTheReports) offAndOn();
+        r.stay(3);
+        if (c.offAndOn == Switch::AfterThem) offAndOn();
+        r.world.frames(130);
+        EXPECT_EQ(r.fell(3), c.falls) << c.name;
+        EXPECT_EQ(r.drill->count, c.falls ? 1 : 0) << c.name;
+    }
+}

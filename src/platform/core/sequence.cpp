@@ -1,24 +1,29 @@
 #include "platform/core/sequence.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr double kDueSlack = 1e-6;  // float frame times never quite add up to a whole wait
+constexpr double kNever = std::numeric_limits<double>::infinity();
 }
 
 void SequenceRunner::start(Behaviour& owner, Sequence seq, double now) {
     auto e = std::make_unique<Entry>();
     e->handle = seq.release();
     e->owner = &owner;
-    Entry& ref = *e;
     entries_.push_back(std::move(e));
-    resume(ref, now);
+    resumeAt_.push_back(now);
+    resume(entries_.size() - 1, now);
     sweep();
 }
 
 // `from` is when this stretch began: the start, or the due time of the wait just ended, so
 // a chain of waits keeps to its schedule instead of drifting by a frame's overshoot per wait.
-void SequenceRunner::resume(Entry& e, double from) {
+// Entries started meanwhile are added at the end and nothing is swept while one runs, so `i`
+// still names the same entry afterwards.
+void SequenceRunner::resume(size_t i, double from) {
+    Entry& e = *entries_[i];
     ++depth_;
     e.resuming = true;
     e.handle.resume();
@@ -26,47 +31,62 @@ void SequenceRunner::resume(Entry& e, double from) {
     --depth_;
     if (e.ended || e.handle.done()) {
         e.handle.destroy();
-        e.ended = true;
-        anyEnded_ = true;
+        end(i);
         return;
     }
-    e.resumeAt = from + e.handle.promise().waitSeconds;
+    resumeAt_[i] = from + e.handle.promise().waitSeconds;
+}
+
+void SequenceRunner::end(size_t i) {
+    entries_[i]->ended = true;
+    resumeAt_[i] = kNever;
+    anyEnded_ = true;
 }
 
 void SequenceRunner::resumeDue(double now) {
     const size_t count = entries_.size();  // sequences started during the pass wait for the next
     for (size_t i = 0; i < count; ++i) {
-        Entry& e = *entries_[i];
-        if (e.ended || e.resuming || e.resumeAt > now + kDueSlack) continue;
-        resume(e, e.resumeAt);
+        if (resumeAt_[i] > now + kDueSlack) continue;  // not due, or ended
+        const Entry& e = *entries_[i];
+        if (e.ended || e.resuming) continue;
+        resume(i, resumeAt_[i]);
     }
     sweep();
 }
 
 void SequenceRunner::endOwnedBy(const Behaviour* owner) {
-    for (auto& e : entries_) {
-        if (e->ended || e->owner != owner) continue;
-        e->ended = true;
-        anyEnded_ = true;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = *entries_[i];
+        if (e.ended || e.owner != owner) continue;
+        end(i);
         // A sequence that deactivates its own object is still on the stack: it is destroyed
         // when it next suspends (see resume()).
-        if (!e->resuming) e->handle.destroy();
+        if (!e.resuming) e.handle.destroy();
     }
 }
 
 void SequenceRunner::sweep() {
     if (depth_ > 0 || !anyEnded_) return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->ended; }),
-                   entries_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i]->ended) continue;
+        if (kept != i) {
+            entries_[kept] = std::move(entries_[i]);
+            resumeAt_[kept] = resumeAt_[i];
+        }
+        ++kept;
+    }
+    entries_.resize(kept);
+    resumeAt_.resize(kept);
     anyEnded_ = false;
 }
 
 void SequenceRunner::clear() {
-    for (auto& e : entries_) {
-        if (!e->ended && !e->resuming) e->handle.destroy();
-        e->ended = true;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = *entries_[i];
+        if (!e.ended && !e.resuming) e.handle.destroy();
+        end(i);
     }
-    anyEnded_ = true;
     sweep();
 }
 

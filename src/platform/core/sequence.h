@@ -60,13 +60,16 @@ private:
     struct Entry {
         Sequence::Handle handle;
         const Behaviour* owner;
-        double resumeAt = 0.0;
         bool resuming = false;  // inside handle.resume() right now
         bool ended = false;
     };
-    void resume(Entry& e, double from);
+    void resume(size_t i, double from);
+    void end(size_t i);
     void sweep();
     std::vector<std::unique_ptr<Entry>> entries_;
+    // Each entry's due time side by side (+inf once it has ended): a pass reads only these and
+    // touches the entries that are due.
+    std::vector<double> resumeAt_;
     int depth_ = 0;  // nesting of resume passes; sweeping waits for the outermost
     bool anyEnded_ = false;  // an entry has ended since the last sweep
 };

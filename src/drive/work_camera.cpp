@@ -63,6 +63,15 @@ void WorkCamera::switchOn(bool on) {
     if (on) snap_ = true;
 }
 
+Camera* WorkCamera::camera() {
+    // Components are only ever added behind the others, and one taken away ends its Ref: while
+    // the one found stays, it is still the first Camera on the object.
+    if (Camera* kept = camera_.get()) return kept;
+    Camera* found = object().getComponent<Camera>();
+    if (found) camera_ = found;
+    return found;
+}
+
 void WorkCamera::lateUpdate() {
     Transform* machine = transform().parent();
     const Object* tool = Tool.get();
@@ -87,26 +96,31 @@ void WorkCamera::lateUpdate() {
         if (!framing_ && toWork <= reach && stillTime_ >= stillFor) switchOn(true);
         else if (framing_ && (toWork > reach + 1.5f || speed > stillSpeed * 3.0f)) switchOn(false);
         // Its own camera shows only while it frames; the machine's chase camera shows otherwise.
-        if (auto* cam = object().getComponent<Camera>(); cam && cam->enabled() != framing_) cam->setEnabled(framing_);
+        if (Camera* cam = camera(); cam && cam->enabled() != framing_) cam->setEnabled(framing_);
     }
     if (!framing_) return;
 
     // Far enough back that the tool, the work and the margin fit the view's height.
     float fov = 60.0f;
-    if (const auto* cam = object().getComponent<Camera>()) fov = std::clamp(cam->fieldOfView, 10.0f, 120.0f);
+    if (const Camera* cam = camera()) fov = std::clamp(cam->fieldOfView, 10.0f, 120.0f);
     const glm::vec3 middle = (toolAt + workAt) * 0.5f;
     const float spread = glm::distance(toolAt, workAt) * 0.5f + margin;
-    const float distance = std::max(minDistance, spread / std::tan(glm::radians(fov) * 0.5f));
-    const float heading = drive::yawOf(machine->forward());
-    const glm::quat turn = glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0));
-    const glm::vec3 from = glm::length(viewFrom) > 1e-4f ? glm::normalize(viewFrom) : glm::vec3(0, 0.6f, -0.8f);
+    const float tanHalf = reachBack_.get({fov}, [&] { return std::tan(glm::radians(fov) * 0.5f); });
+    const float distance = std::max(minDistance, spread / tanHalf);
+    const glm::vec3 forward = machine->forward();
+    const glm::quat turn = turn_.get({forward.x, forward.y, forward.z}, [&] {
+        return glm::angleAxis(glm::radians(drive::yawOf(forward)), glm::vec3(0, 1, 0));
+    });
+    const glm::vec3 from = from_.get({viewFrom.x, viewFrom.y, viewFrom.z}, [&] {
+        return glm::length(viewFrom) > 1e-4f ? glm::normalize(viewFrom) : glm::vec3(0, 0.6f, -0.8f);
+    });
     const glm::vec3 wantEye = middle + turn * from * distance;
 
     if (snap_) {
         eye_ = wantEye;
         look_ = middle;
     } else {
-        const float k = ease(followRate, dt);
+        const float k = share_.get({dt, followRate}, [&] { return ease(followRate, dt); });
         eye_ += (wantEye - eye_) * k;
         look_ += (middle - look_) * k;
     }

@@ -7,6 +7,9 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
+#include "platform/core/same_bits.h"
+
+class Camera;
 
 // On a camera object that is a child of the machine. Each frame the camera looks at the middle
 // between `Tool` and the nearest of `Work` (an entry's middle: its active children's, or its
@@ -40,10 +43,20 @@ public:
 
 private:
     void switchOn(bool on);
+    Camera* camera();
     glm::vec3 eye_{0.0f}, look_{0.0f};
     glm::vec3 lastMachine_{0.0f};
     float stillTime_ = 0.0f;
     bool snap_ = true;
     bool framing_ = false;
     bool seenMachine_ = false;
+
+    // Its Camera, found once while it stays (the first a later search would find too).
+    Ref<Camera> camera_;
+    // The angle maths, kept with the bits each part was worked out from: a machine standing at
+    // its work keeps its heading, and the view its field of view and settings.
+    KeptResult<1, float> reachBack_;  // field of view: 1 / tan of half of it
+    KeptResult<3, glm::quat> turn_;   // the machine's forward axis: the turn about up to its heading
+    KeptResult<3, glm::vec3> from_;   // viewFrom: the direction it is seen from
+    KeptResult<2, float> share_;      // frame time, follow rate: the share of the glide
 };

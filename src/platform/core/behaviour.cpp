@@ -5,10 +5,6 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 
-Transform& Behaviour::transform() const { return object_->transform(); }
-Scene& Behaviour::scene() const { return object_->scene(); }
-Engine& Behaviour::engine() const { return object_->scene().engine(); }
-
 const std::string& Behaviour::className() const {
     static const std::string unnamed = "(unregistered)";
     return classInfo_ ? classInfo_->name : unnamed;

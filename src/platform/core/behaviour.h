@@ -18,9 +18,11 @@ public:
 
     Object& object() const { return *object_; }
     bool attached() const { return object_ != nullptr; }  // added to an object yet
-    Transform& transform() const;
-    Scene& scene() const;
-    Engine& engine() const;
+    // Kept from the moment it is added to an object (an object never changes scene, nor a
+    // scene its engine): asked for every frame, they cost no walk through the object.
+    Transform& transform() const { return *transform_; }
+    Scene& scene() const { return *scene_; }
+    Engine& engine() const { return *engine_; }
     Lifetime& lifetime() { return lifetime_; }
 
     // The registered class (name, fields, operations); null for unregistered classes.
@@ -66,14 +68,20 @@ private:
     friend class Object;
     friend class Scene;
     Object* object_ = nullptr;
-    const ClassInfo* classInfo_ = nullptr;
-    Lifetime lifetime_;
+    Transform* transform_ = nullptr;  // object_'s, and its scene and engine (set with it)
+    Scene* scene_ = nullptr;
+    Engine* engine_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // onEnable() ran without a matching onDisable()
     bool started_ = false;
     bool noUpdate_ = false;      // update() is the empty default
     bool noLateUpdate_ = false;  // lateUpdate() is the empty default
+    bool changedInPass_ = false;  // went live or out during the running pass; then:
+    bool liveAtPass_ = false;     // whether it was live as that pass began
     unsigned long listedIn_ = 0;  // the number of the scene's live list that holds it; 0: none yet
     bool ranSequence_ = false;    // it has started a sequence: the scene ends its own when it goes inactive
+    // Read seldom: after the flags the passes read every frame.
+    const ClassInfo* classInfo_ = nullptr;
+    Lifetime lifetime_;
 };

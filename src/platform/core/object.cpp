@@ -87,6 +87,9 @@ Behaviour* Object::getComponent(const std::string& className) const {
 Behaviour& Object::attach(std::unique_ptr<Behaviour> component, const std::type_info& type) {
     Behaviour& b = *component;
     b.object_ = this;
+    b.transform_ = &transform_;
+    b.scene_ = &scene_;
+    b.engine_ = &scene_.engine();
     if (!b.classInfo_) b.classInfo_ = Registry::instance().findByType(type);
     components_.push_back(std::move(component));
     scene_.structureChanged();

@@ -86,11 +86,13 @@ void Scene::syncComponent(Behaviour& b) {
     }
     const bool want = b.enabled_ && o.activeInHierarchy();
     if (want && !b.live_) {
+        noteLiveChange(b);
         b.live_ = true;
         if (!b.started_) startsPending_ = true;
         liveChanged(b);
         b.onEnable();
     } else if (!want && b.live_) {
+        noteLiveChange(b);
         b.live_ = false;
         liveChanged(b);
         b.onDisable();
@@ -163,7 +165,7 @@ void Scene::startPending() {
     }
 }
 
-const std::vector<Behaviour*>& Scene::passList(bool late) {
+const std::vector<Behaviour*>& Scene::makePassList(bool late) {
     const std::vector<Behaviour*>& live = liveComponents();
     std::vector<Behaviour*>& list = late ? lateUpdaters_ : updaters_;
     bool& dirty = late ? lateUpdatersDirty_ : updatersDirty_;
@@ -176,30 +178,34 @@ const std::vector<Behaviour*>& Scene::passList(bool late) {
     return list;
 }
 
-void Scene::updatePass() {
-    startPending();
-    std::vector<Behaviour*>& live = passScratch_;
-    live.clear();
-    for (Behaviour* b : passList(false))  // enabled during the pass: next frame
-        if (b->live_) live.push_back(b);
-    for (Behaviour* b : live)
-        if (b->live_ && b->started_ && !b->noUpdate_) {
+template <bool Late>
+void Scene::runPass() {
+    const std::vector<Behaviour*>& list = passList(Late);
+    inPass_ = true;
+    for (Behaviour* b : list) {
+        // Live now, and live as the pass began (one switched on during it waits for the next).
+        if (!b->live_ || (b->changedInPass_ && !b->liveAtPass_) || !b->started_) continue;
+        if (Late) {
+            if (b->noLateUpdate_) continue;
+            b->lateUpdate();
+            if (b->noLateUpdate_) lateUpdatersDirty_ = true;  // the default ran: leave it out from now on
+        } else {
+            if (b->noUpdate_) continue;
             b->update();
-            if (b->noUpdate_) updatersDirty_ = true;  // the default ran: leave it out from now on
+            if (b->noUpdate_) updatersDirty_ = true;
         }
+    }
+    inPass_ = false;
+    for (Behaviour* b : changedInPass_) b->changedInPass_ = false;
+    changedInPass_.clear();
 }
 
-void Scene::lateUpdatePass() {
-    std::vector<Behaviour*>& live = passScratch_;
-    live.clear();
-    for (Behaviour* b : passList(true))
-        if (b->live_) live.push_back(b);
-    for (Behaviour* b : live)
-        if (b->live_ && b->started_ && !b->noLateUpdate_) {
-            b->lateUpdate();
-            if (b->noLateUpdate_) lateUpdatersDirty_ = true;
-        }
+void Scene::updatePass() {
+    startPending();
+    runPass<false>();
 }
+
+void Scene::lateUpdatePass() { runPass<true>(); }
 
 void Scene::destroyObject(Object& target) {
     std::vector<Object*> subtree;

@@ -224,7 +224,23 @@ private:
     const std::vector<Behaviour*>& liveComponents();
     // The live components a pass calls, in the same order: those whose update() (or
     // lateUpdate()) is the empty default are left out once it has run.
-    const std::vector<Behaviour*>& passList(bool late);
+    const std::vector<Behaviour*>& passList(bool late) {
+        if (!liveDirty_ && !(late ? lateUpdatersDirty_ : updatersDirty_)) return late ? lateUpdaters_ : updaters_;
+        return makePassList(late);
+    }
+    const std::vector<Behaviour*>& makePassList(bool late);
+    // update() (or lateUpdate()) on each component of the pass's list that is live as the pass
+    // begins and still live at its turn.
+    template <bool Late>
+    void runPass();
+    // Called just before b goes live or out: during a pass, the first change of the pass keeps
+    // whether b was live as the pass began.
+    void noteLiveChange(Behaviour& b) {
+        if (!inPass_ || b.changedInPass_) return;
+        b.changedInPass_ = true;
+        b.liveAtPass_ = b.live_;
+        changedInPass_.push_back(&b);
+    }
     void destroyObject(Object& o);
 
     Engine& engine_;
@@ -250,9 +266,14 @@ private:
     bool startsPending_ = true;  // a component went live since the last start pass
     std::vector<Behaviour*> updaters_, lateUpdaters_;
     bool updatersDirty_ = true, lateUpdatersDirty_ = true;
-    // Each pass walks a copy of what in its list is live as it begins (what a callback enables
-    // waits for the next pass); the copies reuse these buffers instead of allocating every frame.
-    std::vector<Behaviour*> startScratch_, passScratch_;
+    // The start pass walks a copy of what is live as it begins (what a start() enables waits for
+    // the next pass), in a buffer kept from pass to pass.
+    std::vector<Behaviour*> startScratch_;
+    // The update and late passes walk their lists as they are (nothing changes a list during a
+    // pass): a component switched on during the pass is told apart by the note it gets
+    // (noteLiveChange), so it waits for the next pass; the notes are cleared as the pass ends.
+    bool inPass_ = false;
+    std::vector<Behaviour*> changedInPass_;
     unsigned long structureEpoch_ = 0;
     friend class Object;
     friend class Behaviour;

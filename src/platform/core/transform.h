@@ -89,10 +89,25 @@ private:
     std::vector<Transform*> list_;
 };
 
-class Transform : public LocalPoseFields {
+// Laid out for the world cache's check, which walks up the parents and compares at each level
+// the local pose with what the cache was made from: the pose, the parent link and the cache's
+// stamps share the transform's first line, what they are compared with its second.
+class alignas(64) Transform : public LocalPoseFields {
     // First, beside the fields whose writes set it.
     static constexpr std::uint32_t kNotListed = 0xffffffffu;
     std::uint32_t movedAt_ = kNotListed;  // its place in its scene's MovedTransforms
+
+public:
+    // A mark the physics keeps with the transform (the colliders at or below it), valid while
+    // `generation` is the one the physics last marked transforms with.
+    struct FollowMark {
+        std::uint32_t index = 0;
+        std::uint32_t generation = 0;
+    };
+    mutable FollowMark followMark;
+
+private:
+    Transform* parent_ = nullptr;  // kept by Object with its parent
 
 public:
     explicit Transform(Object& owner) : owner_(owner) {}
@@ -110,13 +125,6 @@ public:
     }
     // Whether markMoved() was called since the scene's list was last cleared.
     bool movedListed() const { return movedAt_ != kNotListed; }
-    // A mark the physics keeps with the transform (the colliders at or below it), valid while
-    // `generation` is the one the physics last marked transforms with.
-    struct FollowMark {
-        std::uint32_t index = 0;
-        std::uint32_t generation = 0;
-    };
-    mutable FollowMark followMark;
 
     Object& object() const { return owner_; }
     Transform* parent() const { return parent_; }  // the parent object's transform, null at a root
@@ -160,14 +168,15 @@ public:
     // them unchanged costs a few compares per level instead of a matrix product; the value is
     // exactly what computing it again would give.
     struct WorldCache {
-        glm::mat4 world{1.0f};
-        glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // What the check reads first: the stamps, then what the cache was made from.
+        unsigned long stamp = 0;  // 0: never computed
+        unsigned long parentStamp = 0;
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
         const Transform* parent = nullptr;
-        unsigned long parentStamp = 0;
-        unsigned long stamp = 0;  // 0: never computed
+        glm::mat4 world{1.0f};
+        glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
         // The inverse of `world`, made when first asked for this stamp.
         mutable glm::mat4 inverse{1.0f};
         mutable unsigned long inverseStamp = 0;
@@ -204,9 +213,8 @@ public:
 
 private:
     friend class Object;
+    mutable WorldCache cache_;  // right after parent_ (above)
     Object& owner_;
-    Transform* parent_ = nullptr;  // kept by Object with its parent
-    mutable WorldCache cache_;
     // The angles last given to setLocalEulerAngles and the rotation they made: a joint held
     // still is set to the same angles frame after frame.
     glm::vec3 eulerGiven_{0.0f};

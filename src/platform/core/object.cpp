@@ -9,15 +9,25 @@ Object::Object(Scene& scene, std::string objectName) : name(std::move(objectName
 
 Object::~Object() = default;
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void Object::followActivation() {
+    // Below an object whose flag did not change, nothing changes either.
+    std::vector<Object*>& stack = scene_.walkStack();
+    const size_t base = stack.size();
+    stack.push_back(this);
+    while (stack.size() > base) {
+        Object* o = stack.back();
+        stack.pop_back();
+        const bool on = o->active_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+        if (on == o->activeInHierarchy_) continue;
+        o->activeInHierarchy_ = on;
+        stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+    }
 }
 
 void Object::setActive(bool on) {
     if (active_ == on) return;
     active_ = on;
+    followActivation();
     scene_.activationChanged();
     if (scene_.isSetUp()) scene_.syncActivation(*this);
 }
@@ -36,6 +46,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
     auto& oldList = parent_ ? parent_->children_ : scene_.roots_;
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     linkParent(newParent);
+    followActivation();
     (parent_ ? parent_->children_ : scene_.roots_).push_back(this);
     scene_.hierarchyChanged();
     if (keepWorldPose) {

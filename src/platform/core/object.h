@@ -28,8 +28,8 @@ public:
     Lifetime& lifetime() { return lifetime_; }
 
     bool activeSelf() const { return active_; }
-    // Active when it and all its ancestors are active.
-    bool activeInHierarchy() const;
+    // Active when it and all its ancestors are active (kept as they are switched and moved).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool on);
     // Read without making a string of a written tag ("Tile").
     bool compareTag(std::string_view t) const { return std::string_view(tag) == t; }
@@ -88,10 +88,13 @@ private:
         parent_ = p;
         transform_.parent_ = p ? &p->transform_ : nullptr;
     }
+    // Brings activeInHierarchy_ in line for this object and, where it changed, its subtree.
+    void followActivation();
     Scene& scene_;
     Transform transform_;
     Lifetime lifetime_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;  // active_ and the parent's activeInHierarchy_
     bool destroyPending_ = false;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;

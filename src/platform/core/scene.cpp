@@ -18,6 +18,7 @@ Object& Scene::createObject(const std::string& objectName, Object* parent) {
     objects_.push_back(std::make_unique<Object>(*this, objectName));
     Object& o = *objects_.back();
     o.linkParent(parent);
+    o.followActivation();
     (parent ? parent->children_ : roots_).push_back(&o);
     hierarchyChanged();
     if (setUp_) syncActivation(o);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -188,5 +189,56 @@ TEST(Lifecycle, ASwitchMadeWhileASubtreeIsSwitchedIsMadeWholeAndTheRestOfTheSubt
         for (const std::string& l : log)
             if (l.ends_with(".enable") || l.ends_with(".disable")) got.push_back(l);
         EXPECT_EQ(got, c.want) << (c.on ? "on" : "off");
+    }
+}
+
+// An object's activeInHierarchy() is kept as objects are switched, made and moved; after each
+// step every object's answer is checked against its own flag and its ancestors'.
+TEST(Lifecycle, ActiveInTheHierarchyFollowsEverySwitchAndMove) {
+    std::vector<Object*> all;
+    TestWorld world([&](Scene& s) {
+        Object& a = s.createObject("A");
+        Object& b = s.createObject("B", &a);
+        Object& c = s.createObject("C", &b);
+        Object& d = s.createObject("D", &c);
+        Object& e = s.createObject("E");
+        e.setActive(false);  // switched off before it has children
+        Object& f = s.createObject("F", &e);
+        all = {&a, &b, &c, &d, &e, &f};
+    });
+    Scene& s = world.scene();
+    auto obj = [&](const char* name) { return s.findAny(name); };
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+    };
+    const Case cases[] = {
+        {"as loaded", [] {}},
+        {"a root off", [&] { obj("A")->setActive(false); }},
+        {"a middle one off under it", [&] { obj("C")->setActive(false); }},
+        {"the root back on: C's part stays off", [&] { obj("A")->setActive(true); }},
+        {"C on again", [&] { obj("C")->setActive(true); }},
+        {"made under an inactive parent", [&] { all.push_back(&s.createObject("G", obj("F"))); }},
+        {"moved under an inactive parent", [&] { obj("C")->setParent(obj("F")); }},
+        {"E on: what moved under it comes on", [&] { obj("E")->setActive(true); }},
+        {"moved out to the root, its parent then off", [&] {
+             obj("D")->setParent(nullptr);
+             obj("F")->setActive(false);
+         }},
+        {"an inactive one moved under an active one", [&] { obj("F")->setParent(obj("D")); }},
+        {"switched from a callback's walk", [&] {
+             s.forEachObject([&](Object& o) {
+                 if (o.name == "B") obj("E")->setActive(false);
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        c.step();
+        world.frames(1);
+        for (const Object* o : all) {
+            bool want = true;
+            for (const Object* up = o; up; up = up->parent()) want = want && up->activeSelf();
+            EXPECT_EQ(o->activeInHierarchy(), want) << c.what << ": " << o->path();
+        }
     }
 }

@@ -76,6 +76,7 @@ bool GlRenderer::init(ShaderDialect dialect, std::string* error, int shadowSize)
         {&shadowProgram_, shaders::kShadowVertex, shaders::kShadowFragment},
         {&shadowTerrainProgram_, shaders::kShadowTerrainVertex, shaders::kShadowFragment},
         {&postProgram_, shaders::kPostVertex, shaders::kPostFragment},
+        {&copyProgram_, shaders::kPostVertex, shaders::kCopyFragment},
     };
     for (const ProgramSource& s : sources) {
         *s.program = buildProgram(dialect, s.vertex, s.fragment, error);
@@ -206,7 +207,7 @@ void GlRenderer::shutdown() {
     targetsFailed_ = false;
     lastReusable_ = false;
     for (GLuint* p : {&meshProgram_, &meshApartProgram_, &skyProgram_, &groundProgram_, &particleProgram_,
-                      &terrainProgram_, &shadowProgram_, &shadowTerrainProgram_, &postProgram_}) {
+                      &terrainProgram_, &shadowProgram_, &shadowTerrainProgram_, &postProgram_, &copyProgram_}) {
         if (*p) gl::DeleteProgram(*p);
         *p = 0;
     }
@@ -408,12 +409,10 @@ void GlRenderer::postPass(GLuint source, bool smooth) {
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
-    gl::UseProgram(postProgram_);
+    gl::UseProgram(smooth ? postProgram_ : copyProgram_);
     gl::ActiveTexture(GL_TEXTURE0 + kPictureUnit);
     gl::BindTexture(GL_TEXTURE_2D, source);
     gl::ActiveTexture(GL_TEXTURE0);
-    setVec3(postProgram_, "uTexel",
-            {1.0f / static_cast<float>(targetWidth_), 1.0f / static_cast<float>(targetHeight_), smooth ? 1.0f : 0.0f});
     gl::BindVertexArray(emptyVao_);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
     gl::BindVertexArray(0);

@@ -195,7 +195,7 @@ private:
     void drawTerrainChunks(const GpuTerrain& g, const glm::mat4& world, const glm::mat4& viewProj);
 
     GLuint meshProgram_ = 0, meshApartProgram_ = 0, skyProgram_ = 0, groundProgram_ = 0, particleProgram_ = 0;
-    GLuint terrainProgram_ = 0, shadowProgram_ = 0, shadowTerrainProgram_ = 0, postProgram_ = 0;
+    GLuint terrainProgram_ = 0, shadowProgram_ = 0, shadowTerrainProgram_ = 0, postProgram_ = 0, copyProgram_ = 0;
     // The scene's picture: colour and depth (the puffs read the depth on the screen).
     GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
     // The smoothed picture, kept for the frames that show it again while nothing changes;

@@ -404,10 +404,20 @@ void main() {
 }
 )";
 
+// The picture as it is, texel for texel: a program of its own, since a software rasteriser
+// would run the edge pass's reads for every pixel of a copy too (both sides of a branch run).
+const char* const kCopyFragment = R"(
+in vec2 vUv;
+uniform highp sampler2D uColour;
+out vec4 fragColour;
+void main() {
+    fragColour = vec4(texelFetch(uColour, ivec2(vUv * vec2(textureSize(uColour, 0))), 0).rgb, 1.0);
+}
+)";
+
 const char* const kPostFragment = R"(
 in vec2 vUv;
 uniform highp sampler2D uColour;
-uniform vec3 uTexel;  // z: 1 to smooth the edges, 0 to copy
 out vec4 fragColour;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
@@ -415,10 +425,6 @@ void main() {
     ivec2 size = textureSize(uColour, 0);
     ivec2 p = ivec2(vUv * vec2(size));
     vec3 m = texelFetch(uColour, p, 0).rgb;
-    if (uTexel.z < 0.5) {
-        fragColour = vec4(m, 1.0);
-        return;
-    }
     ivec2 last = size - 1;
     vec3 cn = texelFetch(uColour, ivec2(p.x, min(p.y + 1, last.y)), 0).rgb;
     vec3 cs = texelFetch(uColour, ivec2(p.x, max(p.y - 1, 0)), 0).rgb;

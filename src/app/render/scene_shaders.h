@@ -20,6 +20,7 @@ extern const char* const kTerrainFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kPostVertex;
-extern const char* const kPostFragment;
+extern const char* const kPostFragment;  // the edge pass
+extern const char* const kCopyFragment;
 
 }  // namespace tw::render::shaders

@@ -81,11 +81,13 @@ void WorkCamera::lateUpdate() {
     glm::vec3 workAt(0.0f);
     const bool hasWork = workPoint(toolAt, workAt);
 
+    // The machine's world state, checked once for the frame's work (nothing here moves it).
+    const Transform::WorldCache* above = transform().above();
     if (reach <= 0.0f) {
         framing_ = hasWork;
     } else {
         // The machine's speed from its own travel (frozen bodies and walkers alike).
-        const glm::vec3 at = machine->position();
+        const glm::vec3 at = machine->positionFrom(Transform::aboveOf(above));
         const float speed = seenMachine_ && dt > 0.0f ? flatDistance(at, lastMachine_) / dt : 0.0f;
         if (dt > 0.0f || !seenMachine_) {
             lastMachine_ = at;
@@ -107,7 +109,7 @@ void WorkCamera::lateUpdate() {
     const float spread = glm::distance(toolAt, workAt) * 0.5f + margin;
     const float tanHalf = reachBack_.get({fov}, [&] { return std::tan(glm::radians(fov) * 0.5f); });
     const float distance = std::max(minDistance, spread / tanHalf);
-    const glm::vec3 forward = machine->forward();
+    const glm::vec3 forward = above->worldRotation * glm::vec3(0, 0, 1);  // machine->forward()
     const glm::quat turn = turn_.get({forward.x, forward.y, forward.z}, [&] {
         return glm::angleAxis(glm::radians(drive::yawOf(forward)), glm::vec3(0, 1, 0));
     });
@@ -127,6 +129,6 @@ void WorkCamera::lateUpdate() {
     snap_ = false;
     // In as far as rock or a wall between the work and the eye demands.
     const float clear = std::max(0.1f, PhysicsSystem::of(engine()).world().sphereCast(look_, eye_, radius));
-    transform().setPosition(look_ + (eye_ - look_) * clear);
-    transform().lookAt(look_);
+    transform().setPositionFrom(above, look_ + (eye_ - look_) * clear);
+    transform().lookAtFrom(above, look_);
 }

@@ -77,7 +77,7 @@ void Animator::bindParts() {
 }
 
 void Animator::planPoses() {
-    planned_ = states;
+    plannedWrites_ = states.writes();
     targetsKnown_ = false;
     for (Part& part : parts_) {
         part.poses.clear();
@@ -103,7 +103,7 @@ void Animator::target(const Part& part, const std::vector<float>& weights, glm::
 
 void Animator::step(float dt) {
     bindParts();
-    if (!(planned_ == states)) planPoses();
+    if (plannedWrites_ != states.writes()) planPoses();
     // The weights follow from `states` and the parameters only; the targets hold while no
     // weight moved.
     if (!targetsKnown_ || parametersMoved_) {
@@ -166,6 +166,13 @@ std::string FieldCodec<AnimatorState>::read(const nlohmann::json& j, AnimatorSta
         if (!e.empty()) return e;
     v = std::move(out);
     return {};
+}
+
+std::string FieldCodec<AnimatorStates>::read(const nlohmann::json& j, AnimatorStates& v, const RefResolver& r) {
+    std::vector<AnimatorState> states;
+    std::string e = FieldCodec<std::vector<AnimatorState>>::read(j, states, r);
+    if (e.empty()) v = std::move(states);
+    return e;
 }
 
 REGISTER_COMPONENT(Animator) { FIELDS(states, moveSpeed, turnSpeed); }

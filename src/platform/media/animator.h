@@ -1,6 +1,8 @@
 // animator.h — a small animation state machine: bool and float parameters that pose child objects.
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <unordered_map>
@@ -32,11 +34,37 @@ struct AnimatorState {
     bool operator==(const AnimatorState&) const = default;
 };
 
+// An animator's states as scene data or code give them: written only whole
+// (`anim->states = {...}`) and read like a vector. Each write is counted, so the animator plans its
+// poses again after a write instead of comparing the states with the planned ones every frame.
+class AnimatorStates {
+public:
+    AnimatorStates& operator=(std::vector<AnimatorState> states) {
+        list_ = std::move(states);
+        ++writes_;
+        return *this;
+    }
+    AnimatorStates& operator=(std::initializer_list<AnimatorState> states) {
+        return *this = std::vector<AnimatorState>(states);
+    }
+    const std::vector<AnimatorState>& list() const { return list_; }
+    size_t size() const { return list_.size(); }
+    bool empty() const { return list_.empty(); }
+    const AnimatorState& operator[](size_t i) const { return list_[i]; }
+    std::vector<AnimatorState>::const_iterator begin() const { return list_.begin(); }
+    std::vector<AnimatorState>::const_iterator end() const { return list_.end(); }
+    std::uint64_t writes() const { return writes_; }
+
+private:
+    std::vector<AnimatorState> list_;
+    std::uint64_t writes_ = 0;
+};
+
 // Runs on the frame loop: parts move toward their targets by game time, so at time scale 0
 // they hold still. Rest poses are read from the scene when the animator first wakes.
 class Animator : public Behaviour {
 public:
-    std::vector<AnimatorState> states;  // later states blend over earlier ones
+    AnimatorStates states;  // later states blend over earlier ones
     float moveSpeed = 2.0f;             // metres per game second; 0 or less: jump to the target
     float turnSpeed = 180.0f;           // degrees per game second; 0 or less: jump to the target
 
@@ -83,7 +111,7 @@ private:
         } move;
     };
     void bindParts();
-    // Each part's poses, from `states` as they are now.
+    // Each part's poses, from `states` as they are now (after their last write).
     void planPoses();
     // The part's target for `weights` (each state's weight, found once a step for every part).
     void target(const Part& part, const std::vector<float>& weights, glm::vec3& position, glm::quat& rotation) const;
@@ -93,8 +121,9 @@ private:
     std::unordered_map<std::string, float> floats_;
     std::vector<Part> parts_;  // one per distinct pose path
     std::vector<float> weights_;
-    // What the parts' poses and targets were made from: `states` and the weights then.
-    std::vector<AnimatorState> planned_;
+    // What the parts' poses and targets were made from: `states` (by its count of writes) and
+    // the weights then.
+    std::uint64_t plannedWrites_ = ~std::uint64_t{0};
     std::vector<float> targetWeights_;
     bool targetsKnown_ = false;
     // A parameter was set to something new since the weights were last found: until then (and
@@ -111,4 +140,9 @@ struct FieldCodec<AnimatorPose> {
 template <>
 struct FieldCodec<AnimatorState> {
     static std::string read(const nlohmann::json& j, AnimatorState& v, const RefResolver& r);
+};
+
+template <>
+struct FieldCodec<AnimatorStates> {
+    static std::string read(const nlohmann::json& j, AnimatorStates& v, const RefResolver& r);
 };

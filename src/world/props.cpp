@@ -71,8 +71,12 @@ void KinematicT::turn(Transform& half, const Transform::WorldCache* above, const
         half.localRotation = last.to;
         return;
     }
-    last = {&half, parentStamp, half.localPosition, target, half.localRotation, {}};
-    half.lookAtKeepingUpFrom(above, target);
+    last.half = &half;
+    last.parentStamp = parentStamp;
+    last.position = half.localPosition;
+    last.target = target;
+    last.from = half.localRotation;
+    half.lookAtKeepingUpFrom(above, target, last.facing);
     last.to = half.localRotation;
 }
 

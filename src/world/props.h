@@ -38,12 +38,14 @@ public:
 
 private:
     // One half's last turn: what it was worked out from and the rotation it gave. A ram at
-    // rest is turned from the same inputs frame after frame, to the same rotation.
+    // rest is turned from the same inputs frame after frame, to the same rotation; one carried
+    // straight on a machine often faces the same way with the same parent's turn (`facing`).
     struct Turn {
         const Transform* half = nullptr;
         unsigned long parentStamp = 0;
         glm::vec3 position{0.0f}, target{0.0f};
         glm::quat from{1.0f, 0.0f, 0.0f, 0.0f}, to{1.0f, 0.0f, 0.0f, 0.0f};
+        Transform::KeptTurn facing;
     };
     static void turn(Transform& half, const Transform::WorldCache* above, const glm::vec3& target, Turn& last);
     Turn turns_[2];

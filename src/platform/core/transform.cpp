@@ -201,10 +201,17 @@ void Transform::lookAtFrom(const WorldCache* pc, const glm::vec3& worldPoint, Ke
     const glm::vec3 dir = worldPoint - (pc ? placed(pc->world, localPosition) : localPosition);
     if (glm::length(dir) < 1e-6f) return;
     const glm::vec3 facing = glm::normalize(dir);
-    const unsigned long parentStamp = stampOf(pc);
-    if (!kept.known || kept.parentStamp != parentStamp || !sameBits(kept.facing, facing) || !sameBits(kept.up, worldUp))
-        kept = {facing, worldUp, parentStamp, facingTurn(pc, facing, worldUp), true};
+    // The turn reads the parent's world rotation only (not where the parent stands).
+    const glm::quat parentRotation = pc ? pc->worldRotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (!kept.known || kept.underParent != (pc != nullptr) || !sameBits(kept.parentRotation, parentRotation) ||
+        !sameBits(kept.facing, facing) || !sameBits(kept.up, worldUp))
+        kept = {facing, worldUp, parentRotation, pc != nullptr, facingTurn(pc, facing, worldUp), true};
     localRotation = kept.turn;
+}
+
+void Transform::lookAtKeepingUpFrom(const WorldCache* pc, const glm::vec3& worldPoint, KeptTurn& kept) {
+    const glm::quat rotation = pc ? pc->worldRotation * localRotation : localRotation.value();
+    lookAtFrom(pc, worldPoint, kept, rotation * glm::vec3(0, 1, 0));
 }
 
 void Transform::lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {

@@ -198,17 +198,19 @@ public:
     void lookAtKeepingUpFrom(const WorldCache* above, const glm::vec3& worldPoint);
     void lookAtFrom(const WorldCache* above, const glm::vec3& worldPoint, const glm::vec3& worldUp = {0, 1, 0});
     // A turn lookAtFrom made, kept with what it depends on: the direction faced, the up hint
-    // and the parent's world state. Something that faces the same way frame after frame (a
-    // train on a straight stretch, a car on a straight run) gets the kept turn back, bit for
-    // bit what working it out again would give.
+    // and the parent's world rotation. Something that faces the same way frame after frame (a
+    // train on a straight stretch, a car on a straight run, a part on a machine driving straight)
+    // gets the kept turn back, bit for bit what working it out again would give.
     struct KeptTurn {
         glm::vec3 facing{0.0f}, up{0.0f};
-        unsigned long parentStamp = 0;
+        glm::quat parentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool underParent = false;
         glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
         bool known = false;
     };
     void lookAtFrom(const WorldCache* above, const glm::vec3& worldPoint, KeptTurn& kept,
                     const glm::vec3& worldUp = {0, 1, 0});
+    void lookAtKeepingUpFrom(const WorldCache* above, const glm::vec3& worldPoint, KeptTurn& kept);
     void setWorldPoseFrom(const WorldCache* above, const glm::vec3& position, const glm::quat& rotation);
 
 private:

@@ -229,6 +229,27 @@ TEST(TransformTest, AKeptTurnIsOnlyReusedForTheSameFacingUpAndParent) {
         carriage.localRotation = glm::quat(1, 0, 0, 0);
         carriage.localPosition = glm::vec3(0.0f);
     }
+    // A turn kept at a root is not the turn under a parent that has no turn of its own: there
+    // it is worked out again (normalised in the parent), whatever the facing.
+    Transform& walker = world.scene().find("Walker")->transform();
+    Transform& twin = world.scene().createObject("RootTwin").transform();
+    // Facings whose turn at a root is not bit for bit the turn normalised again.
+    for (const glm::vec3 target : {glm::vec3(-0x1.1561b8p+3f, -0x1.cfe2d6p-3f, 0x1.411878p+0f),
+                                   glm::vec3(-0x1.994084p+1f, -0x1.3b255p+0f, 0x1.c019b4p+2f),
+                                   glm::vec3(0x1.f66a5p-4f, 0x1.55535ep+1f, 0x1.01859cp+1f)}) {
+        SCOPED_TRACE(testing::Message() << "facing " << target.x << " " << target.y << " " << target.z);
+        walker.object().setParent(nullptr);
+        twin.object().setParent(nullptr);
+        Transform::KeptTurn kept;
+        walker.lookAtFrom(walker.above(), target, kept);
+        walker.object().setParent(&carriage.object());
+        twin.object().setParent(&carriage.object());
+        walker.localPosition = glm::vec3(0.0f);
+        twin.localPosition = glm::vec3(0.0f);
+        walker.lookAtFrom(walker.above(), target, kept);
+        twin.lookAtFrom(twin.above(), target);
+        EXPECT_TRUE(sameBits(walker.localRotation, twin.localRotation));
+    }
 }
 
 // Each whole write lists its transform with the scene once; a destroyed transform leaves the

@@ -60,19 +60,31 @@ bool TaskCounter::counts(int32_t& done, int32_t& total) const {
         total = 3;
     } else if (k == kSprayed) {
         if (!task) return false;
-        const unsigned long epoch = scene().structureEpoch();
-        if (tilesOf_ != task || tilesEpoch_ != epoch) {
+        // A tile added or gone, a collider switched (the epoch counts every switch, an inactive
+        // object's too) or any tag written: only then can the count differ.
+        const Scene& tree = task->scene();
+        if (tilesOf_ != task || tilesTree_ != tree.treeEpoch()) {
             tiles_.clear();
             for (const Object* tile : task->children()) tiles_.push_back({tile, tile->getComponent<Collider>()});
             tilesOf_ = task;
-            tilesEpoch_ = epoch;
+            tilesTree_ = tree.treeEpoch();
+            counted_ = false;
         }
-        done = total = 0;
-        for (const Tile& tile : tiles_) {
-            if (!tile.object->compareTag("Tile")) continue;
-            ++total;
-            if (tile.collider && !tile.collider->enabled()) ++done;  // the spray switches a tile's collider off for good
+        const unsigned long epoch = tree.structureEpoch();
+        const std::uint64_t tags = ObjectTag::writes();
+        if (!counted_ || countedEpoch_ != epoch || countedTags_ != tags) {
+            sprayed_ = tagged_ = 0;
+            for (const Tile& tile : tiles_) {
+                if (!tile.object->compareTag("Tile")) continue;
+                ++tagged_;
+                if (tile.collider && !tile.collider->enabled()) ++sprayed_;  // the spray switches a tile's collider off for good
+            }
+            countedEpoch_ = epoch;
+            countedTags_ = tags;
+            counted_ = true;
         }
+        done = sprayed_;
+        total = tagged_;
     } else {
         return false;
     }

@@ -36,14 +36,19 @@ private:
     mutable int kind_ = 0;
     mutable bool kindKnown_ = false;
     int32_t shownDone_ = -1, shownTotal_ = -1;
-    // The Task's children with the collider each holds, found again only when the scene's
-    // structure moved (children or components added or removed): a tile's tag and its
-    // collider's switch are still read every frame.
+    // The Task's children with the collider each holds, found again only when the scene's tree
+    // changed (objects made, destroyed or moved, components added), and the sprayed count made
+    // from them, counted again only then, after anything was switched on or off, or after a tag
+    // was written.
     struct Tile {
         const Object* object;
         const Collider* collider;
     };
     mutable std::vector<Tile> tiles_;
     mutable const Object* tilesOf_ = nullptr;
-    mutable unsigned long tilesEpoch_ = 0;
+    mutable unsigned long tilesTree_ = 0;
+    mutable unsigned long countedEpoch_ = 0;
+    mutable std::uint64_t countedTags_ = 0;
+    mutable bool counted_ = false;
+    mutable int32_t sprayed_ = 0, tagged_ = 0;
 };

@@ -13,7 +13,10 @@ const std::string& Behaviour::className() const {
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (object_ && object_->scene().isSetUp()) object_->scene().syncComponent(*this);
+    if (!object_) return;
+    Scene& s = object_->scene();
+    s.enabledChanged();
+    if (s.isSetUp()) s.syncComponent(*this);
 }
 
 void Behaviour::startSequence(Sequence seq) {

@@ -1,9 +1,14 @@
 #include "platform/core/object.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "platform/content/registry.h"
 #include "platform/core/scene.h"
+
+std::uint64_t ObjectTag::writes_ = 0;
+
+std::ostream& operator<<(std::ostream& out, const ObjectTag& tag) { return out << tag.str(); }
 
 Object::Object(Scene& scene, std::string objectName) : name(std::move(objectName)), scene_(scene), transform_(*this) {}
 

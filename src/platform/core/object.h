@@ -1,5 +1,7 @@
 // object.h — a scene object: name, tag, active flag, transform, children and components.
 #pragma once
+#include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +14,33 @@
 
 class Scene;
 
+// An object's tag. It reads as the string it holds; every write is counted (in the whole
+// process), so something that keeps what it found among tags (a task's count of its tagged
+// tiles) looks again only after some tag was written.
+class ObjectTag {
+public:
+    ObjectTag() = default;
+    ObjectTag(const ObjectTag&) = delete;
+    ObjectTag& operator=(const ObjectTag&) = delete;
+    ObjectTag& operator=(std::string text) {
+        text_ = std::move(text);
+        ++writes_;
+        return *this;
+    }
+    operator const std::string&() const { return text_; }
+    const std::string& str() const { return text_; }
+    std::string_view view() const { return text_; }
+    bool empty() const { return text_.empty(); }
+    friend bool operator==(const ObjectTag& a, std::string_view b) { return a.view() == b; }
+    // How many tag writes there have been so far: the same number means no tag changed since.
+    static std::uint64_t writes() { return writes_; }
+
+private:
+    std::string text_;
+    static std::uint64_t writes_;
+};
+std::ostream& operator<<(std::ostream& out, const ObjectTag& tag);
+
 class Object {
 public:
     Object(Scene& scene, std::string name);
@@ -20,7 +49,7 @@ public:
     ~Object();
 
     std::string name;
-    std::string tag;
+    ObjectTag tag;
 
     Scene& scene() const { return scene_; }
     Transform& transform() { return transform_; }
@@ -32,7 +61,7 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool on);
     // Read without making a string of a written tag ("Tile").
-    bool compareTag(std::string_view t) const { return std::string_view(tag) == t; }
+    bool compareTag(std::string_view t) const { return tag.view() == t; }
 
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }

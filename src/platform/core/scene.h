@@ -135,8 +135,13 @@ public:
     // moved to another parent, activated or deactivated, components enabled or disabled.
     // Systems that cache per-object facts (a collider's body) compare it to know when to look again.
     unsigned long structureEpoch() const { return structureEpoch_; }
+    // Bumped only when the tree itself changes: objects created, destroyed or moved to another
+    // parent, components added. What hangs under what, and what each object holds, stays while
+    // it stands (switching things on and off does not move it).
+    unsigned long treeEpoch() const { return treeEpoch_; }
     void structureChanged() {
         ++structureEpoch_;
+        ++treeEpoch_;
         liveDirty_ = true;
     }
     // The transforms written since the physics last looked (it clears the list).
@@ -200,6 +205,9 @@ private:
         if (!b.live_ || (liveLists_ != 0 && b.listedIn_ == liveLists_)) return;
         if (!(b.started_ && b.noUpdate_ && b.noLateUpdate_)) liveDirty_ = true;
     }
+    // A component's enabled flag was written: counted even when nothing goes live or out (a
+    // component of an inactive object), so whoever keeps what it read from the flag looks again.
+    void enabledChanged() { ++structureEpoch_; }
     // An object activated or deactivated: what that changes for the passes is told component
     // by component (liveChanged) as the scene brings them in line.
     void activationChanged() {
@@ -275,6 +283,7 @@ private:
     bool inPass_ = false;
     std::vector<Behaviour*> changedInPass_;
     unsigned long structureEpoch_ = 0;
+    unsigned long treeEpoch_ = 0;
     friend class Object;
     friend class Behaviour;
     friend class Engine;

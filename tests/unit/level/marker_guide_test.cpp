@@ -94,4 +94,11 @@ TEST(MarkerGuide, StandsOnTheGroundUnderEachMarkerInTurnAndHidesWithoutOne) {
     EXPECT_TRUE(r.shown());
     EXPECT_NEAR(r.guideObject->transform().position().x, 30.0f, 1e-3f);
     EXPECT_NEAR(r.guideObject->transform().position().y, 0.0f, 0.02f);
+    Object* markers = r.pole->parent();
+    markers->setActive(false);  // hidden with the part of the level that holds it
+    r.world.frames(1);
+    EXPECT_FALSE(r.shown());
+    markers->setActive(true);
+    r.world.frames(1);
+    EXPECT_TRUE(r.shown());
 }

@@ -199,6 +199,36 @@ TEST(CraneJoints, LimitsClampAHeldJointAndAHiddenSliderStillDrivesThePart) {
     EXPECT_TRUE(posedAs(*y.crane->arm.part, {20, 0, 0}));
 }
 
+TEST(CraneJoints, AJointHeldStillPutsBackAPoseWrittenOverItAndPosesAPartItIsGiven) {
+    struct Case {
+        const char* name;
+        std::function<Object&(Yard&)> change;  // what happens to the still joint; the part to look at
+    };
+    const Case cases[] = {
+        {"its part turned by something else",
+         [](Yard& y) -> Object& {
+             Object& p = *y.crane->elbow.part;
+             p.transform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+             return p;
+         }},
+        {"another part given to it",
+         [](Yard& y) -> Object& {
+             Object& spare = object(y.world.scene(), "SpareElbow");
+             y.crane->elbow.part = &spare;
+             return spare;
+         }},
+    };
+    for (const Case& c : cases) {
+        Yard y;
+        y.crane->elbow.slider->setValue(30.0f);
+        y.world.frames(2);
+        ASSERT_TRUE(posedAs(*y.crane->elbow.part, {0, 90, 30})) << c.name;
+        Object& part = c.change(y);
+        y.world.frames(1);
+        EXPECT_TRUE(posedAs(part, {0, 90, 30})) << c.name;
+    }
+}
+
 TEST(CraneJoints, ADraggedSliderMovesItsJointOnTheNextFrame) {
     Yard y;
     y.dumper->tip.slider->setValue(35.0f);  // the dumper has no buttons at all

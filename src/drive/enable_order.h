@@ -42,7 +42,7 @@ struct LiveList {
     template <class Fn>
     static void each(Scene& scene, Fn&& fn) {
         for (const Ref<T>& r : all())
-            if (T* c = r.get(); c && &c->object().scene() == &scene && c->isActiveAndEnabled()) fn(c);
+            if (T* c = r.get(); c && &c->scene() == &scene && c->isActiveAndEnabled()) fn(c);
     }
 };
 

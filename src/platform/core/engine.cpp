@@ -49,7 +49,8 @@ bool Engine::frame(float realDeltaTime) {
             scene->runDueCalls(time_.time);
         }
         scene->lateUpdatePass();
-        for (auto& s : systems_) s->draw(*scene);
+        for (auto& s : systems_)
+            if (!s->drawsNothing_) s->draw(*scene);
         scene->applyDestroys();
     }
     if (!scenes_.applyPendingLoad()) {

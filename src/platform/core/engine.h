@@ -18,7 +18,16 @@ public:
     virtual void sceneLoaded(Scene& scene) { (void)scene; }
     virtual void sceneUnloaded() {}
     virtual void fixedStep(Scene& scene, float dt) { (void)scene, (void)dt; }
-    virtual void draw(Scene& scene) { (void)scene; }
+    // A system without its own draw() is not asked again once this default has run (an
+    // override should not call it).
+    virtual void draw(Scene& scene) {
+        (void)scene;
+        drawsNothing_ = true;
+    }
+
+private:
+    friend class Engine;
+    bool drawsNothing_ = false;
 };
 
 class Engine {

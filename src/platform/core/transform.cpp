@@ -25,13 +25,15 @@ glm::vec3 placed(const glm::mat4& m, const glm::vec3& p) {
 }
 }  // namespace
 
-Transform::~Transform() {
-    if (movedAt_ == kNotListed) return;
+Transform::~Transform() { unlistMoved(); }
+
+void Transform::unlist() {
     std::vector<Transform*>& list = owner_.scene().movedTransforms().list_;
     Transform* last = list.back();  // takes this one's place
     list[movedAt_] = last;
     last->movedAt_ = movedAt_;
     list.pop_back();
+    movedAt_ = kNotListed;
 }
 
 void Transform::listMoved() {
@@ -162,7 +164,10 @@ void Transform::setRotation(const glm::quat& world) {
 }
 
 void Transform::worldPose(glm::vec3& position, glm::quat& rotation) const {
-    const WorldCache* pc = parentCache();
+    worldPoseFrom(parentCache(), position, rotation);
+}
+
+void Transform::worldPoseFrom(const WorldCache* pc, glm::vec3& position, glm::quat& rotation) const {
     position = pc ? placed(pc->world, localPosition) : localPosition.value();
     rotation = pc ? pc->worldRotation * localRotation : localRotation.value();
 }

@@ -125,6 +125,11 @@ public:
     }
     // Whether markMoved() was called since the scene's list was last cleared.
     bool movedListed() const { return movedAt_ != kNotListed; }
+    // Takes it off the scene's list again: for the physics, when the only write since it last
+    // looked was its own (a body's pose written back after its step).
+    void unlistMoved() {
+        if (movedAt_ != kNotListed) unlist();
+    }
 
     Object& object() const { return owner_; }
     Transform* parent() const { return parent_; }  // the parent object's transform, null at a root
@@ -212,6 +217,7 @@ public:
                     const glm::vec3& worldUp = {0, 1, 0});
     void lookAtKeepingUpFrom(const WorldCache* above, const glm::vec3& worldPoint, KeptTurn& kept);
     void setWorldPoseFrom(const WorldCache* above, const glm::vec3& position, const glm::quat& rotation);
+    void worldPoseFrom(const WorldCache* above, glm::vec3& position, glm::quat& rotation) const;
 
 private:
     friend class Object;
@@ -224,6 +230,7 @@ private:
     bool eulerKnown_ = false;
     friend class MovedTransforms;
     void listMoved();
+    void unlist();
     const WorldCache& worldCache() const;
     // The parent's cache, or null at the root.
     const WorldCache* parentCache() const {

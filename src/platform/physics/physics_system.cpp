@@ -29,6 +29,10 @@ struct PhysicsSystem::BodyRec {
     bool kinematic = false, gravity = true, frozen = false;
     float mass = 1.0f;      // settings as the world has them
     glm::vec3 scale{1.0f};  // the object's scale in the world, this step
+    // What `scale` was worked out from: the parent's world stamp and the object's own scale.
+    unsigned long scaleStamp = 0;
+    glm::vec3 ownScale{1.0f};
+    bool scaleKnown = false;
     bool teleport = false;
     bool dead = false;
     bool awakeBeforeStep = true;  // a body that falls asleep in a step still moved in it
@@ -405,9 +409,9 @@ void PhysicsSystem::sync() {
         followTransforms();
         return;
     }
-    refreshNodes();
     // An unchanged collider costs one check of its packed inputs (a switched-off one, none).
     if (followStale_ || !scene_) {  // every collider
+        refreshNodes();
         const size_t n = colliders_.size();
         for (size_t i = 0; i < n; ++i) {
             const Watch::Check check = watches_[i].check;
@@ -423,26 +427,31 @@ void PhysicsSystem::sync() {
     // them all would find.
     MovedTransforms& moved = scene_->movedTransforms();
     toCheck_ = everyStep_;
-    bool merged = false;
+    size_t merged = 0;  // groups taken in
     for (const Transform* t : moved.list()) {
         if (t->followMark.generation != followGeneration_) continue;  // nothing at or below it
         const std::uint32_t g = t->followMark.index;
         const std::uint32_t* slots = groupSlots_.data();
         toCheck_.insert(toCheck_.end(), slots + groupStart_[g], slots + groupStart_[g + 1]);
-        merged = true;
+        ++merged;
     }
+    // A node's place changes only with a write at or above it, which brings in the group of the
+    // colliders below (the cross-check looks at every node, to catch a write no one was told of).
+    if (merged || checkingMoves()) refreshNodes();
     const size_t n = colliders_.size();
-    const bool all = merged && toCheck_.size() * 4 > n;  // a site moved: check them all, in order
-    if (all) {
+    // The every-step list alone, or one group alone (a machine driving: its own colliders), is
+    // in slot order already.
+    const bool inOrder = merged == 0 || (merged == 1 && everyStep_.empty());
+    if (!inOrder && toCheck_.size() * 4 > n * 3) {  // a site moved: check them all, in order
         toCheck_.resize(n);
         for (size_t i = 0; i < n; ++i) toCheck_[i] = static_cast<std::uint32_t>(i);
-    } else if (merged && toCheck_.size() * 16 > n) {  // many: put in order by marks
+    } else if (!inOrder && toCheck_.size() * 16 > n) {  // many: put in order by marks
         checkMarks_.assign(colliders_.size(), 0);
         for (const std::uint32_t i : toCheck_) checkMarks_[i] = 1;
         toCheck_.clear();
         for (size_t i = 0; i < checkMarks_.size(); ++i)
             if (checkMarks_[i]) toCheck_.push_back(static_cast<std::uint32_t>(i));
-    } else if (merged) {
+    } else if (!inOrder) {
         std::sort(toCheck_.begin(), toCheck_.end());
         toCheck_.erase(std::unique(toCheck_.begin(), toCheck_.end()), toCheck_.end());
     }
@@ -672,8 +681,10 @@ void PhysicsSystem::syncBody(BodyRec& r) {
         return;
     }
     Object& o = rb.object();
+    const Transform& t = o.transform();
+    const Transform::WorldCache* above = t.above();  // checked once, for the pose and the scale
     Pose pose;
-    o.transform().worldPose(pose.position, pose.rotation);
+    t.worldPoseFrom(above, pose.position, pose.rotation);
     if (!r.id) {
         r.mass = rb.mass;
         r.kinematic = rb.isKinematic;
@@ -698,8 +709,17 @@ void PhysicsSystem::syncBody(BodyRec& r) {
     }
     r.lastPose = pose;
     r.teleport = false;
-    r.scale = worldScale(o);
-    r.awakeBeforeStep = world().bodyAwake(r.id);
+    // The same parent's world state (every local pose above unchanged) and the same own scale:
+    // the same scale in the world.
+    const unsigned long stamp = Transform::stampOf(above);
+    if (!r.scaleKnown || stamp != r.scaleStamp || !sameBits(t.localScale, r.ownScale)) {
+        r.scale = worldScale(o);
+        r.scaleStamp = stamp;
+        r.ownScale = t.localScale;
+        r.scaleKnown = true;
+    }
+    // Only a dynamic body's pose is written back, and only while it moves.
+    if (!r.kinematic) r.awakeBeforeStep = world().bodyAwake(r.id);
 }
 
 bool PhysicsSystem::chainUnchanged(const ColliderRec& r) const {
@@ -855,7 +875,12 @@ void PhysicsSystem::writeBack() {
         awake_.push_back(r.get());
         const Pose p = world().bodyPose(r->id);
         // The parent's inverse world matrix is kept while the parent holds still.
-        r->rb->object().transform().setWorldPose(p.position, p.rotation);
+        Transform& t = r->rb->object().transform();
+        const bool listed = t.movedListed();
+        t.setWorldPose(p.position, p.rotation);
+        // A body's own place is in no collider's inputs (its parts are placed relative to it,
+        // and no collider without a body sits below it): this write needs no check next step.
+        if (!listed) t.unlistMoved();
     }
     // Read back after all writes, so a body under another body sees its parent's new pose.
     for (BodyRec* r : awake_) r->rb->object().transform().worldPose(r->lastPose.position, r->lastPose.rotation);

@@ -1,7 +1,10 @@
 // Bodies through the components: falling, kinematic hold and release, transforms, child colliders.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "platform/media/mesh_renderer.h"
 #include "report_recorder.h"
@@ -278,7 +281,11 @@ TEST(PhysicsComponents, AShapeChangedInPlayReachesTheWorldAtTheNextStep) {
 // An unchanged static collider is checked by its own inputs and by one version per ancestor
 // (shared by every collider under it): a move anywhere up the chain, or of any one number the
 // collider itself holds, must reach Bullet at the next step, and for every collider it moves.
-TEST(PhysicsComponents, AStaticColliderMovedAnywhereUpItsChainReachesTheWorldAtTheNextStep) {
+// `heard(case, what, got, wanted)` is told each count.
+namespace {
+using Heard = std::function<void(const char* name, const char* what, size_t got, size_t wanted)>;
+
+void moveUpAStaticChain(const Heard& heard) {
     struct Objects {
         Object* area;
         Object* site;
@@ -299,7 +306,6 @@ TEST(PhysicsComponents, AStaticColliderMovedAnywhereUpItsChainReachesTheWorldAtT
         {"the area mirrored", [](const Objects& o) { setX(o.area->transform().localScale, -1); }, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
         std::vector<std::string> log;
         Objects o{};
         TestWorld world([&](Scene& s) {
@@ -318,11 +324,20 @@ TEST(PhysicsComponents, AStaticColliderMovedAnywhereUpItsChainReachesTheWorldAtT
             addCollider<SphereCollider>(probe, false).radius = 0.1f;
         });
         world.frames(3);
-        ASSERT_TRUE(log.empty()) << "the zones start away from the probe";
+        heard(c.name, "heard before the move (the zones start away from the probe)", log.size(), size_t{0});
         c.move(o);
         world.frames(3);
-        EXPECT_EQ(count(log, "Zone enter Probe") + count(log, "Twin enter Probe"), c.enters);
+        heard(c.name, "enters", count(log, "Zone enter Probe") + count(log, "Twin enter Probe"), c.enters);
     }
+}
+
+void expectEqual(const char* name, const char* what, size_t got, size_t wanted) {
+    EXPECT_EQ(got, wanted) << name << ": " << what;
+}
+}  // namespace
+
+TEST(PhysicsComponents, AStaticColliderMovedAnywhereUpItsChainReachesTheWorldAtTheNextStep) {
+    moveUpAStaticChain(expectEqual);
 }
 
 // A write to one number of a position or of a collider's setting goes unseen by the field;
@@ -467,10 +482,12 @@ TEST(PhysicsComponents, AZoneMadeSolidInPlayEndsItsPairAtTheNextStep) {
 
 // An unchanged collider on a body is checked by its own inputs, the rest of its chain up to the
 // body and the body's scale; a collider looked up again after the scene's structure moved keeps
-// its pose while its chain is the same. Each change must still reach Bullet at the next step.
-TEST(PhysicsComponents, AColliderOnABodyMovedAnywhereUpToItsBodyReachesTheWorldAtTheNextStep) {
+// its pose while its chain is the same. Each change must still reach Bullet at the next step,
+// on a kinematic body and on a dynamic one (whose pose is written back after every step).
+namespace {
+void moveUpToABody(const Heard& heard) {
     struct Objects {
-        Object* crane;  // a kinematic body at the origin, its own zone centred at x -3
+        Object* crane;  // a body at rest at the origin, its own zone centred at x -3
         Object* arm;
         Object* hook;   // on the arm, at x -3; the probe is at x 3
         Object* jib;    // on the crane, at x 6
@@ -499,40 +516,71 @@ TEST(PhysicsComponents, AColliderOnABodyMovedAnywhereUpToItsBodyReachesTheWorldA
          1, 0, 1},
         {"nothing moved as a lamp comes on", [](const Objects& o) { o.lamp->setActive(true); }, 0, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::string> log;
-        Objects o{};
-        TestWorld world([&](Scene& s) {
-            o.crane = &s.createObject("Crane");
-            o.crane->addComponent<RigidBody>().isKinematic = true;
-            addCollider(*o.crane, true).center = {-3, 0, 0};
-            o.arm = &s.createObject("Arm", o.crane);
-            o.hook = &s.createObject("Hook", o.arm);
-            o.hook->transform().localPosition = {-3, 0, 0};
-            addCollider(*o.hook, true);
-            o.jib = &s.createObject("Jib", o.crane);
-            o.jib->transform().localPosition = {6, 0, 0};
-            o.lamp = &s.createObject("Lamp");
-            addCollider(*o.lamp, true).center = {0, 40, 0};
-            o.lamp->setActive(false);
-            o.zone = &s.createObject("Zone");
-            o.zone->transform().localPosition = {-3, 10, 0};
-            addCollider(*o.zone, true);
-            for (Object* hearer : {o.crane, o.hook, o.zone}) hearer->addComponent<ReportRecorder>(log);
-            for (float y : {0.0f, 10.0f}) {
-                Object& probe = s.createObject("Probe");
-                probe.transform().localPosition = {3, y, 0};
-                probe.addComponent<RigidBody>().isKinematic = true;
-                addCollider<SphereCollider>(probe, false).radius = 0.1f;
-            }
-        });
-        world.frames(3);
-        ASSERT_TRUE(log.empty()) << "everything starts away from the probe";
-        c.move(o);
-        world.frames(3);
-        EXPECT_EQ(count(log, "Hook enter Probe"), c.hook);
-        EXPECT_EQ(count(log, "Crane enter Probe"), c.hook + c.crane);  // the body's object hears its parts too
-        EXPECT_EQ(count(log, "Zone enter Probe"), c.zone);
-    }
+    for (const bool kinematic : {true, false})
+        for (const Case& c : cases) {
+            const std::string name = std::string(kinematic ? "kinematic: " : "dynamic: ") + c.name;
+            std::vector<std::string> log;
+            Objects o{};
+            TestWorld world([&](Scene& s) {
+                o.crane = &s.createObject("Crane");
+                RigidBody& crane = o.crane->addComponent<RigidBody>();
+                crane.isKinematic = kinematic;
+                crane.useGravity = false;  // the dynamic one stays where it is, awake
+                addCollider(*o.crane, true).center = {-3, 0, 0};
+                o.arm = &s.createObject("Arm", o.crane);
+                o.hook = &s.createObject("Hook", o.arm);
+                o.hook->transform().localPosition = {-3, 0, 0};
+                addCollider(*o.hook, true);
+                o.jib = &s.createObject("Jib", o.crane);
+                o.jib->transform().localPosition = {6, 0, 0};
+                o.lamp = &s.createObject("Lamp");
+                addCollider(*o.lamp, true).center = {0, 40, 0};
+                o.lamp->setActive(false);
+                o.zone = &s.createObject("Zone");
+                o.zone->transform().localPosition = {-3, 10, 0};
+                addCollider(*o.zone, true);
+                for (Object* hearer : {o.crane, o.hook, o.zone}) hearer->addComponent<ReportRecorder>(log);
+                for (float y : {0.0f, 10.0f}) {
+                    Object& probe = s.createObject("Probe");
+                    probe.transform().localPosition = {3, y, 0};
+                    probe.addComponent<RigidBody>().isKinematic = true;
+                    addCollider<SphereCollider>(probe, false).radius = 0.1f;
+                }
+            });
+            world.frames(3);
+            heard(name.c_str(), "heard before the move (everything starts away from the probe)", log.size(), size_t{0});
+            c.move(o);
+            world.frames(3);
+            heard(name.c_str(), "hook enters", count(log, "Hook enter Probe"), c.hook);
+            // The body's object hears its parts too.
+            heard(name.c_str(), "crane enters", count(log, "Crane enter Probe"), c.hook + c.crane);
+            heard(name.c_str(), "zone enters", count(log, "Zone enter Probe"), c.zone);
+        }
 }
+}  // namespace
+
+TEST(PhysicsComponents, AColliderOnABodyMovedAnywhereUpToItsBodyReachesTheWorldAtTheNextStep) {
+    moveUpToABody(expectEqual);
+}
+
+#if GTEST_HAS_DEATH_TEST
+// The game runs without the check, and there a step looks only at what the writes told of:
+// the same moves must reach the world. (Run apart, with the check's switch off.)
+TEST(PhysicsComponents, WithoutTheCheckEveryMoveStillReachesTheWorldAtTheNextStep) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the check's switch is read afresh
+    EXPECT_EXIT(
+        {
+            ::setenv("TRACKWORKS_CHECK_MOVES", "0", 1);
+            int misses = 0;
+            const auto miss = [&](const char* name, const char* what, size_t got, size_t wanted) {
+                if (got == wanted) return;
+                std::fprintf(stderr, "%s: %s: %zu, not %zu\n", name, what, got, wanted);
+                ++misses;
+            };
+            moveUpAStaticChain(miss);
+            moveUpToABody(miss);
+            std::exit(misses == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+#endif

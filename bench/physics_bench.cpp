@@ -129,8 +129,8 @@ void BM_SystemSync(benchmark::State& state) {
     label(state);
 }
 
-// The same with the pieces' parent written every step (to where it is): every piece is
-// checked, as when a whole site moves.
+// The same with the pieces' parent marked as moved every step (a write of the value it holds
+// is no move, so it is marked): every piece is checked, as when a whole site moves.
 void BM_SystemSyncAllMoved(benchmark::State& state) {
     ComponentLayout layout(static_cast<int>(state.range(1)), state.range(0) == kZones);
     Transform& level = layout.scene->find("Level")->transform();
@@ -138,7 +138,7 @@ void BM_SystemSyncAllMoved(benchmark::State& state) {
     for (auto _ : state) {
         x += 0.05f;
         layout.machine->transform().localPosition = machineAt(x);
-        level.localPosition = glm::vec3(level.localPosition);
+        level.markMoved();
         layout.physics->sync();
     }
     label(state);

@@ -129,6 +129,7 @@ struct PhysicsSystem::MeshWatch {
     char name[15] = {};  // a primitive's name always fits
     std::uint8_t nameLength = 0;
     bool followsRenderer = false;  // its size or name is the renderer's: checked every step
+    bool followsSize = false, followsName = false;  // which of them
 };
 
 namespace {
@@ -426,7 +427,7 @@ void PhysicsSystem::sync() {
     // whose inputs no write tells of: the same colliders, in the same order, as checking
     // them all would find.
     MovedTransforms& moved = scene_->movedTransforms();
-    toCheck_ = everyStep_;
+    toCheck_.clear();
     size_t merged = 0;  // groups taken in
     for (const Transform* t : moved.list()) {
         if (t->followMark.generation != followGeneration_) continue;  // nothing at or below it
@@ -439,9 +440,8 @@ void PhysicsSystem::sync() {
     // colliders below (the cross-check looks at every node, to catch a write no one was told of).
     if (merged || checkingMoves()) refreshNodes();
     const size_t n = colliders_.size();
-    // The every-step list alone, or one group alone (a machine driving: its own colliders), is
-    // in slot order already.
-    const bool inOrder = merged == 0 || (merged == 1 && everyStep_.empty());
+    // One group alone (a machine driving: its own colliders) is in slot order already.
+    const bool inOrder = merged <= 1;
     if (!inOrder && toCheck_.size() * 4 > n * 3) {  // a site moved: check them all, in order
         toCheck_.resize(n);
         for (size_t i = 0; i < n; ++i) toCheck_[i] = static_cast<std::uint32_t>(i);
@@ -455,14 +455,35 @@ void PhysicsSystem::sync() {
         std::sort(toCheck_.begin(), toCheck_.end());
         toCheck_.erase(std::unique(toCheck_.begin(), toCheck_.end()), toCheck_.end());
     }
-    // The ones to check every step stay among those checked now: no other collider changed.
-    everyStep_.clear();
-    for (const std::uint32_t i : toCheck_) {
+    // The colliders of the groups, and those checked every step, in slot order: one of a group
+    // is checked in full; one checked every step and in no group, only by what no write tells of
+    // (the cross-check checks it in full). The ones to check every step stay among those checked
+    // now: no other collider changed.
+    const bool checking = checkingMoves();
+    nextEveryStep_.clear();
+    checked_.clear();
+    const size_t groups = toCheck_.size(), every = everyStep_.size();
+    for (size_t a = 0, e = 0; a < groups || e < every;) {
+        std::uint32_t i;
+        bool inGroup = true;
+        if (e == every || (a < groups && toCheck_[a] < everyStep_[e])) {
+            i = toCheck_[a++];
+        } else if (a == groups || everyStep_[e] < toCheck_[a]) {
+            i = everyStep_[e++];
+            inGroup = checking;
+        } else {
+            i = toCheck_[a++];
+            ++e;
+        }
         const Watch::Check check = watches_[i].check;
-        if (check != Watch::kOff && (check == Watch::kFull || !unchanged(i))) syncCollider(*colliders_[i], false);
-        if (checkedEveryStep(i)) everyStep_.push_back(i);
+        if (check != Watch::kOff &&
+            (check == Watch::kFull || (inGroup ? !unchanged(i) : !followedUnchanged(i))))
+            syncCollider(*colliders_[i], false);
+        if (checkedEveryStep(i)) nextEveryStep_.push_back(i);
+        if (checking) checked_.push_back(i);
     }
-    if (checkingMoves()) checkUnmoved();
+    everyStep_.swap(nextEveryStep_);
+    if (checking) checkUnmoved();
     moved.clear();
 }
 
@@ -508,7 +529,7 @@ void PhysicsSystem::followTransforms() {
 void PhysicsSystem::checkUnmoved() const {
     size_t k = 0;
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (k < toCheck_.size() && toCheck_[k] == i) {
+        if (k < checked_.size() && checked_[k] == i) {
             ++k;
             continue;
         }
@@ -602,6 +623,28 @@ bool PhysicsSystem::unchanged(size_t i) const {
     return apart == 0;
 }
 
+// A mesh collider checked every step for what its renderer holds, with nothing of its own (its
+// place, its chain, its settings) written since the last step: only the renderer's size and
+// mesh can have changed, where the collider follows them.
+bool PhysicsSystem::followedUnchanged(size_t i) const {
+    const Watch& w = watches_[i];
+    const MeshWatch& seen = meshWatches_[i];
+    if (w.type != Watch::kMesh || !seen.followsRenderer) return unchanged(i);
+    const MeshRenderer& r = *seen.renderer;
+    if (seen.followsSize) {
+        glm::vec3 size = r.size;  // as MeshCollider::followedSize with no size of its own
+        if (size == glm::vec3(0.0f)) size = glm::vec3(1.0f);
+        if (bitsApart(size, seen.size)) return false;
+    }
+    if (seen.followsName) {
+        const std::string& name = r.mesh;
+        if (name.size() != seen.nameLength) return false;
+        for (size_t k = 0; k < name.size(); ++k)
+            if (name[k] != seen.name[k]) return false;
+    }
+    return true;
+}
+
 // After a full sync of the record: what the next steps check it by, when the check applies
 // (a collider in the world whose inputs and key hold no NaN, which never compares equal).
 void PhysicsSystem::watch(const ColliderRec& r) {
@@ -652,7 +695,9 @@ void PhysicsSystem::watch(const ColliderRec& r) {
         seen.size[2] = bitsOf(size.z);
         seen.nameLength = static_cast<std::uint8_t>(std::min(name.size(), sizeof seen.name));
         std::copy_n(name.begin(), seen.nameLength, seen.name);
-        seen.followsRenderer = seen.renderer && (mesh.size.value() == glm::vec3(0.0f) || mesh.mesh.empty());
+        seen.followsSize = seen.renderer && mesh.size.value() == glm::vec3(0.0f);
+        seen.followsName = seen.renderer && mesh.mesh.empty();
+        seen.followsRenderer = seen.followsSize || seen.followsName;
     } else {
         steady = false;  // a collider of another kind is synced in full every step
     }

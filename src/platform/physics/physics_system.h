@@ -87,6 +87,7 @@ private:
     bool chainUnchanged(const ColliderRec& r) const;
     void watch(const ColliderRec& r);
     inline bool unchanged(size_t i) const;  // in the loop of every step
+    bool followedUnchanged(size_t i) const;
     bool checkedEveryStep(size_t i) const;
     void followTransforms();
     void checkUnmoved() const;
@@ -114,7 +115,8 @@ private:
     bool followStale_ = true;
     std::vector<std::uint32_t> groupStart_, groupSlots_;
     std::vector<std::uint64_t> groupScratch_;
-    std::vector<std::uint32_t> everyStep_, toCheck_;
+    std::vector<std::uint32_t> everyStep_, toCheck_, nextEveryStep_;
+    std::vector<std::uint32_t> checked_;  // with the cross-check: the colliders this step checked
     std::vector<std::uint8_t> checkMarks_;  // a mark per collider, when many are to be checked
     std::vector<Node> nodes_;                              // ancestors of static colliders, parents first
     std::unordered_map<const Object*, std::uint32_t> nodeOf_;

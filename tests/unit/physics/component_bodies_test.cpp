@@ -20,6 +20,13 @@ void setX(Field& field, float x) {
     v.x = x;
     field = v;
 }
+
+// The tables below tell `heard(case, what, got, wanted)` each count they make, so the game's own
+// path (the check's switch off) can run them too.
+using Heard = std::function<void(const char* name, const char* what, size_t got, size_t wanted)>;
+void expectEqual(const char* name, const char* what, size_t got, size_t wanted) {
+    EXPECT_EQ(got, wanted) << name << ": " << what;
+}
 }  // namespace
 
 TEST(PhysicsComponents, RigidBodyAddedAtRunTimeMakesItsObjectFall) {
@@ -209,7 +216,8 @@ TEST(PhysicsComponents, TwoRunsOfOneSceneEndExactlyAlike) {
 
 // Each step the sync compares a few numbers per collider instead of writing its shape: every
 // field that decides a shape must still reach Bullet at the next step when play changes it.
-TEST(PhysicsComponents, AShapeChangedInPlayReachesTheWorldAtTheNextStep) {
+namespace {
+void changeAShape(const Heard& heard) {
     struct Case {
         const char* name;
         void (*add)(Object&);   // a zone at the origin, too small to reach the probe at x 1.5
@@ -257,7 +265,6 @@ TEST(PhysicsComponents, AShapeChangedInPlayReachesTheWorldAtTheNextStep) {
          }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
         std::vector<std::string> log;
         Object* zone = nullptr;
         TestWorld world([&](Scene& s) {
@@ -271,20 +278,21 @@ TEST(PhysicsComponents, AShapeChangedInPlayReachesTheWorldAtTheNextStep) {
             addCollider<SphereCollider>(probe, false).radius = 0.1f;
         });
         world.frames(3);
-        EXPECT_EQ(count(log, "Zone enter Probe"), 0u) << "too small at first";
+        heard(c.name, "enters while too small", count(log, "Zone enter Probe"), size_t{0});
         c.grow(*zone);
         world.frames(3);
-        EXPECT_EQ(count(log, "Zone enter Probe"), 1u);
+        heard(c.name, "enters", count(log, "Zone enter Probe"), size_t{1});
     }
 }
+}  // namespace
+
+TEST(PhysicsComponents, AShapeChangedInPlayReachesTheWorldAtTheNextStep) { changeAShape(expectEqual); }
 
 // An unchanged static collider is checked by its own inputs and by one version per ancestor
 // (shared by every collider under it): a move anywhere up the chain, or of any one number the
 // collider itself holds, must reach Bullet at the next step, and for every collider it moves.
 // `heard(case, what, got, wanted)` is told each count.
 namespace {
-using Heard = std::function<void(const char* name, const char* what, size_t got, size_t wanted)>;
-
 void moveUpAStaticChain(const Heard& heard) {
     struct Objects {
         Object* area;
@@ -331,9 +339,6 @@ void moveUpAStaticChain(const Heard& heard) {
     }
 }
 
-void expectEqual(const char* name, const char* what, size_t got, size_t wanted) {
-    EXPECT_EQ(got, wanted) << name << ": " << what;
-}
 }  // namespace
 
 TEST(PhysicsComponents, AStaticColliderMovedAnywhereUpItsChainReachesTheWorldAtTheNextStep) {
@@ -414,7 +419,8 @@ TEST(PhysicsComponents, AnUnmarkedPartWriteStopsTheCheckNamingTheCollider) {
 
 // A mesh collider's shape follows a name and a size, its own or its renderer's; the check of
 // an unchanged one reads them in place, so a change to either must reach Bullet.
-TEST(PhysicsComponents, AMeshColliderFollowsANameChangedInPlay) {
+namespace {
+void changeAMeshName(const Heard& heard) {
     struct Case {
         const char* name;
         void (*add)(Object&);   // a sphere 2 across at the origin: the probe at (0.9, 0.9) is outside
@@ -439,7 +445,6 @@ TEST(PhysicsComponents, AMeshColliderFollowsANameChangedInPlay) {
          [](Object& o) { o.getComponent<MeshRenderer>()->mesh = "box"; }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
         std::vector<std::string> log;
         Object* zone = nullptr;
         TestWorld world([&](Scene& s) {
@@ -452,12 +457,15 @@ TEST(PhysicsComponents, AMeshColliderFollowsANameChangedInPlay) {
             addCollider<SphereCollider>(probe, false).radius = 0.1f;
         });
         world.frames(3);
-        EXPECT_EQ(count(log, "Zone enter Probe"), 0u) << "outside the sphere at first";
+        heard(c.name, "enters while outside the sphere", count(log, "Zone enter Probe"), size_t{0});
         c.turn(*zone);
         world.frames(3);
-        EXPECT_EQ(count(log, "Zone enter Probe"), 1u);
+        heard(c.name, "enters", count(log, "Zone enter Probe"), size_t{1});
     }
 }
+}  // namespace
+
+TEST(PhysicsComponents, AMeshColliderFollowsANameChangedInPlay) { changeAMeshName(expectEqual); }
 
 // The trigger flag is one of the inputs the check of an unchanged collider reads: a zone made
 // solid in play must leave the world's triggers at the next step (a static solid never pairs
@@ -577,6 +585,8 @@ TEST(PhysicsComponents, WithoutTheCheckEveryMoveStillReachesTheWorldAtTheNextSte
                 std::fprintf(stderr, "%s: %s: %zu, not %zu\n", name, what, got, wanted);
                 ++misses;
             };
+            changeAShape(miss);
+            changeAMeshName(miss);
             moveUpAStaticChain(miss);
             moveUpToABody(miss);
             std::exit(misses == 0 ? 0 : 1);

@@ -6,7 +6,6 @@
 #include "level/my_path_manager.h"
 #include "platform/content/registry.h"
 #include "platform/core/engine.h"
-#include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/media/edge_arrow.h"
 #include "platform/media/mesh_renderer.h"
@@ -69,21 +68,10 @@ void MarkerGuide::showParts(bool on) {
         if (Object* p = part.get()) p->setActive(on);
 }
 
-bool MarkerGuide::shownMarker(const Object& marker) {
-    const Scene& s = marker.scene();
-    if (&marker != seenMarker_ || s.serial() != seenScene_ || s.structureEpoch() != seenEpoch_) {
-        seenMarker_ = &marker;
-        seenScene_ = s.serial();
-        seenEpoch_ = s.structureEpoch();
-        seenActive_ = marker.activeInHierarchy();
-    }
-    return seenActive_;
-}
-
 void MarkerGuide::lateUpdate() {
     const MyPathManager* guide = MyPathManager::_instance.get();
     const Object* marker = guide ? guide->Target.get() : nullptr;
-    if (!marker || !shownMarker(*marker)) {
+    if (!marker || !marker->activeInHierarchy()) {
         showParts(false);
         placedFor_ = nullptr;
         return;

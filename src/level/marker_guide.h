@@ -36,12 +36,6 @@ public:
 
 private:
     void showParts(bool on);
-    // Whether `marker` is active in the hierarchy, looked up again only when its scene's
-    // structure moved (switching any object on or off moves it) or the marker changed.
-    bool shownMarker(const Object& marker);
-    const Object* seenMarker_ = nullptr;
-    unsigned long seenScene_ = 0, seenEpoch_ = 0;
-    bool seenActive_ = false;
     const Object* placedFor_ = nullptr;  // the marker the parts were last placed for
     glm::vec3 placedAt_{0.0f};           // and where it stood then
     bool shown_ = true;

@@ -6,8 +6,6 @@
 
 #include "platform/content/registry.h"
 #include "platform/core/object.h"
-#include "platform/core/same_bits.h"
-#include "platform/core/transform.h"
 #include "platform/ui/slider.h"
 
 namespace tasks {
@@ -38,15 +36,6 @@ struct HeldJoint {
     bool increase = false;  // held: the value rises one step each frame
     bool decrease = false;  // held: the value falls one step each frame
     float applied = 0.0f;   // last applied value, degrees
-    // The last pose written: the part, the angles and the rotation they made. The same angles
-    // for the same part, whose rotation still holds what was written, would write nothing new
-    // (the part's rotation is read, so a pose written by anything else is put back).
-    struct Written {
-        const Object* part = nullptr;
-        glm::vec3 degrees{0.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    };
-    Written written{};
 
     // One frame's nudge; nothing moves while game time stands still (time scale 0), so a
     // button held into a pause does not drive the joint behind the pause panel.
@@ -54,17 +43,9 @@ struct HeldJoint {
         if (!frozen) tasks::nudge(slider.get(), increase, decrease, step);
     }
     void apply() {
-        const Slider* s = slider.get();
-        if (!s) return;
-        applied = s->value();
-        Object* p = part.get();
-        if (!p) return;
-        const glm::vec3 degrees = base + axis * applied;
-        Transform& t = p->transform();
-        if (written.part == p && sameBits(degrees, written.degrees) && sameBits(t.localRotation, written.rotation))
-            return;
-        t.setLocalEulerAngles(degrees);
-        written = {p, degrees, t.localRotation.value()};
+        if (!slider) return;
+        applied = slider->value();
+        if (Object* p = part.get()) p->transform().setLocalEulerAngles(base + axis * applied);
     }
     void show(bool on) const { showSlider(slider.get(), on); }
 };

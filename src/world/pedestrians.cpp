@@ -27,10 +27,10 @@ void Passenger::setWalking(bool walking) {
 void MovePassenger::update() {
     if (!target) return;                            // nowhere to go: a scene fault, the pedestrian stands
     if (engine().time().timeScale <= 0.0f) return;  // the game is frozen behind a panel
-    const glm::vec3 goal = target->transform().position();
+    const glm::vec3 goal = target->transform().position(goal_);
     // The pedestrian's parents are checked once for its position, the step and where it landed.
     Transform& t = transform();
-    const Transform::WorldCache* above = t.above();
+    const Transform::WorldCache* above = t.above(above_);
     t.setPositionFrom(above, moveTowards(t.positionFrom(above), goal, moveSpeed));
     distance_ = glm::length(goal - t.positionFrom(above));
     if (distance_ <= kArrivedWithin) object().setActive(false);

@@ -30,6 +30,8 @@ public:
 
 private:
     float distance_ = 0.0f;  // to target after the last step
+    Transform::KeptAbove above_;     // the pedestrian's parent state, kept while nothing above moves
+    Transform::KeptPosition goal_;   // the target's world position, kept while it stands
 };
 
 // On the player's machine, beside a trigger volume and an audio source: hitting a pedestrian

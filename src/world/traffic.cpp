@@ -17,12 +17,12 @@ void WayPoint::update() {
         return;
     }
     // The car's parents are checked once for its position and its turn (nothing between moves them).
-    const Transform::WorldCache* above = transform().above();
+    const Transform::WorldCache* above = transform().above(above_);
     const glm::vec3 here = transform().positionFrom(above);
     const glm::vec3 moving = body->velocity();
     const size_t count = Waypooints.size();
     if (curwayPoint >= 0 && static_cast<size_t>(curwayPoint) < count) {
-        if (Object* point = Waypooints[static_cast<size_t>(curwayPoint)].get()) Target = point->transform().position();
+        if (Object* point = Waypooints[static_cast<size_t>(curwayPoint)].get()) Target = point->transform().position(target_);
         MoveDirection = flat(Target - here);
         Velocity = moving;
         if (glm::length(MoveDirection) < kReachedWithin) {

@@ -32,6 +32,8 @@ public:
 private:
     RigidBody* body_ = nullptr;  // the object's own body, once found
     Transform::KeptTurn facing_;  // the last turn made facing the target
+    Transform::KeptAbove above_;  // the car's parent state, kept while nothing above it moves
+    Transform::KeptPosition target_;  // the waypoint's world position, kept while it stands
 };
 
 // Moves its object along its own forward axis: movingSpeed × 0.4 metres per game second.

@@ -12,7 +12,9 @@ std::ostream& operator<<(std::ostream& out, const ObjectTag& tag) { return out <
 
 Object::Object(Scene& scene, std::string objectName) : name(std::move(objectName)), scene_(scene), transform_(*this) {}
 
-Object::~Object() = default;
+Object::~Object() {
+    if (transform_.watched_) ++Transform::watchedMoves_;  // a watched transform's end
+}
 
 void Object::followActivation() {
     // Below an object whose flag did not change, nothing changes either.

@@ -116,6 +116,7 @@ private:
     void linkParent(Object* p) {
         parent_ = p;
         transform_.parent_ = p ? &p->transform_ : nullptr;
+        if (transform_.watched_) ++Transform::watchedMoves_;  // its world pose may have changed
     }
     // Brings activeInHierarchy_ in line for this object and, where it changed, its subtree.
     void followActivation();

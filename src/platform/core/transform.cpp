@@ -42,6 +42,26 @@ void Transform::listMoved() {
     list.push_back(this);
 }
 
+// One count for the whole process, as Lifetime's.
+std::uint64_t Transform::watchedMoves_ = 0;
+
+void Transform::watchWithAncestors() const {
+    // All the way up: one watched already may since have been hung under ones that are not.
+    for (const Transform* t = this; t; t = t->parent()) t->watched_ = true;
+}
+
+const Transform::WorldCache* Transform::keepAbove(KeptAbove& kept) const {
+    if (parent_) parent_->watchWithAncestors();
+    kept = {parent_, parentCache(), watchedMoves_, true};
+    return kept.above;
+}
+
+glm::vec3 Transform::keepPosition(KeptPosition& kept) const {
+    watchWithAncestors();
+    kept = {this, position(), watchedMoves_};
+    return kept.at;
+}
+
 void MovedTransforms::clear() {
     for (Transform* t : list_) t->movedAt_ = Transform::kNotListed;
     list_.clear();

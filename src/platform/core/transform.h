@@ -96,6 +96,7 @@ class alignas(64) Transform : public LocalPoseFields {
     // First, beside the fields whose writes set it.
     static constexpr std::uint32_t kNotListed = 0xffffffffu;
     std::uint32_t movedAt_ = kNotListed;  // its place in its scene's MovedTransforms
+    mutable bool watched_ = false;        // see watchWithAncestors()
 
 public:
     // A mark the physics keeps with the transform (the colliders at or below it), valid while
@@ -121,6 +122,7 @@ public:
     // pose field does it; call it after writing a part of one (`localPosition.x = 1`) or
     // writing through a reference. Colliders call it for their own fields too.
     void markMoved() {
+        if (watched_) ++watchedMoves_;
         if (movedAt_ == kNotListed) listMoved();
     }
     // Whether markMoved() was called since the scene's list was last cleared.
@@ -133,6 +135,15 @@ public:
 
     Object& object() const { return owner_; }
     Transform* parent() const { return parent_; }  // the parent object's transform, null at a root
+
+    // Watched transforms are those whose world pose something keeps from frame to frame (a
+    // path's points and what they hang from, what a follower stands under). Every whole write
+    // to a watched transform's pose (and markMoved() on one), a new parent for one and its end
+    // move one count for the whole process: while the count reads what it read when the
+    // keeper looked, no watched transform's world pose has changed, bit for bit. Watching
+    // stays for the transform's life; a write to one then costs a count more.
+    void watchWithAncestors() const;
+    static std::uint64_t watchedMoves() { return watchedMoves_; }
 
     glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation); }
     void setLocalEulerAngles(const glm::vec3& degrees);
@@ -194,6 +205,30 @@ public:
     // nothing above this transform changes: each "From" form gives what the plain call gives
     // then, bit for bit.
     const WorldCache* above() const { return parentCache(); }
+    // above() kept for a transform under watched ones: looked up again only after a watched
+    // transform moved or this one got another parent (it watches what is above it).
+    struct KeptAbove {
+        const Transform* parent = nullptr;
+        const WorldCache* above = nullptr;
+        std::uint64_t moves = 0;
+        bool known = false;
+    };
+    const WorldCache* above(KeptAbove& kept) const {
+        if (kept.known && kept.moves == watchedMoves_ && kept.parent == parent_) return kept.above;
+        return keepAbove(kept);
+    }
+    // position() kept for a transform that stands still under still parents (a waypoint, a
+    // walker's goal): worked out again only after a watched transform moved or another
+    // transform is asked for. Asking watches it and what is above it.
+    struct KeptPosition {
+        const Transform* of = nullptr;
+        glm::vec3 at{0.0f};
+        std::uint64_t moves = 0;
+    };
+    glm::vec3 position(KeptPosition& kept) const {
+        if (kept.of == this && kept.moves == watchedMoves_) return kept.at;
+        return keepPosition(kept);
+    }
     static unsigned long stampOf(const WorldCache* above) { return above ? above->stamp : 0; }  // the parent's worldStamp()
     // The cache above the one given, as checked with it (null at a root): a parent's above()
     // from the child's, with no second walk up the parents.
@@ -221,6 +256,9 @@ public:
 
 private:
     friend class Object;
+    static std::uint64_t watchedMoves_;
+    const WorldCache* keepAbove(KeptAbove& kept) const;
+    glm::vec3 keepPosition(KeptPosition& kept) const;
     mutable WorldCache cache_;  // right after parent_ (above)
     Object& owner_;
     // The angles last given to setLocalEulerAngles and the rotation they made: a joint held

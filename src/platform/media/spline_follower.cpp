@@ -7,15 +7,19 @@
 #include "platform/core/same_bits.h"
 
 bool SplineFollower::pathHolds() const {
-    if (!pathMade_ || made_.size() != points.size()) return false;
+    if (!pathMade_ || madeOf_.size() != points.size()) return false;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (points[i].get() != madeOf_[i]) return false;
+    // Nothing watched has moved: the points, their parents and all above stand as they stood.
+    const std::uint64_t moves = Transform::watchedMoves();
+    if (moves == movesSeen_) return true;
     // Points that share a parent (a track's points do) have its world state checked once.
     const Transform* parent = nullptr;
     unsigned long stamp = 0;
     for (size_t i = 0; i < points.size(); ++i) {
-        const Source& s = made_[i];
-        const Object* o = points[i].get();
-        if (o != s.object) return false;
+        const Object* o = madeOf_[i];
         if (!o) continue;
+        const Source& s = made_[i];
         const Transform& t = o->transform();
         const Transform* up = t.parent();
         if (up != s.parent || !sameBits(t.localPosition, s.local)) return false;
@@ -26,10 +30,13 @@ bool SplineFollower::pathHolds() const {
         }
         if (stamp != s.parentStamp) return false;
     }
+    // The same points under the same parents, each with the same world state: still watched.
+    movesSeen_ = moves;
     return true;
 }
 
 void SplineFollower::makePath() const {
+    madeOf_.assign(points.size(), nullptr);
     made_.assign(points.size(), Source{});
     at_.clear();
     // What position() gives, with the world matrix of points that share a parent found once
@@ -41,8 +48,10 @@ void SplineFollower::makePath() const {
         const Object* o = points[i].get();
         if (!o) continue;
         const Transform& t = o->transform();
+        t.watchWithAncestors();
         const Transform* up = t.parent();
-        made_[i] = {o, up, 0, t.localPosition};
+        madeOf_[i] = o;
+        made_[i] = {up, 0, t.localPosition};
         if (!up) {
             at_.push_back(t.localPosition);
             continue;
@@ -61,6 +70,7 @@ void SplineFollower::makePath() const {
         segment_.push_back(glm::length(at_[i] - at_[i - 1]));
         length_ += segment_.back();
     }
+    movesSeen_ = Transform::watchedMoves();
     pathMade_ = true;
 }
 
@@ -130,7 +140,7 @@ void SplineFollower::place() {
     glm::vec3 here, ahead;
     onPath(distance, std::min(distance + 0.5f, length_), here, ahead);
     Transform& t = transform();
-    const Transform::WorldCache* above = t.above();  // the parent's world state, for both writes
+    const Transform::WorldCache* above = t.above(above_);  // the parent's world state, for both writes
     t.setPositionFrom(above, here);
     // Along a straight stretch the train faces the same way frame after frame: the turn is kept.
     if (faceForward && glm::length(ahead - here) > 1e-4f) t.lookAtFrom(above, ahead, facing_);

@@ -1,5 +1,6 @@
 // spline_follower.h — moves its object along a path of points at a settable speed (trains, cutscenes).
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -27,21 +28,25 @@ private:
     // The points' world positions and the path length. They are made again only when what they
     // come from has changed (a point's local position or parent, its parent's world pose, a
     // point gone), checked once a frame: the follower asks for them several times a frame.
+    // The points and everything above them are watched: while no watched transform has moved
+    // since the last look, the check reads only the entries, not the points.
     void refresh() const;
     void refreshOn(long frame) const;
     bool pathHolds() const;
     void makePath() const;
     struct Source {
-        const Object* object = nullptr;    // null: the entry was empty or gone
         const Transform* parent = nullptr;
         unsigned long parentStamp = 0;     // the parent's worldStamp() then
         glm::vec3 local{0.0f};
     };
-    mutable std::vector<Source> made_;    // one per entry of points, what at_ was made from
+    mutable std::vector<const Object*> madeOf_;  // one per entry of points (null: empty or gone)
+    mutable std::vector<Source> made_;    // with madeOf_, what at_ was made from
+    mutable std::uint64_t movesSeen_ = 0;  // Transform::watchedMoves() when the path was last seen to hold
     mutable std::vector<glm::vec3> at_;   // world position of each live point, in order
     mutable std::vector<float> segment_;  // segment_[i]: length from at_[i] to at_[i + 1]
     mutable float length_ = 0.0f;
     mutable long refreshedOnFrame_ = -1;
     mutable bool pathMade_ = false;
     Transform::KeptTurn facing_;  // the last turn made facing along the path
+    Transform::KeptAbove above_;  // the parent's world state, kept while nothing above moves
 };

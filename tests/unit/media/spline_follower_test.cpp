@@ -30,10 +30,12 @@ struct Track {
     SplineFollower* train = nullptr;
     Object* track = nullptr;
     Object* other = nullptr;
+    Object* twin = nullptr;  // stands where the track first stands
     Object* points[3] = {};
     TestWorld world{[this](Scene& s) {
         track = &s.createObject("Track");
         other = &s.createObject("Siding");
+        twin = &s.createObject("Twin");
         const glm::vec3 at[3] = {{0, 0, 0}, {4, 0, 0}, {4, 0, 6}};
         for (int i = 0; i < 3; ++i) {
             points[i] = &s.createObject("P" + std::to_string(i), track);
@@ -51,7 +53,8 @@ struct Track {
 
 // The points' places are kept between frames while nothing under them moves; whatever moves
 // them — the track, one point, a point taken away (gone at the frame's end) or moved to
-// another parent — the train follows.
+// another parent, even one that stands just where the old one does until it moves — the
+// train follows.
 TEST(SplineFollower, FollowsEveryChangeToItsPoints) {
     Track t;
     const struct {
@@ -59,6 +62,8 @@ TEST(SplineFollower, FollowsEveryChangeToItsPoints) {
         std::function<void()> change;
     } cases[] = {
         {"nothing", [] {}},
+        {"a point to a parent standing where its own does", [&] { t.points[1]->setParent(t.twin); }},
+        {"that parent moved", [&] { t.twin->transform().localPosition = {2, 1, 0}; }},
         {"track moved", [&] { t.track->transform().localPosition = {10, 0, -3}; }},
         {"track turned", [&] { t.track->transform().setLocalEulerAngles({0, 90, 0}); }},
         {"track scaled", [&] { t.track->transform().localScale = glm::vec3(2.0f); }},
@@ -81,12 +86,14 @@ TEST(SplineFollower, FollowsEveryChangeToItsPoints) {
 
 // A running train stands and faces exactly where placing it afresh from its points puts it
 // (setPosition at its distance, lookAt half a metre ahead), frame after frame: along a straight stretch, when the
-// carriage it rides on turns or moves under it, when its track turns, and round a corner.
+// carriage it rides on turns or moves under it (or what the carriage is hung under moves), when its track turns,
+// and round a corner.
 TEST(SplineFollower, RunningTrainIsPlacedAsLookAtWouldPlaceIt) {
     SplineFollower* train = nullptr;
-    Object *carriage = nullptr, *track = nullptr;
+    Object *carriage = nullptr, *track = nullptr, *wagon = nullptr;
     TestWorld world{[&](Scene& s) {
         carriage = &s.createObject("Carriage");
+        wagon = &s.createObject("Wagon");
         track = &s.createObject("Track");
         const glm::vec3 at[] = {{0, 0, 0}, {0, 0, 30}, {20, 0, 30}};
         for (int i = 0; i < 3; ++i) {
@@ -105,6 +112,9 @@ TEST(SplineFollower, RunningTrainIsPlacedAsLookAtWouldPlaceIt) {
         std::function<void()> change;
     } cases[] = {
         {"straight on", 30, [] {}},
+        // Where the carriage stands, so nothing moves until the wagon does.
+        {"the carriage hung under a wagon", 2, [&] { carriage->setParent(wagon); }},
+        {"the wagon moved", 20, [&] { wagon->transform().localPosition = {3, 0, -2}; }},
         // Half round about y: the train's world pose stays exactly what it was, its turn in
         // the carriage does not.
         {"the carriage turned half round", 2, [&] { carriage->transform().localRotation = glm::quat(0, 0, 1, 0); }},

@@ -72,6 +72,50 @@ TEST(MovePassenger, StepsAFixedDistancePerFrameAndLeavesOnArrival) {
     }
 }
 
+// A pedestrian steps towards its target as it stands in the world, from where it stands
+// itself, frame after frame, whatever moves: the target, what the target hangs from (also
+// when that is hung under another object standing just where it is, which then moves), or
+// what the pedestrian is hung under.
+TEST(MovePassenger, WalksToItsTargetAsItStandsWhateverMoves) {
+    Object *walker = nullptr, *goal = nullptr, *stops = nullptr, *twin = nullptr, *pavement = nullptr;
+    TestWorld w([&](Scene& s) {
+        stops = &s.createObject("Stops");
+        twin = &s.createObject("Twin");
+        pavement = &s.createObject("Pavement");
+        goal = &s.createObject("Bus_Stop", stops);
+        goal->transform().localPosition = {0, 0, 40};
+        walker = &s.createObject("Walker", pavement);
+        auto& m = walker->addComponent<MovePassenger>();
+        m.target = goal;
+        m.moveSpeed = 0.05f;
+    });
+    const MovePassenger& m = *walker->getComponent<MovePassenger>();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the target moved", [&] { goal->transform().localPosition = {3, 0, 38}; }},
+        {"its parent moved", [&] { stops->transform().localPosition = {-2, 0, 1}; }},
+        {"its parent turned", [&] { stops->transform().setLocalEulerAngles({0, 15, 0}); }},
+        {"its parent hung where it stands", [&] { stops->setParent(twin); }},
+        {"what that hangs from moved", [&] { twin->transform().localPosition = {1, 0, -2}; }},
+        {"the pedestrian's parent moved", [&] { pavement->transform().localPosition = {0, 0, 3}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        for (int f = 0; f < 3; ++f) {
+            const glm::vec3 from = walker->transform().position();
+            w.frames(1);
+            const glm::vec3 to = goal->transform().position(), at = walker->transform().position();
+            EXPECT_NEAR(glm::distance(at, moveTowards(from, to, 0.05f)), 0.0f, 1e-5f);
+            EXPECT_EQ(m.distance(), glm::length(to - at));
+        }
+    }
+    EXPECT_TRUE(walker->activeSelf()) << "still on the way";
+}
+
 TEST(MovePassenger, NobodyWalksWhileTheGameIsFrozen) {
     Object* p = nullptr;
     TestWorld w([&](Scene& s) {

@@ -66,6 +66,44 @@ TEST(WayPoint, DrivesTheRouteInOrderAndLoopsOrStopsAtTheEnd) {
     }
 }
 
+// The car heads for its waypoint as it stands in the world and from where the car stands,
+// worked out afresh, frame after frame, whatever moves: the waypoint, the route it hangs from,
+// what the route is hung under (placed just where the route was until it moves), or what the
+// car itself is hung under.
+TEST(WayPoint, HeadsForItsWaypointAsItStandsWhateverMoves) {
+    Street st({{0, 0.5f, 40}, {30, 0.5f, 40}});
+    Scene& s = st.world.scene();
+    Object& route = s.createObject("Route");
+    Object& twin = s.createObject("Twin");
+    Object& traffic = s.createObject("Traffic");
+    for (const Ref<Object>& p : st.drive->Waypooints) p->setParent(&route);
+    st.car->setParent(&traffic);
+    Object& first = *st.drive->Waypooints[0];
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the waypoint moved", [&] { first.transform().localPosition = {2, 0.5f, 38}; }},
+        {"the route moved", [&] { route.transform().localPosition = {-3, 0, 1}; }},
+        {"the route turned", [&] { route.transform().setLocalEulerAngles({0, 10, 0}); }},
+        {"the route hung where it stands", [&] { route.setParent(&twin); }},
+        {"what it hangs from moved", [&] { twin.transform().localPosition = {1, 0, 2}; }},
+        {"the car's parent moved", [&] { traffic.transform().localPosition = {0.5f, 0, -1}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        for (int f = 0; f < 3; ++f) {
+            st.world.frames(1);
+            const glm::vec3 target = first.transform().position(), here = st.at();
+            ASSERT_EQ(st.drive->curwayPoint, 0);
+            EXPECT_EQ(st.drive->Target, target);
+            EXPECT_EQ(st.drive->MoveDirection, glm::vec3(target.x - here.x, 0.0f, target.z - here.z));
+        }
+    }
+}
+
 TEST(WayPoint, KeepsToTheGroundWhateverTheHeightOfItsWaypoints) {
     Street st({{0, 12, 30}, {0, -6, 60}}, 10.0f, false);
     float highest = -1e9f;
